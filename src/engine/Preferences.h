@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// The preference store: string keys (case-sensitive) to 32-bit integers or strings. An absent
+// integer reads 0 and an absent string reads "". Every write is committed at once and is
+// visible to every later read. Until Open is called the store lives in memory only.
+class Preferences {
+public:
+    // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
+    // with one clear log line and the store starts from defaults; this never throws.
+    static void Open(const std::string& path);
+    // A fresh store in memory (tests, tools).
+    static void OpenInMemory();
+    static void Close();
+
+    static std::int32_t GetInt(std::string_view key);
+    static void SetInt(std::string_view key, std::int32_t value);
+    static std::string GetString(std::string_view key);
+    static void SetString(std::string_view key, std::string_view value);
+    static bool HasKey(std::string_view key);
+};
+
+}  // namespace vp
