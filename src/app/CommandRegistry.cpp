@@ -35,7 +35,11 @@ void CommandRegistry::AddAll(CLI::App& app) {
     for (const Registered& c : commands) c.setup(app);
 }
 
-void CommandRegistry::SetExitStatus(int status) { Status() = status; }
-int CommandRegistry::ExitStatus() { return Status(); }
+void CommandRegistry::SetExitStatus(int status) {
+    Status() = status;
+}
+int CommandRegistry::ExitStatus() {
+    return Status();
+}
 
 }  // namespace vp

@@ -13,7 +13,7 @@ namespace vp {
 // Each subcommand lives in its own source and registers itself here, so adding a command needs
 // no edit elsewhere. A command's callback reports its exit status through SetExitStatus.
 class CommandRegistry {
-public:
+  public:
     using Setup = std::function<void(CLI::App& app)>;
 
     struct Registrar {

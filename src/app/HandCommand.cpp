@@ -24,7 +24,8 @@ std::string Describe(HandDetector& detector, const Paytable& paytable,
                      const std::array<Card, 5>& hand, bool json) {
     const CardCombination& cc = detector.GetHandCombination(hand);
     std::array<int, 5> pays{};
-    for (int bet = 1; bet <= 5; ++bet) pays[bet - 1] = paytable.GetCreditAmountForCombination(cc, bet);
+    for (int bet = 1; bet <= 5; ++bet)
+        pays[bet - 1] = paytable.GetCreditAmountForCombination(cc, bet);
     if (json) {
         return nlohmann::json{{"cards", HandToText(hand)},
                               {"combination", std::string(cc.ClassName())},
@@ -32,7 +33,8 @@ std::string Describe(HandDetector& detector, const Paytable& paytable,
                               {"pays", pays}}
             .dump();
     }
-    std::string line = HandToText(hand) + "  " + std::string(cc.ClassName()) + "  \"" + cc.GetName() + "\"  pays";
+    std::string line =
+        HandToText(hand) + "  " + std::string(cc.ClassName()) + "  \"" + cc.GetName() + "\"  pays";
     for (int p : pays) line += " " + std::to_string(p);
     return line;
 }
@@ -45,7 +47,8 @@ std::string ErrorLine(std::string_view input, const std::string& error, bool jso
 void Run(const HandOptions& o) {
     const auto paytable = VariantCatalogue::Create(o.variant);
     if (!paytable) {
-        std::fprintf(stderr, "vpoker hand: unknown variant \"%s\" (see vpoker variants)\n", o.variant.c_str());
+        std::fprintf(stderr, "vpoker hand: unknown variant \"%s\" (see vpoker variants)\n",
+                     o.variant.c_str());
         CommandRegistry::SetExitStatus(2);
         return;
     }
@@ -89,7 +92,8 @@ void Run(const HandOptions& o) {
 void Setup(CLI::App& app) {
     auto o = std::make_shared<HandOptions>();
     auto* cmd = app.add_subcommand("hand", "Evaluate a five-card hand in a variant");
-    cmd->add_option("--variant", o->variant, "Mode name or class name, e.g. \"JACKS OR BETTER\"")->required();
+    cmd->add_option("--variant", o->variant, "Mode name or class name, e.g. \"JACKS OR BETTER\"")
+        ->required();
     cmd->add_option("cards", o->cards, "Five cards such as 3c Jd 7h Js 5c (X is the joker)");
     cmd->add_flag("--stdin", o->readStdin, "Read one hand per line from standard input");
     cmd->add_flag("--json", o->json, "Print JSON");

@@ -12,9 +12,10 @@ namespace {
 nlohmann::json VariantToJson(const Paytable& p) {
     nlohmann::json rows = nlohmann::json::array();
     for (const PaytableRow& r : p.rows) {
-        rows.push_back({{"combination", std::string(r.cc->ClassName())},
-                        {"label", r.cc->GetName()},
-                        {"pays", {r.payColumn1, r.payColumn2, r.payColumn3, r.payColumn4, r.payColumn5}}});
+        rows.push_back(
+            {{"combination", std::string(r.cc->ClassName())},
+             {"label", r.cc->GetName()},
+             {"pays", {r.payColumn1, r.payColumn2, r.payColumn3, r.payColumn4, r.payColumn5}}});
     }
     return {{"class", std::string(p.ClassName())},
             {"name", p.modeName},

@@ -23,9 +23,13 @@ void SetEvaluationWarningSink(EvaluationWarningSink sink) {
     gWarningSink = sink != nullptr ? sink : &WarnToStandardError;
 }
 
-void ReportEvaluationWarning(std::string_view message) { gWarningSink(message); }
+void ReportEvaluationWarning(std::string_view message) {
+    gWarningSink(message);
+}
 
-bool CardCombination::isCombination(const PreparedHand&) const { return false; }
+bool CardCombination::isCombination(const PreparedHand&) const {
+    return false;
+}
 
 bool CardCombination::isCombination() const {
     return isCombination(HandDetector::instance().Prepared());

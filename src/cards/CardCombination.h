@@ -13,7 +13,7 @@ namespace vp {
 // ("CCJacksOrBetter"); two objects are the same combination exactly when their class names are
 // equal. Combinations keep no per-hand state: every rule reads the hand prepared last.
 class CardCombination {
-public:
+  public:
     // Display names, in declaration order.
     static inline const std::string NONE = "NONE";
     static inline const std::string ROYAL_FLUSH = "ROYAL FLUSH";
@@ -53,7 +53,8 @@ public:
     static inline const std::string THREE_FIVES_THRU_KINGS_PLUS_ACE = "3 5s THRU KINGS PLUS ACE";
     static inline const std::string FOUR_FIVES_THRU_KINGS_PLUS_ACE = "4 5s THRU KINGS PLUS ACE";
     static inline const std::string FOUR_ACES_WITH_ANY_TWO_THREE_FOUR = "4 ACES W/ ANY 2,3,4";
-    static inline const std::string FOUR_2s_3s_4s_WITH_ACE_TWO_THREE_FOUR = "4 2s, 3s, 4s W/ ACE,2,3,4";
+    static inline const std::string FOUR_2s_3s_4s_WITH_ACE_TWO_THREE_FOUR =
+        "4 2s, 3s, 4s W/ ACE,2,3,4";
     static inline const std::string FOUR_Js_Qs_Ks = "4 Js, Qs, Ks";
     static inline const std::string FOUR_ACES = "4 ACES";
     static inline const std::string FOUR_2s_3s_4s = "4 2s, 3s, 4s";
@@ -101,7 +102,7 @@ public:
     static bool IsFlush(const PreparedHand& hand);
     static bool IsRoyalFlush(const PreparedHand& hand);
 
-private:
+  private:
     static bool IsLowAceStraight(const PreparedHand& hand);
 };
 

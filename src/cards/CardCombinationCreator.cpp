@@ -13,8 +13,10 @@ struct Entry {
     Factory make;
 };
 
-#define VP_ENTRY(Class, Base, Constant) \
-    Entry{#Class, []() -> std::unique_ptr<CardCombination> { return CardCombinationCreator<Class>::Create(); }},
+#define VP_ENTRY(Class, Base, Constant)                       \
+    Entry{#Class, []() -> std::unique_ptr<CardCombination> {  \
+              return CardCombinationCreator<Class>::Create(); \
+          }},
 constexpr std::array kEntries = {VP_COMBINATIONS(VP_ENTRY)};
 #undef VP_ENTRY
 
@@ -31,6 +33,8 @@ std::unique_ptr<CardCombination> CreateCombinationByClassName(std::string_view c
     return nullptr;
 }
 
-std::span<const std::string_view> AllCombinationClassNames() { return kNames; }
+std::span<const std::string_view> AllCombinationClassNames() {
+    return kNames;
+}
 
 }  // namespace vp

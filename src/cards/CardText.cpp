@@ -11,21 +11,30 @@ constexpr std::string_view kRanks = "23456789TJQKA";
 
 char SuitLetter(Suit s) {
     switch (s) {
-        case Suit::Spade: return 's';
-        case Suit::Heart: return 'h';
-        case Suit::Diamond: return 'd';
-        case Suit::Club: return 'c';
+        case Suit::Spade:
+            return 's';
+        case Suit::Heart:
+            return 'h';
+        case Suit::Diamond:
+            return 'd';
+        case Suit::Club:
+            return 'c';
     }
     return '?';
 }
 
 std::optional<Suit> SuitFromLetter(char c) {
     switch (std::tolower(static_cast<unsigned char>(c))) {
-        case 's': return Suit::Spade;
-        case 'h': return Suit::Heart;
-        case 'd': return Suit::Diamond;
-        case 'c': return Suit::Club;
-        default: return std::nullopt;
+        case 's':
+            return Suit::Spade;
+        case 'h':
+            return Suit::Heart;
+        case 'd':
+            return Suit::Diamond;
+        case 'c':
+            return Suit::Club;
+        default:
+            return std::nullopt;
     }
 }
 
@@ -72,13 +81,16 @@ CardParse ParseCard(std::string_view text, const Deck& deck) {
         return result;
     }
     if (text.size() != 2) {
-        result.error = "malformed card " + Quoted(text) + " (expected rank 2-9,T,J,Q,K,A and suit s,h,d,c, or X)";
+        result.error = "malformed card " + Quoted(text) +
+                       " (expected rank 2-9,T,J,Q,K,A and suit s,h,d,c, or X)";
         return result;
     }
-    const auto rankPos = kRanks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
+    const auto rankPos =
+        kRanks.find(static_cast<char>(std::toupper(static_cast<unsigned char>(text[0]))));
     const std::optional<Suit> suit = SuitFromLetter(text[1]);
     if (rankPos == std::string_view::npos || !suit) {
-        result.error = "malformed card " + Quoted(text) + " (expected rank 2-9,T,J,Q,K,A and suit s,h,d,c, or X)";
+        result.error = "malformed card " + Quoted(text) +
+                       " (expected rank 2-9,T,J,Q,K,A and suit s,h,d,c, or X)";
         return result;
     }
     const Value natural = static_cast<Value>(rankPos);

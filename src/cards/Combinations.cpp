@@ -49,15 +49,23 @@ bool NotImplemented() {
 
 }  // namespace
 
-bool CCNone::isCombination(const PreparedHand&) const { return true; }
+bool CCNone::isCombination(const PreparedHand&) const {
+    return true;
+}
 
 // Natural hands.
-bool CCRoyalFlush::isCombination(const PreparedHand& h) const { return IsRoyalFlush(h); }
+bool CCRoyalFlush::isCombination(const PreparedHand& h) const {
+    return IsRoyalFlush(h);
+}
 bool CCStraightFlush::isCombination(const PreparedHand& h) const {
     return IsStraight(h) && IsFlush(h);
 }
-bool CCFlush::isCombination(const PreparedHand& h) const { return IsFlush(h); }
-bool CCStraight::isCombination(const PreparedHand& h) const { return IsStraight(h); }
+bool CCFlush::isCombination(const PreparedHand& h) const {
+    return IsFlush(h);
+}
+bool CCStraight::isCombination(const PreparedHand& h) const {
+    return IsStraight(h);
+}
 
 bool CC4OfAKind::isCombination(const PreparedHand& h) const {
     const auto& m = h.modHand;
@@ -68,9 +76,12 @@ bool CC4OfAKind::isCombination(const PreparedHand& h) const {
         case 1:
             return (m[0] == m[1] && m[1] == m[2]) || (m[1] == m[2] && m[2] == m[3]) ||
                    (m[2] == m[3] && m[3] == m[4]);
-        case 2: return TwoPairPattern(m);
-        case 3: return true;
-        default: return false;
+        case 2:
+            return TwoPairPattern(m);
+        case 3:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -80,9 +91,12 @@ bool CCFullHouse::isCombination(const PreparedHand& h) const {
         case 0:
             return (m[0] == m[1] && m[1] == m[2] && m[3] == m[4]) ||
                    (m[0] == m[1] && m[2] == m[3] && m[3] == m[4]);
-        case 1: return TwoPairPattern(m);
-        case 5: return true;
-        default: return false;
+        case 1:
+            return TwoPairPattern(m);
+        case 5:
+            return true;
+        default:
+            return false;
     }
 }
 
@@ -97,21 +111,33 @@ bool CC3OfAKind::isCombination(const PreparedHand& h) const {
                 if (m[i] == m[i + 1] && m[i] < kWildCode) return true;
             }
             return false;
-        case 2: return true;
-        default: return false;
+        case 2:
+            return true;
+        default:
+            return false;
     }
 }
 
-bool CCTwoPair::isCombination(const PreparedHand& h) const { return TwoPairPattern(h.modHand); }
-bool CCJacksOrBetter::isCombination(const PreparedHand& h) const { return ThresholdPair(h, 8); }
-bool CCTensOrBetter::isCombination(const PreparedHand& h) const { return ThresholdPair(h, 7); }
-bool CCKingsOrBetter::isCombination(const PreparedHand& h) const { return ThresholdPair(h, 10); }
+bool CCTwoPair::isCombination(const PreparedHand& h) const {
+    return TwoPairPattern(h.modHand);
+}
+bool CCJacksOrBetter::isCombination(const PreparedHand& h) const {
+    return ThresholdPair(h, 8);
+}
+bool CCTensOrBetter::isCombination(const PreparedHand& h) const {
+    return ThresholdPair(h, 7);
+}
+bool CCKingsOrBetter::isCombination(const PreparedHand& h) const {
+    return ThresholdPair(h, 10);
+}
 bool CCPairOfAces::isCombination(const PreparedHand& h) const {
     return h.Count(Ace) + h.currNumberOfWildCards > 1;
 }
 
 // Four-of-a-kind bonuses. Kicker terms ask for exactly one card of the value.
-bool CC4Aces::isCombination(const PreparedHand& h) const { return h.Count(Ace) == 4; }
+bool CC4Aces::isCombination(const PreparedHand& h) const {
+    return h.Count(Ace) == 4;
+}
 bool CC4AcesOr8s::isCombination(const PreparedHand& h) const {
     const int w = h.currNumberOfWildCards;
     return h.Count(Ace) + w > 3 || h.Count(Eight) + w > 3;
@@ -159,10 +185,12 @@ bool CC4Sevens::isCombination(const PreparedHand& h) const {
 bool CC4JsQsKs::isCombination(const PreparedHand& h) const {
     return h.Count(Jack) == 4 || h.Count(Queen) == 4 || h.Count(King) == 4;
 }
-bool CC4KQJ::isCombination(const PreparedHand& h) const { return FourOfJQK(h); }
+bool CC4KQJ::isCombination(const PreparedHand& h) const {
+    return FourOfJQK(h);
+}
 bool CC4KQJWithAceKQJ::isCombination(const PreparedHand& h) const {
-    return FourOfJQK(h) && (h.Count(Ace) == 1 || h.Count(King) == 1 || h.Count(Queen) == 1 ||
-                            h.Count(Jack) == 1);
+    return FourOfJQK(h) &&
+           (h.Count(Ace) == 1 || h.Count(King) == 1 || h.Count(Queen) == 1 || h.Count(Jack) == 1);
 }
 bool CC4JQKWithJQKA::isCombination(const PreparedHand& h) const {
     return CC4KQJWithAceKQJ::isCombination(h);
@@ -172,11 +200,16 @@ bool CC4JQKWithJQKA::isCombination(const PreparedHand& h) const {
 bool CC5OfAKind::isCombination(const PreparedHand& h) const {
     const auto& m = h.modHand;
     switch (h.currNumberOfWildCards) {
-        case 0: return false;
-        case 1: return m[0] == m[1] && m[1] == m[2] && m[2] == m[3];
-        case 2: return m[0] == m[1] && m[1] == m[2];
-        case 3: return m[0] == m[1];
-        default: return true;
+        case 0:
+            return false;
+        case 1:
+            return m[0] == m[1] && m[1] == m[2] && m[2] == m[3];
+        case 2:
+            return m[0] == m[1] && m[1] == m[2];
+        case 3:
+            return m[0] == m[1];
+        default:
+            return true;
     }
 }
 bool CC5OfAKindWith1Deuce::isCombination(const PreparedHand& h) const {
@@ -201,7 +234,9 @@ bool CC56sThruKings::isCombination(const PreparedHand& h) const {
 bool CCFive6K::isCombination(const PreparedHand& h) const {
     return SomeValueWith(h, Six, King, 5, true);
 }
-bool CC4Deuces::isCombination(const PreparedHand& h) const { return h.currNumberOfWildCards > 3; }
+bool CC4Deuces::isCombination(const PreparedHand& h) const {
+    return h.currNumberOfWildCards > 3;
+}
 bool CCFourDeuces::isCombination(const PreparedHand& h) const {
     return h.currNumberOfWildCards == 4;
 }
@@ -214,7 +249,9 @@ bool CC4DeucesWithAce::isCombination(const PreparedHand& h) const {
 bool CC4DeucesPlusAce::isCombination(const PreparedHand& h) const {
     return CC4DeucesWithAce::isCombination(h);
 }
-bool CCFourDeucesWithAce::isCombination(const PreparedHand&) const { return NotImplemented(); }
+bool CCFourDeucesWithAce::isCombination(const PreparedHand&) const {
+    return NotImplemented();
+}
 
 // Royal flushes.
 bool CCNaturalRoyalFlush::isCombination(const PreparedHand& h) const {
@@ -226,7 +263,9 @@ bool CCWildRoyalFlush::isCombination(const PreparedHand& h) const {
 bool CCRoyalFlushWithJoker::isCombination(const PreparedHand& h) const {
     return IsRoyalFlush(h) && h.currNumberOfWildCards > 0;
 }
-bool CCHiRoyalFlush::isCombination(const PreparedHand& h) const { return IsRoyalFlush(h); }
+bool CCHiRoyalFlush::isCombination(const PreparedHand& h) const {
+    return IsRoyalFlush(h);
+}
 bool CCLoRoyalFlush::isCombination(const PreparedHand& h) const {
     // A straight flush whose naturals all lie among Two..Six: none from Seven up.
     return IsStraight(h) && IsFlush(h) && (h.valueMask & 0x1FE0u) == 0;
@@ -238,7 +277,11 @@ bool CCSequentialRoyalFlush::isCombination(const PreparedHand& h) const {
     }
     return true;
 }
-bool CCRoyalFlushWithDeuce::isCombination(const PreparedHand&) const { return NotImplemented(); }
-bool CCWildRoyalWith2s::isCombination(const PreparedHand&) const { return NotImplemented(); }
+bool CCRoyalFlushWithDeuce::isCombination(const PreparedHand&) const {
+    return NotImplemented();
+}
+bool CCWildRoyalWith2s::isCombination(const PreparedHand&) const {
+    return NotImplemented();
+}
 
 }  // namespace vp

@@ -6,7 +6,8 @@ namespace vp {
 
 namespace {
 
-constexpr std::array<Suit, 4> kDeckSuitOrder = {Suit::Club, Suit::Diamond, Suit::Heart, Suit::Spade};
+constexpr std::array<Suit, 4> kDeckSuitOrder = {Suit::Club, Suit::Diamond, Suit::Heart,
+                                                Suit::Spade};
 
 void AppendSuits(std::vector<Card>& cards, bool wildTwos) {
     for (Suit s : kDeckSuitOrder) {
@@ -20,7 +21,9 @@ void AppendSuits(std::vector<Card>& cards, bool wildTwos) {
 
 }  // namespace
 
-std::string_view Deck::ClassName() const { return DeckClassName(Kind()); }
+std::string_view Deck::ClassName() const {
+    return DeckClassName(Kind());
+}
 
 int Deck::NumberOfWildCards() const {
     int n = 0;
@@ -52,20 +55,28 @@ DeucesAndJokerDeck::DeucesAndJokerDeck() {
 
 std::unique_ptr<Deck> MakeDeck(DeckKind kind) {
     switch (kind) {
-        case DeckKind::StandardDeck: return std::make_unique<StandardDeck>();
-        case DeckKind::DeucesWildDeck: return std::make_unique<DeucesWildDeck>();
-        case DeckKind::JokerDeck: return std::make_unique<JokerDeck>();
-        case DeckKind::DeucesAndJokerDeck: return std::make_unique<DeucesAndJokerDeck>();
+        case DeckKind::StandardDeck:
+            return std::make_unique<StandardDeck>();
+        case DeckKind::DeucesWildDeck:
+            return std::make_unique<DeucesWildDeck>();
+        case DeckKind::JokerDeck:
+            return std::make_unique<JokerDeck>();
+        case DeckKind::DeucesAndJokerDeck:
+            return std::make_unique<DeucesAndJokerDeck>();
     }
     return std::make_unique<StandardDeck>();
 }
 
 std::string_view DeckClassName(DeckKind kind) {
     switch (kind) {
-        case DeckKind::StandardDeck: return "StandardDeck";
-        case DeckKind::DeucesWildDeck: return "DeucesWildDeck";
-        case DeckKind::JokerDeck: return "JokerDeck";
-        case DeckKind::DeucesAndJokerDeck: return "DeucesAndJokerDeck";
+        case DeckKind::StandardDeck:
+            return "StandardDeck";
+        case DeckKind::DeucesWildDeck:
+            return "DeucesWildDeck";
+        case DeckKind::JokerDeck:
+            return "JokerDeck";
+        case DeckKind::DeucesAndJokerDeck:
+            return "DeucesAndJokerDeck";
     }
     return "StandardDeck";
 }

@@ -12,7 +12,7 @@ enum class DeckKind { StandardDeck, DeucesWildDeck, JokerDeck, DeucesAndJokerDec
 
 // A list of cards in deck order. The game round shuffles a copy; nothing deals from here.
 class Deck {
-public:
+  public:
     virtual ~Deck() = default;
     std::vector<Card> cards;
 
@@ -20,34 +20,34 @@ public:
     std::string_view ClassName() const;
     int NumberOfWildCards() const;
 
-protected:
+  protected:
     Deck() = default;
 };
 
 // Club Two..Club Ace, then Diamonds, Hearts and Spades.
 class StandardDeck : public Deck {
-public:
+  public:
     StandardDeck();
     DeckKind Kind() const override { return DeckKind::StandardDeck; }
 };
 
 // As StandardDeck, with each suit's two a wild two.
 class DeucesWildDeck : public Deck {
-public:
+  public:
     DeucesWildDeck();
     DeckKind Kind() const override { return DeckKind::DeucesWildDeck; }
 };
 
 // A Club-suited joker first, then the 52 natural cards.
 class JokerDeck : public Deck {
-public:
+  public:
     JokerDeck();
     DeckKind Kind() const override { return DeckKind::JokerDeck; }
 };
 
 // A Club-suited joker first, then the cards of DeucesWildDeck.
 class DeucesAndJokerDeck : public Deck {
-public:
+  public:
     DeucesAndJokerDeck();
     DeckKind Kind() const override { return DeckKind::DeucesAndJokerDeck; }
 };

@@ -35,11 +35,16 @@ int HandDetector::GetCoinValueForHand(const std::array<int, 5>& hand, int betNum
     if (row < 0) return 0;
     const PaytableRow& r = paytable->rows[row];
     switch (betNumber) {
-        case 1: return r.payColumn1;
-        case 2: return r.payColumn2;
-        case 3: return r.payColumn3;
-        case 4: return r.payColumn4;
-        default: return r.payColumn5;
+        case 1:
+            return r.payColumn1;
+        case 2:
+            return r.payColumn2;
+        case 3:
+            return r.payColumn3;
+        case 4:
+            return r.payColumn4;
+        default:
+            return r.payColumn5;
     }
 }
 

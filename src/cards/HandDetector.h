@@ -15,7 +15,7 @@ namespace vp {
 // order and stops at the first whose combination holds. The game uses the one shared
 // instance; tools that evaluate on several threads make their own.
 class HandDetector {
-public:
+  public:
     HandDetector() = default;
 
     static HandDetector& instance();
@@ -44,7 +44,7 @@ public:
     const std::array<int, 5>& modHand() const { return prepared.modHand; }
     std::span<const int> modHandNoDeuces() const { return prepared.ModHandNoDeuces(); }
 
-private:
+  private:
     int FirstMatchingRow() const;
     PreparedHand prepared;
 };

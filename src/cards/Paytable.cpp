@@ -6,17 +6,27 @@ namespace vp {
 
 PaytableRow::PaytableRow(std::unique_ptr<CardCombination> cc_, int c1, int c2, int c3, int c4,
                          int c5)
-    : cc(std::move(cc_)), payColumn1(c1), payColumn2(c2), payColumn3(c3), payColumn4(c4),
+    : cc(std::move(cc_)),
+      payColumn1(c1),
+      payColumn2(c2),
+      payColumn3(c3),
+      payColumn4(c4),
       payColumn5(c5) {}
 
 int PaytableRow::PayForBet(int bet) const {
     switch (bet) {
-        case 1: return payColumn1;
-        case 2: return payColumn2;
-        case 3: return payColumn3;
-        case 4: return payColumn4;
-        case 5: return payColumn5;
-        default: return 0;
+        case 1:
+            return payColumn1;
+        case 2:
+            return payColumn2;
+        case 3:
+            return payColumn3;
+        case 4:
+            return payColumn4;
+        case 5:
+            return payColumn5;
+        default:
+            return 0;
     }
 }
 

@@ -12,7 +12,7 @@ namespace vp {
 
 // One winning combination and its pay in credits for a bet of 1..5 credits.
 class PaytableRow {
-public:
+  public:
     std::unique_ptr<CardCombination> cc;
     int payColumn1 = 0;
     int payColumn2 = 0;
@@ -30,7 +30,7 @@ public:
 // A variant: rows in evaluation order (the first whose combination holds decides), its deck,
 // its title and the analytics event sent on every deal.
 class Paytable {
-public:
+  public:
     std::vector<PaytableRow> rows;
     std::unique_ptr<Deck> deck;
     std::string modeName;

@@ -19,7 +19,9 @@ Clock::TimePoint Clock::Now() {
     return std::chrono::system_clock::now() + s.offset;
 }
 
-void Clock::SetFixed(std::optional<TimePoint> t) { State().fixed = t; }
+void Clock::SetFixed(std::optional<TimePoint> t) {
+    State().fixed = t;
+}
 
 void Clock::Advance(std::chrono::seconds by) {
     ClockState& s = State();

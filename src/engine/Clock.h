@@ -7,7 +7,7 @@ namespace vp {
 
 // Local date and time. Tests and tools may pin the clock and move it by hand.
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
     static TimePoint Now();
     // Pin the clock at t (nullopt: back to the system clock).

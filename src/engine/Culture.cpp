@@ -12,11 +12,16 @@ std::string& CultureName() {
 }
 }  // namespace
 
-void Culture::Set(std::string_view name) { CultureName() = std::string(name); }
+void Culture::Set(std::string_view name) {
+    CultureName() = std::string(name);
+}
 void Culture::SetFromEnvironment() {}
-const std::string& Culture::Name() { return CultureName(); }
+const std::string& Culture::Name() {
+    return CultureName();
+}
 std::string Culture::FormatDateTime(Clock::TimePoint t) {
-    return std::to_string(std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
+    return std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(t.time_since_epoch()).count());
 }
 std::optional<Clock::TimePoint> Culture::ParseDateTime(std::string_view text) {
     try {
@@ -30,6 +35,8 @@ std::string Culture::FormatCurrency(double amount) {
     std::snprintf(buf, sizeof buf, "$%.2f", amount);
     return buf;
 }
-std::string Culture::FormatNumber(std::int64_t value) { return std::to_string(value); }
+std::string Culture::FormatNumber(std::int64_t value) {
+    return std::to_string(value);
+}
 
 }  // namespace vp

@@ -12,7 +12,7 @@ namespace vp {
 // The device culture: its default date-and-time text (whole seconds, local time), currency and
 // number formats. Chosen from LC_ALL / LANG at start-up, en-US when none is set.
 class Culture {
-public:
+  public:
     // "en-US", "de-DE", ... (also accepts POSIX forms such as "de_DE.UTF-8").
     static void Set(std::string_view name);
     static void SetFromEnvironment();

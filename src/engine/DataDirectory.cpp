@@ -22,7 +22,9 @@ std::filesystem::path DefaultDir() {
 }
 }  // namespace
 
-void DataDirectory::Set(const std::filesystem::path& dir) { Dir() = dir; }
+void DataDirectory::Set(const std::filesystem::path& dir) {
+    Dir() = dir;
+}
 
 const std::filesystem::path& DataDirectory::Get() {
     std::filesystem::path& d = Dir();

@@ -7,7 +7,7 @@ namespace vp {
 // Where the store, the log and the other files of this user live: the --data-dir given, or
 // $XDG_DATA_HOME/vpoker, or ~/.local/share/vpoker. Created on first use.
 class DataDirectory {
-public:
+  public:
     static void Set(const std::filesystem::path& dir);
     static const std::filesystem::path& Get();
     // A file inside the data directory.

@@ -10,7 +10,7 @@ enum class LogLevel { Log, Warning, Error };
 // The platform log: plain lines at the log, warning and error levels, to standard error and,
 // once a file is opened, to the log file in the data directory as well.
 class Log {
-public:
+  public:
     static void Write(LogLevel level, std::string_view message);
     static void Info(std::string_view message) { Write(LogLevel::Log, message); }
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }

@@ -9,7 +9,11 @@ std::optional<bool>& Override() {
 }
 }  // namespace
 
-bool Network::IsReachable() { return Override().value_or(true); }
-void Network::SetOverride(std::optional<bool> reachable) { Override() = reachable; }
+bool Network::IsReachable() {
+    return Override().value_or(true);
+}
+void Network::SetOverride(std::optional<bool> reachable) {
+    Override() = reachable;
+}
 
 }  // namespace vp

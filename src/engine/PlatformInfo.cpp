@@ -26,8 +26,14 @@ RuntimePlatform PlatformInfo::Platform() {
 #endif
 }
 
-std::string PlatformInfo::DeviceModel() { return ModelOverride().value_or("Desktop PC"); }
-void PlatformInfo::SetPlatformOverride(std::optional<RuntimePlatform> p) { PlatformOverride() = p; }
-void PlatformInfo::SetDeviceModelOverride(std::optional<std::string> m) { ModelOverride() = m; }
+std::string PlatformInfo::DeviceModel() {
+    return ModelOverride().value_or("Desktop PC");
+}
+void PlatformInfo::SetPlatformOverride(std::optional<RuntimePlatform> p) {
+    PlatformOverride() = p;
+}
+void PlatformInfo::SetDeviceModelOverride(std::optional<std::string> m) {
+    ModelOverride() = m;
+}
 
 }  // namespace vp

@@ -9,7 +9,7 @@ namespace vp {
 enum class RuntimePlatform { Editor, Android, IPhonePlayer, LinuxPlayer, WindowsPlayer, OSXPlayer };
 
 class PlatformInfo {
-public:
+  public:
     static RuntimePlatform Platform();
     static std::string DeviceModel();
     // Tests and settings may pretend to be another platform or device.

@@ -16,8 +16,12 @@ Store& TheStore() {
 }
 }  // namespace
 
-void Preferences::Open(const std::string&) { TheStore() = Store{}; }
-void Preferences::OpenInMemory() { TheStore() = Store{}; }
+void Preferences::Open(const std::string&) {
+    TheStore() = Store{};
+}
+void Preferences::OpenInMemory() {
+    TheStore() = Store{};
+}
 void Preferences::Close() {}
 std::int32_t Preferences::GetInt(std::string_view key) {
     auto it = TheStore().ints.find(key);

@@ -10,7 +10,7 @@ namespace vp {
 // integer reads 0 and an absent string reads "". Every write is committed at once and is
 // visible to every later read. Until Open is called the store lives in memory only.
 class Preferences {
-public:
+  public:
     // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
     // with one clear log line and the store starts from defaults; this never throws.
     static void Open(const std::string& path);

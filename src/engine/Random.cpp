@@ -11,8 +11,12 @@ std::mt19937_64& Engine() {
 }
 }  // namespace
 
-void Random::Seed(std::uint64_t seed) { Engine().seed(seed); }
-void Random::SeedFromSystem() { Engine().seed(std::random_device{}()); }
+void Random::Seed(std::uint64_t seed) {
+    Engine().seed(seed);
+}
+void Random::SeedFromSystem() {
+    Engine().seed(std::random_device{}());
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;

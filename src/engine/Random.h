@@ -7,7 +7,7 @@ namespace vp {
 // The shared pseudo-random generator. Seeded from the system unless Seed is called (--seed
 // makes runs repeatable).
 class Random {
-public:
+  public:
     static void Seed(std::uint64_t seed);
     static void SeedFromSystem();
     // An integer in [minInclusive, maxExclusive); minInclusive when the range is empty.

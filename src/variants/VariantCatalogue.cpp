@@ -26,7 +26,8 @@ struct Maker {
     Factory make;
 };
 
-#define VP_MAKER(Class) Maker{#Class, []() -> std::unique_ptr<Paytable> { return std::make_unique<Class>(); }},
+#define VP_MAKER(Class) \
+    Maker{#Class, []() -> std::unique_ptr<Paytable> { return std::make_unique<Class>(); }},
 constexpr std::array kMakers = {VP_VARIANTS(VP_MAKER)};
 #undef VP_MAKER
 

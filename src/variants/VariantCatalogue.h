@@ -11,7 +11,7 @@ namespace vp {
 
 // The 39 variants in a stable order, found by mode name (any letter case) or class name.
 class VariantCatalogue {
-public:
+  public:
     static std::span<const VariantDefinition> All() { return kVariantDefinitions; }
     // The definition for "JACKS OR BETTER", "jacks or better" or "PTJacksOrBetter"; null if none.
     static const VariantDefinition* Find(std::string_view name);

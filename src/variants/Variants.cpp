@@ -30,8 +30,10 @@ void BuildPaytable(Paytable& paytable, const VariantDefinition& definition) {
     paytable.dealTrackingID = AnalyticsEventCatalogue::HANDS_PLAYED;
 }
 
-#define VP_VARIANT_CONSTRUCTOR(Class) \
-    Class::Class() { BuildPaytable(*this, DefinitionOf(kClassName)); }
+#define VP_VARIANT_CONSTRUCTOR(Class)                   \
+    Class::Class() {                                    \
+        BuildPaytable(*this, DefinitionOf(kClassName)); \
+    }
 VP_VARIANTS(VP_VARIANT_CONSTRUCTOR)
 #undef VP_VARIANT_CONSTRUCTOR
 

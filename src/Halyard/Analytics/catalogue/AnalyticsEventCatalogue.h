@@ -13,7 +13,7 @@ namespace vp {
 // AnalyticsHandlerAttribution derives from this class, so the constants read as
 // AnalyticsHandlerAttribution::HANDS_PLAYED.
 class AnalyticsEventCatalogue {
-public:
+  public:
     static std::string DOUBLE_HANDS_PLAYED;
     static std::string HANDS_PLAYED;
     static std::string ADD_COINS_BUTTON_GAMEPLAY_PAGE;
