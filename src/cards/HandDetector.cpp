@@ -1,6 +1,42 @@
 #include "cards/HandDetector.h"
 
+#include "cards/CombinationRules.h"
+
 namespace vp {
+
+namespace {
+
+// One number per combination class, in the order of the class list; kVirtualRule is any other
+// class, whose rule is called through the object.
+#define VP_RULE_ID(Class, Base, Constant) kRule##Class,
+enum RuleId : std::uint8_t { VP_COMBINATIONS(VP_RULE_ID) kVirtualRule };
+#undef VP_RULE_ID
+
+#define VP_RULE_NAME(Class, Base, Constant) std::string_view{#Class},
+constexpr std::string_view kRuleClassNames[] = {VP_COMBINATIONS(VP_RULE_NAME)};
+#undef VP_RULE_NAME
+
+std::uint8_t RuleIdOf(const CardCombination& cc) {
+    const std::string_view name = cc.ClassName();
+    for (std::size_t i = 0; i < std::size(kRuleClassNames); ++i) {
+        if (kRuleClassNames[i] == name) return static_cast<std::uint8_t>(i);
+    }
+    return kVirtualRule;
+}
+
+inline bool RunRule(std::uint8_t rule, const CardCombination& cc, const PreparedHand& h) {
+    switch (rule) {
+#define VP_RULE_CASE(Class, Base, Constant) \
+    case kRule##Class:                      \
+        return rules::Rule##Class(h);
+        VP_COMBINATIONS(VP_RULE_CASE)
+#undef VP_RULE_CASE
+        default:
+            return cc.isCombination(h);
+    }
+}
+
+}  // namespace
 
 HandDetector& HandDetector::instance() {
     static HandDetector detector;
@@ -12,12 +48,34 @@ const CCNone& HandDetector::CardCombinationNone() {
     return none;
 }
 
-int HandDetector::FirstMatchingRow() const {
+void HandDetector::CompileRows() {
+    compiledFor = paytable;
+    compiledRowCount = paytable->rows.size();
+    recompile = false;
+    compiledCc.fill(nullptr);
+    compiledRule.fill(kVirtualRule);
+    for (std::size_t i = 0; i < compiledRowCount && i < kCompiledRowCapacity; ++i) {
+        const CardCombination* cc = paytable->rows[i].cc.get();
+        compiledCc[i] = cc;
+        compiledRule[i] = cc != nullptr ? RuleIdOf(*cc) : std::uint8_t{kVirtualRule};
+    }
+}
+
+int HandDetector::FirstMatchingRow() {
     if (paytable == nullptr) return -1;
     const auto& rows = paytable->rows;
-    const int n = static_cast<int>(rows.size());
-    for (int i = 0; i < n; ++i) {
-        if (rows[i].cc->isCombination(prepared)) return i;
+    const std::size_t n = rows.size();
+    if (recompile || paytable != compiledFor || n != compiledRowCount) CompileRows();
+    for (std::size_t i = 0; i < n; ++i) {
+        const CardCombination& cc = *rows[i].cc;
+        bool holds = false;
+        if (i < kCompiledRowCapacity && &cc == compiledCc[i]) {
+            holds = RunRule(compiledRule[i], cc, prepared);
+        } else {
+            holds = cc.isCombination(prepared);
+            recompile = true;  // the rows changed since they were compiled
+        }
+        if (holds) return static_cast<int>(i);
     }
     return -1;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -45,8 +46,21 @@ class HandDetector {
     std::span<const int> modHandNoDeuces() const { return prepared.ModHandNoDeuces(); }
 
   private:
-    int FirstMatchingRow() const;
+    int FirstMatchingRow();
+    void CompileRows();
+
     PreparedHand prepared;
+
+    // The rows of the paytable last walked, as the numbers of their classes' rules, so that the
+    // walk runs each built-in rule inline instead of through a virtual call. A row whose
+    // combination object is not the one seen when compiling (or not a built-in class) takes the
+    // virtual call, so a changed row is never judged by a stale rule.
+    static constexpr std::size_t kCompiledRowCapacity = 32;
+    const Paytable* compiledFor = nullptr;
+    std::size_t compiledRowCount = 0;
+    bool recompile = true;
+    std::array<const CardCombination*, kCompiledRowCapacity> compiledCc{};
+    std::array<std::uint8_t, kCompiledRowCapacity> compiledRule{};
 };
 
 }  // namespace vp

@@ -75,15 +75,6 @@ std::string CodesText(const std::array<int, 5>& codes) {
 class Comparison {
   public:
     explicit Comparison(DeckKind kind) {
-        for (const VariantDefinition& d : VariantCatalogue::All()) {
-            if (d.deck != kind) continue;
-            auto p = VariantCatalogue::Create(d.className);
-            references.emplace_back(*p);
-            auto& det = detectors.emplace_back(std::make_unique<HandDetector>());
-            det->SetPaytable(p.get());
-            names.emplace_back(d.modeName);
-            variants.push_back(std::move(p));
-        }
         for (std::string_view name : AllCombinationClassNames()) {
             const test::LiteralRule rule = test::LiteralRuleFor(name);
             auto cc = CreateCombinationByClassName(name);
@@ -99,27 +90,60 @@ class Comparison {
             }
             rules.push_back({std::string(name), std::move(cc), rule});
         }
+        for (const VariantDefinition& d : VariantCatalogue::All()) {
+            if (d.deck != kind) continue;
+            Variant v;
+            v.paytable = VariantCatalogue::Create(d.className);
+            v.detector.SetPaytable(v.paytable.get());
+            v.name = std::string(d.modeName);
+            for (const PaytableRow& row : v.paytable->rows) {
+                const auto it = std::find_if(rules.begin(), rules.end(), [&](const Rule& r) {
+                    return r.name == row.cc->ClassName();
+                });
+                if (it == rules.end()) missingRules.emplace_back(row.cc->ClassName());
+                v.rowRules.push_back(static_cast<int>(it - rules.begin()));
+            }
+            v.reference = std::make_unique<test::LiteralEvaluator>(*v.paytable);
+            variants.push_back(std::move(v));
+        }
+        truth.resize(rules.size());
     }
 
+    // The reference answers every rule once per hand; a variant's row is then its first row
+    // whose rule holds, which is exactly what the reference's own row walk does.
     void Check(const std::array<int, 5>& codes) {
         ++hands;
         PreparedHand p;
         p.Prepare(codes);
         const test::LiteralHand lh = test::LiteralPrepare(codes);
         if (!SameArrays(p, lh)) Fail("prepared arrays differ", codes);
-        for (const Rule& r : rules) {
-            if (r.production->isCombination(p) != r.reference(lh)) Fail(r.name, codes);
+        for (std::size_t r = 0; r < rules.size(); ++r) {
+            truth[r] = rules[r].reference(lh);
+            if (rules[r].production->isCombination(p) != truth[r]) Fail(rules[r].name, codes);
         }
-        for (std::size_t v = 0; v < variants.size(); ++v) {
-            const int prod = detectors[v]->GetRowIndexForHand(codes);
-            const int ref = references[v].FirstMatchingRow(lh);
+        for (Variant& v : variants) {
+            const int prod = v.detector.GetRowIndexForHand(codes);
+            int ref = -1;
+            for (std::size_t i = 0; i < v.rowRules.size() && ref < 0; ++i) {
+                if (truth[v.rowRules[i]]) ref = static_cast<int>(i);
+            }
             if (prod != ref) {
-                Fail(names[v] + ": production " + RowName(v, prod) + ", reference " +
+                Fail(v.name + ": production " + RowName(v, prod) + ", reference " +
                          RowName(v, ref),
                      codes);
             }
+            if (walkReference) {
+                // The reference's own preparation and row walk, and the pays of both sides.
+                const auto r = v.reference->Evaluate(codes, 5);
+                if (r.combination != RowName(v, ref) ||
+                    r.pay != v.detector.GetCoinValueForHand(codes, 5)) {
+                    Fail(v.name + ": reference walk gives " + r.combination, codes);
+                }
+            }
         }
     }
+
+    bool walkReference = false;  // also run each variant's reference walk (slower)
 
     std::size_t hands = 0;
     std::size_t failures = 0;
@@ -133,6 +157,13 @@ class Comparison {
         std::unique_ptr<CardCombination> production;
         test::LiteralRule reference;
     };
+    struct Variant {
+        std::unique_ptr<Paytable> paytable;
+        HandDetector detector;
+        std::string name;
+        std::vector<int> rowRules;  // index into rules, per row
+        std::unique_ptr<test::LiteralEvaluator> reference;
+    };
 
     static bool Same(std::span<const int> a, std::span<const int> b) {
         return std::equal(a.begin(), a.end(), b.begin(), b.end());
@@ -143,18 +174,16 @@ class Comparison {
                Same(p.OrderedHandNoDeuces(), lh.orderedHandNoDeuces) &&
                Same(p.modHand, lh.modHand) && Same(p.ModHandNoDeuces(), lh.modHandNoDeuces);
     }
-    std::string RowName(std::size_t v, int row) const {
-        return row < 0 ? "NONE" : references[v].RowClassName(row);
+    static std::string RowName(const Variant& v, int row) {
+        return row < 0 ? "NONE" : std::string(v.paytable->rows[row].cc->ClassName());
     }
     void Fail(const std::string& what, const std::array<int, 5>& codes) {
         if (failures++ < 20) samples.push_back(what + " for codes " + CodesText(codes));
     }
 
-    std::vector<std::unique_ptr<Paytable>> variants;
-    std::vector<std::unique_ptr<HandDetector>> detectors;
-    std::vector<test::LiteralEvaluator> references;
-    std::vector<std::string> names;
     std::vector<Rule> rules;
+    std::vector<Variant> variants;
+    std::vector<char> truth;
 };
 
 void ExpectNoDifferences(const Comparison& cmp) {
@@ -190,6 +219,7 @@ TEST(EvaluatorReference, RandomHandsAgreeInEveryVariant) {
         SCOPED_TRACE(std::string(DeckClassName(kind)));
         auto deck = DeckCodes(kind);
         Comparison cmp(kind);
+        cmp.walkReference = true;
         for (int i = 0; i < 20000; ++i) {
             // A partial shuffle deals five distinct cards in random order.
             for (int k = 0; k < 5; ++k) {
@@ -208,6 +238,7 @@ TEST(EvaluatorReference, RoyalsInEveryDealtOrder) {
     for (DeckKind kind : {DeckKind::StandardDeck, DeckKind::DeucesWildDeck, DeckKind::JokerDeck,
                           DeckKind::DeucesAndJokerDeck}) {
         Comparison cmp(kind);
+        cmp.walkReference = true;
         for (int block : {0, 13, 26, 39}) {
             for (const auto& order : AllOrders()) {
                 std::array<int, 5> codes{};
