@@ -43,8 +43,8 @@ constexpr auto kBinomial = [] {
 }();
 
 // Where the multisets of each size start in the table of mixed-suit keys.
-constexpr std::array<int, 6> kMixedOffset = {0, 1, 1 + 13, 1 + 13 + 91, 1 + 13 + 91 + 455,
-                                              1 + 13 + 91 + 455 + 1820};
+constexpr std::array<int, 6> kMixedOffset = {
+    0, 1, 1 + 13, 1 + 13 + 91, 1 + 13 + 91 + 455, 1 + 13 + 91 + 455 + 1820};
 
 inline bool RunRule(std::uint8_t rule, const CardCombination& cc, const PreparedHand& h) {
     switch (rule) {

@@ -70,7 +70,8 @@ void PreparedHand::Prepare(const std::array<int, 5>& codes) {
     currNumberOfWildCards = n0.wild + n1.wild + n2.wild + n3.wild + n4.wild;
     valueCounts = n0.countBit + n1.countBit + n2.countBit + n3.countBit + n4.countBit;
     valueMask = n0.valueBit | n1.valueBit | n2.valueBit | n3.valueBit | n4.valueBit;
-    const std::uint32_t suits = std::uint32_t{n0.suitBit} | n1.suitBit | n2.suitBit | n3.suitBit | n4.suitBit;
+    const std::uint32_t suits =
+        std::uint32_t{n0.suitBit} | n1.suitBit | n2.suitBit | n3.suitBit | n4.suitBit;
     naturalsInOneSuit = (suits & (suits - 1)) == 0;
 
     int v0 = n0.value, v1 = n1.value, v2 = n2.value, v3 = n3.value, v4 = n4.value;
