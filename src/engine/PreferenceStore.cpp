@@ -9,7 +9,10 @@
 #include <ctime>
 #include <mutex>
 #include <optional>
+#include <algorithm>
+#include <chrono>
 #include <system_error>
+#include <thread>
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -187,8 +190,26 @@ struct PreferenceStore::Impl {
         }
     }
 
-    // Tries to open a store file at p; leaves db open and prepared on Ok, closed otherwise.
+    // Tries to open a store file at p, waiting out other processes: the busy handler does not
+    // cover every step (a journal-mode switch, or a reader that must wait for another process's
+    // recovery, answers "busy" at once), so a busy open is retried until the same timeout.
     OpenResult TryOpen(const fs::path& p, std::string& reason) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        for (int attempt = 0;; ++attempt) {
+            int rc = SQLITE_OK;
+            reason.clear();
+            const OpenResult r = TryOpenOnce(p, reason, rc);
+            const int primary = rc & 0xff;
+            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
+                std::chrono::steady_clock::now() >= deadline) {
+                return r;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(2 + 2 * attempt, 50)));
+        }
+    }
+
+    // One try; leaves db open and prepared on Ok, closed otherwise, with the SQLite code in rc.
+    OpenResult TryOpenOnce(const fs::path& p, std::string& reason, int& rcOut) {
         std::error_code ec;
         const fs::file_status st = fs::status(p, ec);
         const bool exists = !ec && fs::exists(st);
@@ -206,7 +227,8 @@ struct PreferenceStore::Impl {
             }
             ::close(fd);
         }
-        int rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        int& rc = rcOut;
+        rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
             reason = Error();
             CloseDb();
@@ -229,10 +251,39 @@ struct PreferenceStore::Impl {
         return OpenResult::Ok;
     }
 
-    // Journal mode, durability, integrity, identity and the table, on a freshly opened handle.
+    // Whether the file is one of our stores (or a new, empty database); reads only. fresh, when
+    // asked, tells a database that has yet to be made a store.
+    int CheckIdentity(std::string& reason, bool* fresh = nullptr) {
+        // Both in one read transaction, so that a store another process is making at this moment
+        // is seen either wholly made or not at all.
+        const bool own = sqlite3_get_autocommit(db) != 0;
+        std::string appId;
+        std::string tables;
+        int rc = own ? Exec("BEGIN") : SQLITE_OK;
+        if (rc == SQLITE_OK) rc = Exec("PRAGMA application_id", &appId);
+        if (rc == SQLITE_OK) rc = Exec("SELECT count(*) FROM sqlite_schema", &tables);
+        if (own) {
+            const int end = Exec(rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+            if (rc == SQLITE_OK) rc = end;
+        }
+        if (rc != SQLITE_OK) return rc;
+        const bool isNew = appId == "0" && tables == "0";
+        if (!isNew && appId != std::to_string(kApplicationId)) {
+            reason = "it is another program's database";
+            return SQLITE_NOTADB;
+        }
+        if (fresh != nullptr) *fresh = isNew;
+        return SQLITE_OK;
+    }
+
+    // Identity, journal mode, durability, integrity and the table, on a freshly opened handle.
     int Setup(std::string& reason) {
+        // Identify the file before anything writes to it: switching the journal mode rewrites the
+        // header, and another program's database must be set aside exactly as it was.
+        int rc = CheckIdentity(reason);
+        if (rc != SQLITE_OK) return rc;
         std::string mode;
-        int rc = Exec("PRAGMA journal_mode=WAL", &mode);
+        rc = Exec("PRAGMA journal_mode=WAL", &mode);
         if (rc != SQLITE_OK) return rc;
         rc = Exec("PRAGMA synchronous=FULL");
         if (rc != SQLITE_OK) return rc;
@@ -247,23 +298,15 @@ struct PreferenceStore::Impl {
             reason = "it failed its integrity check: " + check;
             return SQLITE_CORRUPT;
         }
-        std::string appId;
-        std::string tables;
-        rc = Exec("PRAGMA application_id", &appId);
-        if (rc == SQLITE_OK) rc = Exec("SELECT count(*) FROM sqlite_schema", &tables);
+        // Again inside the transaction: another process may have made the store meanwhile.
+        bool fresh = false;
+        rc = CheckIdentity(reason, &fresh);
         if (rc != SQLITE_OK) return rc;
-        if (appId == "0") {
-            if (tables != "0") {
-                reason = "it is another program's database";
-                return SQLITE_NOTADB;
-            }
+        if (fresh) {
             const std::string init = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
             rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return rc;
-        } else if (appId != std::to_string(kApplicationId)) {
-            reason = "it is another program's database";
-            return SQLITE_NOTADB;
         }
         rc = Exec(kCreateTable);
         if (rc != SQLITE_OK) return rc;

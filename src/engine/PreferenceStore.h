@@ -13,7 +13,7 @@ namespace vp {
 // game uses; this class is the handle behind it, also usable on its own (tools, tests that need
 // two handles on one file).
 //
-// Semantics (Part 10.4, and where it is silent):
+// Semantics:
 // - An absent integer reads 0, an absent string reads "".
 // - A key holds one value of one type. Writing an integer to a key that holds a string replaces
 //   the string, and the other way round. Reading a key as the other type gives that type's

@@ -3,6 +3,8 @@
 #include <sys/stat.h>
 
 #include <climits>
+#include <optional>
+#include <string_view>
 #include <regex>
 #include <thread>
 
@@ -19,6 +21,16 @@ using test::LogCapture;
 using test::ReadFile;
 using test::TempDir;
 using test::WriteFile;
+
+// "key" and a number, and optionally a second part and number ("p1-7"). Built by appending, which
+// also keeps GCC 12's false -Wrestrict on `"literal" + std::to_string(n)` away.
+std::string Key(std::string_view a, int n, std::string_view b = {}, std::optional<int> m = {}) {
+    std::string k(a);
+    k += std::to_string(n);
+    k += b;
+    if (m) k += std::to_string(*m);
+    return k;
+}
 
 // The files beside `store` that a set-aside left: "<name>.corrupt-YYYYMMDD-HHMMSS[-N]".
 std::vector<fs::path> SetAside(const fs::path& store) {
@@ -37,7 +49,7 @@ std::string MakeStoreBytes(const fs::path& where) {
     {
         PreferenceStore s;
         s.Open(where);
-        for (int i = 0; i < 300; ++i) s.SetString("key" + std::to_string(i), std::string(200, 'x'));
+        for (int i = 0; i < 300; ++i) s.SetString(Key("key", i), std::string(200, 'x'));
         s.SetInt("coinsPerBet", 25);
     }
     std::string bytes = ReadFile(where);
@@ -194,6 +206,11 @@ struct BadFile {
     bool keepsBytes;  // a regular file whose bytes the set-aside copy must hold
 };
 
+// Test names and failure messages show the case's name, not its bytes.
+void PrintTo(const BadFile& f, std::ostream* os) {
+    *os << f.name;
+}
+
 class CorruptStoreTest : public testing::TestWithParam<BadFile> {};
 
 TEST_P(CorruptStoreTest, IsMovedAsideWithOneLogLineAndPlayGoesOnFromDefaults) {
@@ -306,7 +323,7 @@ TEST(PreferenceStoreTest, SetAsideNamesCarryTheTimeAndNeverCollide) {
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
     LogCapture log;
     for (int i = 0; i < 3; ++i) {
-        WriteFile(file, "garbage " + std::to_string(i));
+        WriteFile(file, Key("garbage ", i));
         PreferenceStore s;
         s.Open(file);
     }
@@ -399,14 +416,14 @@ TEST(PreferenceStoreTest, TwoHandlesInterleavedLoseNothing) {
     a.Open(dir / "prefs.sqlite");
     b.Open(dir / "prefs.sqlite");
     for (int i = 0; i < 50; ++i) {
-        a.SetInt("a" + std::to_string(i), i);
-        b.SetInt("b" + std::to_string(i), -i);
-        a.SetString("shared", "a" + std::to_string(i));
-        EXPECT_EQ(b.GetString("shared"), "a" + std::to_string(i));
-        b.SetString("shared", "b" + std::to_string(i));
-        EXPECT_EQ(a.GetString("shared"), "b" + std::to_string(i));
-        EXPECT_EQ(a.GetInt("b" + std::to_string(i)), -i);
-        EXPECT_EQ(b.GetInt("a" + std::to_string(i)), i);
+        a.SetInt(Key("a", i), i);
+        b.SetInt(Key("b", i), -i);
+        a.SetString("shared", Key("a", i));
+        EXPECT_EQ(b.GetString("shared"), Key("a", i));
+        b.SetString("shared", Key("b", i));
+        EXPECT_EQ(a.GetString("shared"), Key("b", i));
+        EXPECT_EQ(a.GetInt(Key("b", i)), -i);
+        EXPECT_EQ(b.GetInt(Key("a", i)), i);
     }
 }
 
@@ -417,7 +434,7 @@ TEST(PreferenceStoreTest, TwoThreadsWritingAtOnceLoseNothing) {
         PreferenceStore s;
         s.Open(file);
         for (int i = 0; i < 100; ++i) {
-            s.SetInt(prefix + std::to_string(i), i);
+            s.SetInt(Key(prefix, i), i);
             s.SetString("last", prefix);
         }
     };
@@ -428,8 +445,8 @@ TEST(PreferenceStoreTest, TwoThreadsWritingAtOnceLoseNothing) {
     PreferenceStore s;
     s.Open(file);
     for (int i = 0; i < 100; ++i) {
-        EXPECT_EQ(s.GetInt("t1-" + std::to_string(i)), i);
-        EXPECT_EQ(s.GetInt("t2-" + std::to_string(i)), i);
+        EXPECT_EQ(s.GetInt(Key("t1-", i)), i);
+        EXPECT_EQ(s.GetInt(Key("t2-", i)), i);
     }
     const std::string last = s.GetString("last");
     EXPECT_TRUE(last == "t1-" || last == "t2-") << last;
@@ -450,8 +467,8 @@ TEST(PreferenceStoreTest, ProcessesSharingOneDataDirectoryLoseNoWrite) {
             s.Open(file);
             if (s.InMemory()) ::_exit(1);
             for (int i = 0; i < kWrites; ++i) {
-                s.SetInt("p" + std::to_string(p) + "-" + std::to_string(i), i * 10 + p);
-                s.SetString("shared", "p" + std::to_string(p));
+                s.SetInt(Key("p", p, "-", i), i * 10 + p);
+                s.SetString("shared", Key("p", p));
             }
             ::_exit(0);
         }
@@ -461,7 +478,7 @@ TEST(PreferenceStoreTest, ProcessesSharingOneDataDirectoryLoseNoWrite) {
         PreferenceStore s;
         s.Open(file);
         EXPECT_FALSE(s.InMemory());
-        for (int i = 0; i < kWrites; ++i) s.SetInt("parent-" + std::to_string(i), i);
+        for (int i = 0; i < kWrites; ++i) s.SetInt(Key("parent-", i), i);
     }
     for (pid_t pid : children) {
         int status = 0;
@@ -474,9 +491,9 @@ TEST(PreferenceStoreTest, ProcessesSharingOneDataDirectoryLoseNoWrite) {
     EXPECT_TRUE(log.Lines().empty());
     for (int i = 0; i < kWrites; ++i) {
         for (int p = 0; p < kProcesses; ++p) {
-            EXPECT_EQ(s.GetInt("p" + std::to_string(p) + "-" + std::to_string(i)), i * 10 + p);
+            EXPECT_EQ(s.GetInt(Key("p", p, "-", i)), i * 10 + p);
         }
-        EXPECT_EQ(s.GetInt("parent-" + std::to_string(i)), i);
+        EXPECT_EQ(s.GetInt(Key("parent-", i)), i);
     }
     EXPECT_EQ(s.GetString("shared").size(), 2u);
 }
