@@ -4,13 +4,13 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <ctime>
 #include <mutex>
 #include <optional>
-#include <algorithm>
-#include <chrono>
 #include <system_error>
 #include <thread>
 
@@ -130,8 +130,10 @@ struct PreferenceStore::Impl {
     int Prepare() {
         const unsigned flags = SQLITE_PREPARE_PERSISTENT;
         int rc = sqlite3_prepare_v3(db, kSelect, -1, flags, &select, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kUpsertInt, -1, flags, &upsertInt, nullptr);
-        if (rc == SQLITE_OK) rc = sqlite3_prepare_v3(db, kUpsertText, -1, flags, &upsertText, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db, kUpsertInt, -1, flags, &upsertInt, nullptr);
+        if (rc == SQLITE_OK)
+            rc = sqlite3_prepare_v3(db, kUpsertText, -1, flags, &upsertText, nullptr);
         return rc;
     }
 
@@ -165,7 +167,8 @@ struct PreferenceStore::Impl {
             CloseDb();
         }
         if (from != nullptr) sqlite3_close_v2(from);
-        if (db == nullptr) Log::Error("preferences: out of memory; preferences are not kept in this run");
+        if (db == nullptr)
+            Log::Error("preferences: out of memory; preferences are not kept in this run");
     }
 
     static OpenResult Classify(int rc, bool fileExists) {
@@ -194,7 +197,8 @@ struct PreferenceStore::Impl {
     // cover every step (a journal-mode switch, or a reader that must wait for another process's
     // recovery, answers "busy" at once), so a busy open is retried until the same timeout.
     OpenResult TryOpen(const fs::path& p, std::string& reason) {
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
         for (int attempt = 0;; ++attempt) {
             int rc = SQLITE_OK;
             reason.clear();
@@ -214,7 +218,8 @@ struct PreferenceStore::Impl {
         const fs::file_status st = fs::status(p, ec);
         const bool exists = !ec && fs::exists(st);
         if (exists && !fs::is_regular_file(st)) {
-            reason = fs::is_directory(st) ? "a directory is in its place" : "it is not a regular file";
+            reason =
+                fs::is_directory(st) ? "a directory is in its place" : "it is not a regular file";
             return OpenResult::Corrupt;
         }
         if (exists) {
@@ -304,7 +309,8 @@ struct PreferenceStore::Impl {
         if (rc != SQLITE_OK) return rc;
         if (fresh) {
             const std::string init = "PRAGMA application_id=" + std::to_string(kApplicationId) +
-                                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) + ";";
+                                     "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
+                                     ";";
             rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
             if (rc != SQLITE_OK) return rc;
         }
@@ -365,8 +371,9 @@ struct PreferenceStore::Impl {
                 } else {
                     sqlite3_busy_timeout(ro, kBusyTimeoutMs);
                 }
-                Log::Error("preferences: " + p.string() +
-                           " cannot be written; this run reads it but keeps its changes in memory only");
+                Log::Error(
+                    "preferences: " + p.string() +
+                    " cannot be written; this run reads it but keeps its changes in memory only");
                 UseMemory(ro);
                 return;
             }
@@ -389,15 +396,15 @@ struct PreferenceStore::Impl {
         UseMemory(old);
     }
 
-    // Looks up a key; returns false on an error (the caller degrades and retries).
-    bool Lookup(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
-                bool& found) {
+    // Looks up a key; returns the SQLite code of the step (SQLITE_OK when done).
+    int Lookup(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
+               bool& found) {
         i.reset();
         s.reset();
         found = false;
-        if (select == nullptr) return true;
-        sqlite3_bind_blob(select, 1, BlobOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        const int rc = sqlite3_step(select);
+        if (select == nullptr) return SQLITE_OK;
+        int rc = sqlite3_bind_blob64(select, 1, BlobOrEmpty(key), key.size(), SQLITE_STATIC);
+        if (rc == SQLITE_OK) rc = sqlite3_step(select);
         if (rc == SQLITE_ROW) {
             found = true;
             if (sqlite3_column_type(select, 0) == SQLITE_INTEGER) {
@@ -405,42 +412,71 @@ struct PreferenceStore::Impl {
             } else if (sqlite3_column_type(select, 1) != SQLITE_NULL) {
                 const void* b = sqlite3_column_blob(select, 1);
                 const int n = sqlite3_column_bytes(select, 1);
-                s = b != nullptr ? std::string(static_cast<const char*>(b), static_cast<std::size_t>(n))
-                                 : std::string();
+                s = b != nullptr
+                        ? std::string(static_cast<const char*>(b), static_cast<std::size_t>(n))
+                        : std::string();
             }
         }
         sqlite3_reset(select);
         sqlite3_clear_bindings(select);
-        return rc == SQLITE_ROW || rc == SQLITE_DONE;
+        return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    bool Get(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
-             bool& found) {
-        if (Lookup(key, i, s, found)) return true;
-        Degrade("read");
-        return Lookup(key, i, s, found);
-    }
-
-    bool WriteOnce(sqlite3_stmt* stmt, std::string_view key, const std::int32_t* iv,
-                   std::string_view sv) {
-        if (stmt == nullptr) return true;
-        sqlite3_bind_blob(stmt, 1, BlobOrEmpty(key), static_cast<int>(key.size()), SQLITE_STATIC);
-        if (iv != nullptr) {
-            sqlite3_bind_int64(stmt, 2, *iv);
-        } else {
-            sqlite3_bind_blob(stmt, 2, BlobOrEmpty(sv), static_cast<int>(sv.size()), SQLITE_STATIC);
+    // Runs one step (a read or a write) again while another process holds the file, for at most
+    // the busy timeout: in WAL mode a reader can be told "busy" at once while another process
+    // recovers the log, and the busy handler does not retry that case.
+    template <typename Step>
+    static int Patiently(Step step) {
+        int rc = step();
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        for (int attempt = 0; ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) &&
+                              std::chrono::steady_clock::now() < deadline;
+             ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempt, 20)));
+            rc = step();
         }
-        const int rc = sqlite3_step(stmt);
+        return rc;
+    }
+
+    void Get(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
+             bool& found) {
+        if (Patiently([&] { return Lookup(key, i, s, found); }) == SQLITE_OK) return;
+        Degrade("read");
+        Lookup(key, i, s, found);
+    }
+
+    // One write; SQLITE_OK when done, SQLITE_TOOBIG (nothing written) for a key or value beyond
+    // SQLite's length limit.
+    int WriteOnce(sqlite3_stmt* stmt, std::string_view key, const std::int32_t* iv,
+                  std::string_view sv) {
+        if (stmt == nullptr) return SQLITE_OK;
+        int rc = sqlite3_bind_blob64(stmt, 1, BlobOrEmpty(key), key.size(), SQLITE_STATIC);
+        if (rc == SQLITE_OK) {
+            rc = iv != nullptr
+                     ? sqlite3_bind_int64(stmt, 2, *iv)
+                     : sqlite3_bind_blob64(stmt, 2, BlobOrEmpty(sv), sv.size(), SQLITE_STATIC);
+        }
+        if (rc == SQLITE_OK) rc = sqlite3_step(stmt);
         sqlite3_reset(stmt);
         sqlite3_clear_bindings(stmt);
-        return rc == SQLITE_DONE;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
     void Write(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
-        auto stmt = [&] { return isInt ? upsertInt : upsertText; };
-        if (WriteOnce(stmt(), key, isInt ? &iv : nullptr, sv)) return;
+        auto once = [&] {
+            return WriteOnce(isInt ? upsertInt : upsertText, key, isInt ? &iv : nullptr, sv);
+        };
+        const int rc = Patiently(once);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) == SQLITE_TOOBIG) {
+            // The file is fine; only this one value cannot be kept.
+            Log::Error("preferences: a " + std::to_string(key.size() + sv.size()) +
+                       "-byte entry is too large for the store; it is not kept");
+            return;
+        }
         Degrade("write to");
-        WriteOnce(stmt(), key, isInt ? &iv : nullptr, sv);
+        once();
     }
 };
 

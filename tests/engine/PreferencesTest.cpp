@@ -4,8 +4,8 @@
 
 #include <climits>
 #include <optional>
-#include <string_view>
 #include <regex>
+#include <string_view>
 #include <thread>
 
 #include "engine/Clock.h"
@@ -35,8 +35,9 @@ std::string Key(std::string_view a, int n, std::string_view b = {}, std::optiona
 // The files beside `store` that a set-aside left: "<name>.corrupt-YYYYMMDD-HHMMSS[-N]".
 std::vector<fs::path> SetAside(const fs::path& store) {
     std::vector<fs::path> found;
-    const std::regex name(std::regex_replace(store.filename().string(), std::regex(R"(\.)"), R"(\.)") +
-                          R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    const std::regex name(
+        std::regex_replace(store.filename().string(), std::regex(R"(\.)"), R"(\.)") +
+        R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
     for (const auto& e : fs::directory_iterator(store.parent_path())) {
         if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
     }
@@ -123,7 +124,8 @@ TEST(PreferenceStoreTest, WritesAreOnDiskBeforeTheSetterReturns) {
 
     // The file is in write-ahead-log mode with full syncs.
     sqlite3* db = nullptr;
-    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+    ASSERT_EQ(sqlite3_open_v2((dir / "prefs.sqlite").c_str(), &db, SQLITE_OPEN_READONLY, nullptr),
+              SQLITE_OK);
     sqlite3_stmt* st = nullptr;
     ASSERT_EQ(sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr), SQLITE_OK);
     ASSERT_EQ(sqlite3_step(st), SQLITE_ROW);
@@ -252,12 +254,18 @@ TEST_P(CorruptStoreTest, IsMovedAsideWithOneLogLineAndPlayGoesOnFromDefaults) {
 
 const BadFile kBadFiles[] = {
     {"TruncatedToHalf",
-     [](const fs::path& f, const std::string& good) { WriteFile(f, good.substr(0, good.size() / 2)); }, true},
-    {"TruncatedToOnePage", [](const fs::path& f, const std::string& good) { WriteFile(f, good.substr(0, 4096)); },
+     [](const fs::path& f, const std::string& good) {
+         WriteFile(f, good.substr(0, good.size() / 2));
+     },
      true},
+    {"TruncatedToOnePage",
+     [](const fs::path& f, const std::string& good) { WriteFile(f, good.substr(0, 4096)); }, true},
     {"TruncatedInsideTheHeader",
      [](const fs::path& f, const std::string& good) { WriteFile(f, good.substr(0, 50)); }, true},
-    {"Zeroed", [](const fs::path& f, const std::string& good) { WriteFile(f, std::string(good.size(), '\0')); },
+    {"Zeroed",
+     [](const fs::path& f, const std::string& good) {
+         WriteFile(f, std::string(good.size(), '\0'));
+     },
      true},
     {"RandomBytes",
      [](const fs::path& f, const std::string& good) {
@@ -273,7 +281,8 @@ const BadFile kBadFiles[] = {
     {"DamagedPageInTheMiddle",
      [](const fs::path& f, const std::string& good) {
          std::string bytes = good;
-         for (std::size_t i = 4 * 4096 + 100; i < 4 * 4096 + 1100 && i < bytes.size(); ++i) bytes[i] = '\x5a';
+         for (std::size_t i = 4 * 4096 + 100; i < 4 * 4096 + 1100 && i < bytes.size(); ++i)
+             bytes[i] = '\x5a';
          WriteFile(f, bytes);
      },
      true},
@@ -281,23 +290,30 @@ const BadFile kBadFiles[] = {
      [](const fs::path& f, const std::string&) {
          sqlite3* db = nullptr;
          sqlite3_open(f.c_str(), &db);
-         sqlite3_exec(db, "CREATE TABLE accounts (id INTEGER, name TEXT); INSERT INTO accounts VALUES (1, 'a')",
-                      nullptr, nullptr, nullptr);
+         sqlite3_exec(
+             db,
+             "CREATE TABLE accounts (id INTEGER, name TEXT); INSERT INTO accounts VALUES (1, 'a')",
+             nullptr, nullptr, nullptr);
          sqlite3_close(db);
      },
      true},
-    {"TextFile", [](const fs::path& f, const std::string&) { WriteFile(f, "coins=2000\nIsSoundOn=1\n"); }, true},
+    {"TextFile",
+     [](const fs::path& f, const std::string&) { WriteFile(f, "coins=2000\nIsSoundOn=1\n"); },
+     true},
     {"DirectoryInItsPlace",
      [](const fs::path& f, const std::string&) {
          fs::create_directory(f);
          WriteFile(f / "inside", "x");
      },
      false},
-    {"FifoInItsPlace", [](const fs::path& f, const std::string&) { ::mkfifo(f.c_str(), 0600); }, false},
+    {"FifoInItsPlace", [](const fs::path& f, const std::string&) { ::mkfifo(f.c_str(), 0600); },
+     false},
 };
 
 INSTANTIATE_TEST_SUITE_P(BadFiles, CorruptStoreTest, testing::ValuesIn(kBadFiles),
-                         [](const testing::TestParamInfo<BadFile>& i) { return std::string(i.param.name); });
+                         [](const testing::TestParamInfo<BadFile>& i) {
+                             return std::string(i.param.name);
+                         });
 
 TEST(PreferenceStoreTest, AnEmptyFileIsANewStore) {
     TempDir dir;
@@ -342,13 +358,15 @@ TEST(PreferenceStoreTest, SetAsideNamesCarryTheTimeAndNeverCollide) {
 TEST(PreferenceStoreTest, AnUnwritableLocationKeepsTheRunInMemory) {
     TempDir dir;
     WriteFile(dir / "not-a-directory", "x");
-    for (const fs::path& file : {dir / "not-a-directory" / "prefs.sqlite", dir / "missing" / "dir" / "prefs.sqlite"}) {
+    for (const fs::path& file :
+         {dir / "not-a-directory" / "prefs.sqlite", dir / "missing" / "dir" / "prefs.sqlite"}) {
         LogCapture log;
         PreferenceStore s;
         s.Open(file);
         ASSERT_EQ(log.Lines().size(), 1u) << file;
         EXPECT_EQ(log.Lines()[0].level, LogLevel::Error);
-        EXPECT_NE(log.Lines()[0].text.find("in memory only"), std::string::npos) << log.Lines()[0].text;
+        EXPECT_NE(log.Lines()[0].text.find("in memory only"), std::string::npos)
+            << log.Lines()[0].text;
         EXPECT_NE(log.Lines()[0].text.find(file.string()), std::string::npos);
         EXPECT_TRUE(s.InMemory());
         EXPECT_EQ(s.GetString("coins"), "");
@@ -376,7 +394,9 @@ TEST(PreferenceStoreTest, AnUnreadableFileIsMovedAside) {
         LogCapture log;
         PreferenceStore s;
         s.Open(file);
-        if (log.Lines().size() != 1 || log.Count("cannot be read") != 1 || log.Count("moved it aside") != 1) return 1;
+        if (log.Lines().size() != 1 || log.Count("cannot be read") != 1 ||
+            log.Count("moved it aside") != 1)
+            return 1;
         if (s.InMemory() || s.GetInt("coinsPerBet") != 0) return 2;
         s.SetInt("coinsPerBet", 5);
         s.Close();

@@ -12,7 +12,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/Clock.h"
+#include "engine/Culture.h"
+#include "engine/DataDirectory.h"
 #include "engine/Log.h"
+#include "engine/Network.h"
+#include "engine/PlatformInfo.h"
+#include "engine/Preferences.h"
 
 namespace vp::test {
 
@@ -120,6 +126,31 @@ class ScopedEnv {
     std::string name_;
     std::string old_;
     bool had_ = false;
+};
+
+// Puts the process-wide services back as a test found them, so that tests sharing the one test
+// program do not leak a pinned clock, a culture, a log file or a store into each other: the
+// system clock, en-US in the system's time zone, no log file and all levels on standard error,
+// the default data directory, a fresh store in memory, the real network and platform.
+class ServicesReset {
+  public:
+    ServicesReset() { Restore(); }
+    ~ServicesReset() { Restore(); }
+    ServicesReset(const ServicesReset&) = delete;
+    ServicesReset& operator=(const ServicesReset&) = delete;
+
+    static void Restore() {
+        Clock::Reset();
+        Culture::SetTimeZone("");
+        Culture::Set("en-US");
+        Log::OpenFile("");
+        Log::SetConsoleLevel(LogLevel::Log);
+        DataDirectory::Set({});
+        Preferences::OpenInMemory();
+        Network::SetOverride(std::nullopt);
+        PlatformInfo::SetPlatformOverride(std::nullopt);
+        PlatformInfo::SetDeviceModelOverride(std::nullopt);
+    }
 };
 
 }  // namespace vp::test
