@@ -13,6 +13,8 @@
 
 namespace vp {
 
+class Engine;
+
 // What a window (or any real platform) provides to the frame loop.
 class Backend {
   public:
@@ -103,6 +105,7 @@ class Engine {
     void InvokeBindings(Element& source, const std::vector<HandlerBinding>& bindings,
                         const nlohmann::json& value);
     void ForgetElement(const Element& element);
+    void ForgetComponent(const Component& component);
     // Runs fn, logging an exception that escapes it as an error naming the step and component.
     template <class Fn>
     static void Guard(Component& component, const char* step, Fn&& fn);
@@ -126,6 +129,9 @@ class Engine {
     void DestroyComponents(Element& element);
     void ReportRoutineError(detail::RoutineState& state);
     void ResumeRoutine(detail::RoutineState& state);
+    void FinishRoutine(detail::RoutineState& state);
+    void StopState(detail::RoutineState& state);
+    void VerifyBindings(Screen& screen);
 
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Element> surviving_;
@@ -133,6 +139,7 @@ class Engine {
     std::string firstScreen_ = "startScreen";
     std::string pendingScreen_;
     bool quitRequested_ = false;
+    bool inStep_ = false;
 
     std::vector<Element*> destroyElements_;
     std::vector<Component*> destroyComponents_;
