@@ -62,7 +62,7 @@ void Run(const TrainerOptions& o) {
 
     if (o.seed) Random::Seed(*o.seed);
     HandDetector detector;
-    TrainerSearch search(SharedRandomRange::instance(), detector);
+    TrainerSearch search(detector);
     if (!search.Begin(*paytable, o.bet, hand, pile)) {
         CommandRegistry::SetExitStatus(2);
         return;

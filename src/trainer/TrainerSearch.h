@@ -2,6 +2,7 @@
 
 #include <array>
 #include <chrono>
+#include <cstdint>
 #include <span>
 
 #include "cards/Card.h"
@@ -33,13 +34,34 @@ class RangeGenerator {
   public:
     virtual ~RangeGenerator() = default;
     virtual int Range(int minInclusive, int maxExclusive) = 0;
+    // The partners of one shuffle of partners.size() + 1 entries, in the order the shuffle uses
+    // them: partners[k] = Range(0, partners.size() - k). One call per shuffle, so a generator
+    // can draw them without a call per card.
+    virtual void DrawPartners(std::span<int> partners);
 };
 
-// The game's shared generator (engine/Random).
+// The game's shared generator (engine/Random), one call per draw.
 class SharedRandomRange final : public RangeGenerator {
   public:
     int Range(int minInclusive, int maxExclusive) override;
     static SharedRandomRange& instance();
+};
+
+// A small fast generator (xoshiro256**) with unbiased range draws. The search keeps one of its
+// own because a step takes 46 000 draws: the shared generator's draws cost several times as
+// much, and the search reseeds this one from the shared generator at every start, so a seeded
+// run repeats exactly.
+class TrainerRandom final : public RangeGenerator {
+  public:
+    explicit TrainerRandom(std::uint64_t seed = 0) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+    // Seeds from the shared generator.
+    void SeedFromShared();
+    int Range(int minInclusive, int maxExclusive) override;
+    void DrawPartners(std::span<int> partners) override;
+
+  private:
+    std::array<std::uint64_t, 4> s{};
 };
 
 // The trainer's sampled search over the 32 ways to hold a dealt hand. It works on its own
@@ -60,10 +82,15 @@ class TrainerSearch {
     static constexpr int kMaxPile = 53;  // a joker deck less nothing: more than any real pile
     static constexpr int kNoCard = -1;   // a replaced position in ResultHand
 
-    // The generator and the detector must outlive the search. The detector is shared with the
-    // game; the search sets its paytable before every step.
-    explicit TrainerSearch(RangeGenerator& random = SharedRandomRange::instance(),
+    // Draws from a TrainerRandom of its own, reseeded from the shared generator at each Begin.
+    // The detector is shared with the game; the search sets its paytable before every step.
+    explicit TrainerSearch(HandDetector& detector = HandDetector::instance());
+    // Draws from the given generator (tests inject fixed sequences). Both must outlive the
+    // search.
+    explicit TrainerSearch(RangeGenerator& random,
                            HandDetector& detector = HandDetector::instance());
+    TrainerSearch(const TrainerSearch&) = delete;
+    TrainerSearch& operator=(const TrainerSearch&) = delete;
 
     // Starts a search on a dealt hand against the pile left after dealing it (deck order is
     // kept; the search shuffles its own copy). Evaluates nothing yet. False, with an error
@@ -106,7 +133,8 @@ class TrainerSearch {
     void EvaluatePattern();
     void Finish();
 
-    RangeGenerator* random;
+    TrainerRandom ownRandom;
+    RangeGenerator* random;  // ownRandom unless one was given
     HandDetector* detector;
     const Paytable* paytable = nullptr;
     State state = State::Idle;
