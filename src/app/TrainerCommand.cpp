@@ -7,6 +7,7 @@
 #include "app/CommandRegistry.h"
 #include "cards/CardText.h"
 #include "engine/Random.h"
+#include "trainer/TrainerRun.h"
 #include "trainer/TrainerSearch.h"
 #include "variants/VariantCatalogue.h"
 
@@ -53,22 +54,20 @@ void Run(const TrainerOptions& o) {
     }
 
     // The pile the game would hold after dealing these five: the deck less them, in deck order.
-    std::vector<Card> pile;
-    for (const Card& c : paytable->deck->cards) {
-        bool dealt = false;
-        for (const Card& h : hand) dealt = dealt || SameCard(c, h);
-        if (!dealt) pile.push_back(c);
-    }
+    const std::vector<Card> pile = PileWithoutHand(*paytable->deck, hand);
 
+    // The same run the game makes, a step at a time, only without frames in between.
     if (o.seed) Random::Seed(*o.seed);
     HandDetector detector;
-    TrainerSearch search(detector);
-    if (!search.Begin(*paytable, o.bet, hand, pile)) {
+    TrainerRun run(detector);
+    TrainerResult result;
+    if (!run.Start(pile, hand, *paytable, o.bet,
+                   [&result](const TrainerResult& r) { result = r; })) {
         CommandRegistry::SetExitStatus(2);
         return;
     }
-    search.RunToEnd();
-    const TrainerResult& result = search.Result();
+    while (run.Step()) {
+    }
 
     if (o.json) {
         nlohmann::json entries = nlohmann::json::array();
@@ -96,7 +95,7 @@ void Setup(CLI::App& app) {
         ->required();
     cmd->add_option("--bet", o->bet, "Bet in credits, 1 to 5")->check(CLI::Range(1, 5));
     cmd->add_option("cards", o->cards, "Five cards such as 2c Jd 7h Js 5c (X is the joker)");
-    cmd->add_option("--seed", o->seed, "Seed the generator for a repeatable run");
+    cmd->add_option("--seed", o->seed, "Seed the shared generator for a repeatable run");
     cmd->add_flag("--json", o->json, "Print JSON");
     cmd->callback([o] { Run(*o); });
 }

@@ -5,9 +5,6 @@
 #include <cstdio>
 #include <string_view>
 
-#include "engine/Log.h"
-#include "engine/Random.h"
-
 namespace vp {
 
 namespace {
@@ -90,154 +87,50 @@ class LineBuffer {
 
 }  // namespace
 
-void RangeGenerator::DrawPartners(std::span<int> partners) {
-    const int n = static_cast<int>(partners.size());
-    for (int k = 0; k < n; ++k) partners[static_cast<std::size_t>(k)] = Range(0, n - k);
-}
-
-int SharedRandomRange::Range(int minInclusive, int maxExclusive) {
-    return Random::Range(minInclusive, maxExclusive);
-}
-
-SharedRandomRange& SharedRandomRange::instance() {
-    static SharedRandomRange shared;
-    return shared;
-}
-
-void TrainerRandom::Seed(std::uint64_t seed) {
-    // Spread the seed over the four words (splitmix64), so that no seed gives the all-zero state.
-    for (std::uint64_t& word : s) {
-        seed += 0x9E3779B97F4A7C15ull;
-        std::uint64_t z = seed;
-        z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
-        z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
-        word = z ^ (z >> 31);
+std::vector<Card> PileWithoutHand(const Deck& deck, const std::array<Card, 5>& hand) {
+    std::vector<Card> pile;
+    pile.reserve(deck.cards.size());
+    for (const Card& c : deck.cards) {
+        bool dealt = false;
+        for (const Card& h : hand) dealt = dealt || SameCard(c, h);
+        if (!dealt) pile.push_back(c);
     }
+    return pile;
 }
 
-void TrainerRandom::SeedFromShared() {
-    constexpr int kBits = 30;
-    std::uint64_t seed = 0;
-    for (int k = 0; k < 3; ++k) {
-        seed = (seed << kBits) ^ static_cast<std::uint64_t>(Random::Range(0, 1 << kBits));
-    }
-    Seed(seed);
-}
+TrainerSearch::TrainerSearch(RangeGenerator& random, HandDetector& detector, TrainerLog log)
+    : random(&random), detector(&detector), log(log) {}
 
-namespace {
-
-using XoshiroState = std::array<std::uint64_t, 4>;
-
-inline std::uint64_t XoshiroNext(XoshiroState& s) {
-    const auto rotl = [](std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); };
-    const std::uint64_t result = rotl(s[1] * 5, 7) * 9;
-    const std::uint64_t t = s[1] << 17;
-    s[2] ^= s[0];
-    s[3] ^= s[1];
-    s[1] ^= s[2];
-    s[0] ^= s[3];
-    s[2] ^= t;
-    s[3] = rotl(s[3], 45);
-    return result;
-}
-
-// A value in [0, width) for 0 < width, from the top 32 bits of a 32 x 32 product; draws whose
-// low half falls below 2^32 mod width are rejected, so every value is equally likely. half is
-// the first 32 random bits; more are drawn only on a rejection.
-inline std::uint32_t XoshiroBelow(XoshiroState& s, std::uint32_t half, std::uint32_t width) {
-    std::uint64_t m = std::uint64_t{half} * width;
-    auto low = static_cast<std::uint32_t>(m);
-    if (low < width) {
-        const std::uint32_t threshold = (0u - width) % width;
-        while (low < threshold) {
-            m = (XoshiroNext(s) >> 32) * width;
-            low = static_cast<std::uint32_t>(m);
-        }
-    }
-    return static_cast<std::uint32_t>(m >> 32);
-}
-
-}  // namespace
-
-int TrainerRandom::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    // An int range is at most 2^32 - 1 wide.
-    const auto width = static_cast<std::uint32_t>(static_cast<std::int64_t>(maxExclusive) -
-                                                  static_cast<std::int64_t>(minInclusive));
-    const auto half = static_cast<std::uint32_t>(XoshiroNext(s) >> 32);
-    return static_cast<int>(static_cast<std::int64_t>(minInclusive) + XoshiroBelow(s, half, width));
-}
-
-void TrainerRandom::DrawPartners(std::span<int> partners) {
-    // Two partners from each 64-bit draw, one from each half. The state is worked on in a local
-    // copy so that it stays in registers.
-    XoshiroState st = s;
-    const auto n = static_cast<std::uint32_t>(partners.size());
-    std::uint32_t k = 0;
-    for (; k + 1 < n; k += 2) {
-        const std::uint64_t draw = XoshiroNext(st);
-        partners[k] =
-            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw >> 32), n - k));
-        partners[k + 1] =
-            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw), n - k - 1));
-    }
-    if (k < n) {
-        partners[k] = static_cast<int>(
-            XoshiroBelow(st, static_cast<std::uint32_t>(XoshiroNext(st) >> 32), n - k));
-    }
-    s = st;
-}
-
-TrainerSearch::TrainerSearch(HandDetector& detector) : random(&ownRandom), detector(&detector) {}
-
-TrainerSearch::TrainerSearch(RangeGenerator& random, HandDetector& detector)
-    : random(&random), detector(&detector) {}
-
-bool TrainerSearch::ArgumentsUsable(int betIncrement, std::size_t pileSize) {
+bool TrainerSearch::ArgumentsUsable(int betIncrement, std::size_t pileSize) const {
     LineBuffer line;
     if (betIncrement < 1 || betIncrement > 5) {
-        Log::Error(
-            (line << "Trainer: the bet must be 1 to 5 credits, not " << betIncrement).View());
-        return false;
+        line << "Trainer: the bet must be 1 to 5 credits, not " << betIncrement;
+    } else if (pileSize < 5 || pileSize > static_cast<std::size_t>(kMaxPile)) {
+        line << "Trainer: a pile of " << static_cast<int>(pileSize) << " cards cannot be searched";
+    } else {
+        return true;
     }
-    if (pileSize < 5 || pileSize > static_cast<std::size_t>(kMaxPile)) {
-        Log::Error((line << "Trainer: a pile of " << static_cast<int>(pileSize)
-                         << " cards cannot be searched")
-                       .View());
-        return false;
-    }
-    return true;
+    if (log.error != nullptr) log.error(line.View());
+    return false;
 }
 
 bool TrainerSearch::Begin(const Paytable& paytable, int betIncrement,
                           const std::array<Card, 5>& hand, std::span<const Card> pile) {
     state = State::Idle;
     if (!ArgumentsUsable(betIncrement, pile.size())) return false;
-    std::array<int, kMaxPile> codes{};
-    for (std::size_t i = 0; i < pile.size(); ++i) codes[i] = pile[i].Code();
-    return Begin(paytable, betIncrement, hand, std::span<const int>(codes.data(), pile.size()));
-}
 
-bool TrainerSearch::Begin(const Paytable& paytable, int betIncrement,
-                          const std::array<Card, 5>& hand, std::span<const int> pileCodes) {
-    state = State::Idle;
-    if (!ArgumentsUsable(betIncrement, pileCodes.size())) return false;
-
-    {
-        LineBuffer line;
-        Log::Info((line << "Start trainer for: " << paytable.modeName).View());
-    }
-    {
-        LineBuffer line;
-        line << "HAND: ";
+    if (log.info != nullptr) {
+        LineBuffer title;
+        log.info((title << "Start trainer for: " << paytable.modeName).View());
+        LineBuffer cards;
+        cards << "HAND: ";
         for (int i = 0; i < 5; ++i) {
-            if (i > 0) line << " - ";
-            line << ValueName(hand[i].value) << "/" << SuitName(hand[i].suit);
+            if (i > 0) cards << " - ";
+            cards << ValueName(hand[i].value) << "/" << SuitName(hand[i].suit);
         }
-        Log::Info(line.View());
+        log.info(cards.View());
     }
 
-    if (random == &ownRandom) ownRandom.SeedFromShared();
     this->paytable = &paytable;
     this->betIncrement = betIncrement;
     detector->SetPaytable(&paytable);
@@ -251,8 +144,8 @@ bool TrainerSearch::Begin(const Paytable& paytable, int betIncrement,
     resultHand.fill(kNoCard);
     result = TrainerResult{};
 
-    remainingCount = static_cast<int>(pileCodes.size());
-    std::copy(pileCodes.begin(), pileCodes.end(), remainingCards.begin());
+    remainingCount = static_cast<int>(pile.size());
+    for (std::size_t i = 0; i < pile.size(); ++i) remainingCards[i] = pile[i].Code();
     for (int i = 0; i < 5; ++i) modHand[i] = hand[i].Code();
 
     state = State::Evaluating;
@@ -363,21 +256,16 @@ void TrainerSearch::Finish() {
     result.winPerc = total / static_cast<float>(betIncrement * kSamples * kPatternCount);
     state = State::Finished;
 
-    {
-        LineBuffer line;
-        Log::Info((line << "Return value: " << result.winPerc).View());
-    }
-    {
-        LineBuffer line;
-        line << "Optimal Choice: ";
-        for (int code : resultHand) line << code << " | ";
-        Log::Info(line.View());
-    }
-    {
-        const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - startTime;
-        LineBuffer line;
-        Log::Info((line << "Time: " << elapsed.count()).View());
-    }
+    if (log.info == nullptr) return;
+    LineBuffer ret;
+    log.info((ret << "Return value: " << result.winPerc).View());
+    LineBuffer choice;
+    choice << "Optimal Choice: ";
+    for (int code : resultHand) choice << code << " | ";
+    log.info(choice.View());
+    const std::chrono::duration<float> elapsed = std::chrono::steady_clock::now() - startTime;
+    LineBuffer time;
+    log.info((time << "Time: " << elapsed.count()).View());
 }
 
 }  // namespace vp

@@ -4,10 +4,14 @@
 #include <chrono>
 #include <cstdint>
 #include <span>
+#include <string_view>
+#include <vector>
 
 #include "cards/Card.h"
+#include "cards/Deck.h"
 #include "cards/HandDetector.h"
 #include "cards/Paytable.h"
+#include "trainer/TrainerRandom.h"
 
 namespace vp {
 
@@ -29,81 +33,53 @@ struct TrainerResult {
     const TrainerEntry& Recommended() const { return entries.back(); }
 };
 
-// The integer range draw the search shuffles with: [minInclusive, maxExclusive).
-class RangeGenerator {
-  public:
-    virtual ~RangeGenerator() = default;
-    virtual int Range(int minInclusive, int maxExclusive) = 0;
-    // The partners of one shuffle of partners.size() + 1 entries, in the order the shuffle uses
-    // them: partners[k] = Range(0, partners.size() - k). One call per shuffle, so a generator
-    // can draw them without a call per card.
-    virtual void DrawPartners(std::span<int> partners);
+// Where the search writes its diagnostic lines; either may be null (silent). The game hands in
+// the platform log; tests collect the lines.
+struct TrainerLog {
+    void (*info)(std::string_view line) = nullptr;
+    void (*error)(std::string_view line) = nullptr;
 };
 
-// The game's shared generator (engine/Random), one call per draw.
-class SharedRandomRange final : public RangeGenerator {
-  public:
-    int Range(int minInclusive, int maxExclusive) override;
-    static SharedRandomRange& instance();
-};
+// The cards a deal leaves in the pile: the deck less the five dealt cards, in deck order.
+std::vector<Card> PileWithoutHand(const Deck& deck, const std::array<Card, 5>& hand);
 
-// A small fast generator (xoshiro256**) with unbiased range draws. The search keeps one of its
-// own because a step takes 46 000 draws: the shared generator's draws cost several times as
-// much, and the search reseeds this one from the shared generator at every start, so a seeded
-// run repeats exactly.
-class TrainerRandom final : public RangeGenerator {
-  public:
-    explicit TrainerRandom(std::uint64_t seed = 0) { Seed(seed); }
-    void Seed(std::uint64_t seed);
-    // Seeds from the shared generator.
-    void SeedFromShared();
-    int Range(int minInclusive, int maxExclusive) override;
-    void DrawPartners(std::span<int> partners) override;
-
-  private:
-    std::array<std::uint64_t, 4> s{};
-};
-
-// The trainer's sampled search over the 32 ways to hold a dealt hand. It works on its own
-// copies of the card codes, so the game may go on drawing while it runs, and it does one hold
-// pattern per StepPattern so that a frame never carries more than 1000 samples. A driver does:
+// The trainer's sampled search over the 32 ways to hold a dealt hand. It takes everything it
+// works with as parameters (the variant, the bet, the pile, the hand detector, the generator,
+// the log), works on its own copies of the card codes, so the game may go on drawing while it
+// runs, and does one hold pattern per StepPattern so that a frame never carries more than
+// 1000 samples. A driver does:
 //
 //     search.Begin(...);
-//     while (true) { search.StepPattern(); if (search.IsDone()) break; /* next frame */ }
+//     do { search.StepPattern(); /* next frame */ } while (!search.IsDone());
 //     use search.Result();
 //
 // The first 32 steps evaluate the patterns 11111 down to 00000; the 33rd sorts them, works out
-// winPerc and writes the diagnostic lines. Nothing here allocates after construction.
+// winPerc and writes the closing diagnostic lines. Nothing here allocates.
 class TrainerSearch {
   public:
     static constexpr int kPatternCount = 32;
     static constexpr int kSamples = 1000;
     static constexpr int kTrim = 10;     // samples dropped at each end of the sorted thousand
-    static constexpr int kMaxPile = 53;  // a joker deck less nothing: more than any real pile
+    static constexpr int kMaxPile = 53;  // a whole joker deck: more than any real pile
     static constexpr int kNoCard = -1;   // a replaced position in ResultHand
 
-    // Draws from a TrainerRandom of its own, reseeded from the shared generator at each Begin.
-    // The detector is shared with the game; the search sets its paytable before every step.
-    explicit TrainerSearch(HandDetector& detector = HandDetector::instance());
-    // Draws from the given generator (tests inject fixed sequences). Both must outlive the
-    // search.
-    explicit TrainerSearch(RangeGenerator& random,
-                           HandDetector& detector = HandDetector::instance());
+    // The generator and the detector must outlive the search. The detector is the one the
+    // game uses too; the search sets its paytable again before every step.
+    TrainerSearch(RangeGenerator& random, HandDetector& detector, TrainerLog log = {});
     TrainerSearch(const TrainerSearch&) = delete;
     TrainerSearch& operator=(const TrainerSearch&) = delete;
 
-    // Starts a search on a dealt hand against the pile left after dealing it (deck order is
-    // kept; the search shuffles its own copy). Evaluates nothing yet. False, with an error
-    // logged, when the bet is not 1..5 or the pile cannot fill five cards or is longer than
-    // any deck. The paytable must outlive the search.
+    // Starts a search on a dealt hand against the pile left after dealing it (the pile's order
+    // is kept; the search shuffles its own copy). Writes the opening diagnostic lines and
+    // evaluates nothing yet. False, with an error line, when the bet is not 1..5 or the pile
+    // cannot fill five cards or is longer than any deck. The paytable must outlive the search.
     bool Begin(const Paytable& paytable, int betIncrement, const std::array<Card, 5>& hand,
                std::span<const Card> pile);
-    bool Begin(const Paytable& paytable, int betIncrement, const std::array<Card, 5>& hand,
-               std::span<const int> pileCodes);
 
-    // One frame's work: the next pattern, or, once all 32 are in, the final sort.
+    // One frame's work: the next pattern, or, once all 32 are in, the final sort. Does nothing
+    // once done.
     void StepPattern();
-    // Every step at once (tools and tests).
+    // Every remaining step at once (tools and tests).
     void RunToEnd();
 
     bool IsRunning() const { return state == State::Evaluating; }
@@ -114,6 +90,13 @@ class TrainerSearch {
     // The diagnostic best hold: the held cards' codes, kNoCard elsewhere; on equal sums the
     // hold with fewer cards wins, so it can differ from Result().Recommended().
     const std::array<int, 5>& ResultHand() const { return resultHand; }
+    // The patterns and sums so far, in evaluation order until the final sort.
+    const std::array<HoldPattern, kPatternCount>& HoldCombinations() const {
+        return holdCombinations;
+    }
+    const std::array<int, kPatternCount>& CreditsFromCombination() const {
+        return creditsFromCombination;
+    }
 
     // The pattern evaluated at step index 0..31: 11111 first, 00000 last, card 1 the high bit.
     static HoldPattern PatternAt(int index);
@@ -129,13 +112,13 @@ class TrainerSearch {
   private:
     enum class State { Idle, Evaluating, Finished };
 
-    static bool ArgumentsUsable(int betIncrement, std::size_t pileSize);
+    bool ArgumentsUsable(int betIncrement, std::size_t pileSize) const;
     void EvaluatePattern();
     void Finish();
 
-    TrainerRandom ownRandom;
-    RangeGenerator* random;  // ownRandom unless one was given
+    RangeGenerator* random;
     HandDetector* detector;
+    TrainerLog log;
     const Paytable* paytable = nullptr;
     State state = State::Idle;
     int betIncrement = 1;

@@ -1,0 +1,25 @@
+#include "trainer/Trainer.h"
+
+#include "engine/Log.h"
+#include "engine/Random.h"
+
+namespace vp {
+
+TrainerLog Trainer::PlatformLog() {
+    return TrainerLog{&Log::Info, &Log::Error};
+}
+
+std::uint64_t Trainer::SeedFromShared() {
+    constexpr int kBits = 30;
+    std::uint64_t seed = 0;
+    for (int k = 0; k < 3; ++k) {
+        seed = (seed << kBits) ^ static_cast<std::uint64_t>(Random::Range(0, 1 << kBits));
+    }
+    return seed;
+}
+
+int SharedRandomRange::Range(int minInclusive, int maxExclusive) {
+    return Random::Range(minInclusive, maxExclusive);
+}
+
+}  // namespace vp

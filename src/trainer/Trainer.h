@@ -1,0 +1,31 @@
+#pragma once
+
+#include <cstdint>
+
+#include "trainer/TrainerRandom.h"
+#include "trainer/TrainerSearch.h"
+
+namespace vp {
+
+// The trainer's class-level side in the game: the last search's rough return per credit, read
+// by the feedback rule, and what the game hands the pure search (its generator, the log).
+class Trainer {
+  public:
+    // The sum of all 32 trimmed sums of the last finished search over bet x 1000 x 32.
+    static inline float winPerc = 0.0f;
+
+    // The platform log at its log and error levels.
+    static TrainerLog PlatformLog();
+    // A seed for the search's own generator, drawn from the game's shared generator, so that
+    // seeding the shared one repeats the searches too.
+    static std::uint64_t SeedFromShared();
+};
+
+// The game's shared generator, one call per draw: the search's exact literal form, kept for
+// comparisons (it is several times slower than TrainerRandom per step).
+class SharedRandomRange final : public RangeGenerator {
+  public:
+    int Range(int minInclusive, int maxExclusive) override;
+};
+
+}  // namespace vp
