@@ -47,19 +47,16 @@ TrainerVerdict JudgeHold(const TrainerResult& result, const HoldPattern& playerC
         Log::Info("playerCredits: " + std::to_string(playerCredits));
         Log::Info("-> " + std::to_string(difference));
 
-        bool accepted = false;
-        if (trainerCredits <= 0) {
-            // Every hold was estimated at nothing: no hold is better than the player's.
-            Log::Info("CREDIT DIFFERENCE: 0 (no hold pays)");
-            accepted = true;
-        } else {
-            const float ratio = static_cast<float>(difference) / static_cast<float>(trainerCredits);
-            Log::Info("CREDIT DIFFERENCE: " + std::to_string(ratio));
-            accepted = ratio <= TrainerTolerance(numberOfWildCardsInStarthand);
-        }
-        if (HoldsNothing(playerCardsHolded) && result.winPerc < kDiscardAllBelowWinPerc) {
-            accepted = true;
-        }
+        // When the best estimate is 0 every hold was estimated at nothing (and the player's
+        // too, as nothing lies above the best): no hold beats the player's, so the ratio is 0
+        // rather than a division by zero.
+        const float ratio =
+            trainerCredits > 0 ? static_cast<float>(difference) / static_cast<float>(trainerCredits)
+                               : 0.0f;
+        Log::Info("CREDIT DIFFERENCE: " + std::to_string(ratio));
+        const bool accepted =
+            ratio <= TrainerTolerance(numberOfWildCardsInStarthand) ||
+            (HoldsNothing(playerCardsHolded) && result.winPerc < kDiscardAllBelowWinPerc);
         if (accepted) v.trainerCardsHolded = playerCardsHolded;
     }
     v.optimal = playerCardsHolded == v.trainerCardsHolded;
