@@ -1,9 +1,20 @@
 #include "trainer/Trainer.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 #include "engine/Random.h"
+#include "trainer/TrainerRun.h"
 
 namespace vp {
+
+Routine Trainer::checkOdds(std::vector<Card> deck, std::array<Card, 5> hand,
+                           DoneCallback trainerDone, const Paytable& paytable, int betIncrement) {
+    TrainerRun run;
+    if (!run.Start(deck, hand, paytable, betIncrement, std::move(trainerDone))) co_return;
+    co_await NextFrame();
+    while (run.Step()) co_await NextFrame();
+}
 
 TrainerLog Trainer::PlatformLog() {
     return TrainerLog{&Log::Info, &Log::Error};
