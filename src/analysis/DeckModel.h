@@ -14,12 +14,12 @@ namespace vp {
 // code: the index for a natural card, 999 for a wild one.
 struct DeckModel {
     DeckKind kind = DeckKind::StandardDeck;
-    int size = 52;                          // 52, or 53 with a joker
-    std::array<int, 53> code{};             // evaluation code of each index
-    std::array<Card, 53> card{};            // the card of each index
-    int wildCount = 0;                      // wild cards in the deck
-    std::array<int, 5> wildIndices{};       // their indices, ascending
-    std::uint64_t wildMask = 0;             // bit i set when index i is wild
+    int size = 52;                     // 52, or 53 with a joker
+    std::array<int, 53> code{};        // evaluation code of each index
+    std::array<Card, 53> card{};       // the card of each index
+    int wildCount = 0;                 // wild cards in the deck
+    std::array<int, 5> wildIndices{};  // their indices, ascending
+    std::uint64_t wildMask = 0;        // bit i set when index i is wild
 
     static DeckModel For(DeckKind kind);
 

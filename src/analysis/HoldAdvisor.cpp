@@ -8,8 +8,7 @@ namespace vp {
 HoldAdvisor::HoldAdvisor(const Paytable& paytable, int bet, int threads)
     : HoldAdvisor(std::make_shared<const OutcomeTables>(paytable, threads), paytable, bet) {}
 
-HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable,
-                         int bet)
+HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable, int bet)
     : tables(std::move(t)), pays(*tables, paytable, bet) {}
 
 bool HoldAdvisor::IndicesOfCards(const std::array<Card, 5>& hand,
@@ -117,7 +116,8 @@ std::array<double, 32> HoldAdvisor::ToCredits(const std::array<std::int64_t, 32>
     std::array<double, 32> out{};
     const double d = static_cast<double>(Denominator());
     for (int m = 0; m < 32; ++m) {
-        out[static_cast<std::size_t>(m)] = static_cast<double>(scaled[static_cast<std::size_t>(m)]) / d;
+        out[static_cast<std::size_t>(m)] =
+            static_cast<double>(scaled[static_cast<std::size_t>(m)]) / d;
     }
     return out;
 }

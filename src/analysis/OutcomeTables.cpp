@@ -113,9 +113,8 @@ OutcomeTables::OutcomeTables(const Paytable& paytable, int threads) {
         ColexUnrank(begin, 4, g);
         for (std::int64_t r = begin; r < end; ++r) {
             std::uint8_t* dst = count4.data() + r * slots;
-            ForEachOneCardSuperset(g, 4, n, [&](std::int64_t up) {
-                ++dst[finalSlot[static_cast<std::size_t>(up)]];
-            });
+            ForEachOneCardSuperset(
+                g, 4, n, [&](std::int64_t up) { ++dst[finalSlot[static_cast<std::size_t>(up)]]; });
             ColexNext(g, 4);
         }
     });
@@ -176,7 +175,8 @@ BetTables::BetTables(const OutcomeTables& t, const Paytable& paytable, int bet_)
     const int slots = t.Slots();
     pays.assign(static_cast<std::size_t>(slots), 0);
     for (int i = 0; i < t.Rows(); ++i) {
-        pays[static_cast<std::size_t>(i)] = paytable.rows[static_cast<std::size_t>(i)].PayForBet(bet);
+        pays[static_cast<std::size_t>(i)] =
+            paytable.rows[static_cast<std::size_t>(i)].PayForBet(bet);
     }
     for (int j = 0; j <= 5; ++j) lcm = std::lcm(lcm, Choose(remaining, j));
     unit = t.PositionDependent() ? 120 : 1;

@@ -109,7 +109,7 @@ class BetTables {
     std::int64_t unit = 1;
     std::array<std::int64_t, 6> holdFactor{};
     std::array<std::int64_t, 6> orderFactor{};
-    std::vector<std::int64_t> pays;        // per slot
+    std::vector<std::int64_t> pays;                   // per slot
     std::array<std::vector<std::int64_t>, 5> paySum;  // per subset size 0..4, by colex rank
 };
 

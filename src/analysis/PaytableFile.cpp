@@ -49,7 +49,8 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
     if (doc.is_array()) {
         return Fail("expected one paytable object, got a list (take one entry of it)");
     }
-    if (!doc.is_object()) return Fail("expected a JSON object with \"name\", \"deck\" and \"rows\"");
+    if (!doc.is_object())
+        return Fail("expected a JSON object with \"name\", \"deck\" and \"rows\"");
 
     if (!doc.contains("name")) return Fail("\"name\" is missing");
     if (!doc["name"].is_string() || doc["name"].get<std::string>().empty()) {

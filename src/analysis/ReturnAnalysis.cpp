@@ -124,7 +124,8 @@ class CyclePlayer {
             for (int i = 0; i < t && ok; ++i) {
                 if (((q >> i) & 1) == 0) continue;
                 for (int c = 0; c < 5; ++c) {
-                    const int p = relevant[static_cast<std::size_t>(i)].place[static_cast<std::size_t>(c)];
+                    const int p =
+                        relevant[static_cast<std::size_t>(i)].place[static_cast<std::size_t>(c)];
                     if (p < 0) continue;
                     int& cp = cardPlace[static_cast<std::size_t>(c)];
                     if (cp >= 0 && cp != p) ok = false;
@@ -194,10 +195,10 @@ class CyclePlayer {
     std::vector<const OrderedOutcome*> drawFiveScratch;
 };
 
-ReturnAnalysis Play(const BetTables& pays, const Paytable& paytable, int threads) {
+ReturnAnalysis Play(const BetTables& pays, const Paytable& paytable,
+                    std::span<const DealClass> classes, int threads) {
     threads = ResolveThreadCount(threads);
     const OutcomeTables& tables = pays.Tables();
-    const std::vector<DealClass> classes = EnumerateDealClasses(tables.Deck());
     const int slots = tables.Slots();
     std::vector<std::int64_t> acc(static_cast<std::size_t>(slots), 0);
     std::mutex lock;
@@ -236,8 +237,8 @@ ReturnAnalysis Play(const BetTables& pays, const Paytable& paytable, int threads
             continue;
         }
         const PaytableRow& row = paytable.rows[static_cast<std::size_t>(s)];
-        a.rows.push_back({std::string(row.cc->ClassName()), row.cc->GetName(),
-                          static_cast<int>(pay), c});
+        a.rows.push_back(
+            {std::string(row.cc->ClassName()), row.cc->GetName(), static_cast<int>(pay), c});
     }
     const long double total = static_cast<long double>(a.scaledTotal);
     const long double meanCredits = static_cast<long double>(sumPay) / total;
@@ -275,16 +276,23 @@ ReturnAnalysis AnalyzeReturn(const Paytable& paytable, int bet, int threads) {
     const auto start = std::chrono::steady_clock::now();
     const OutcomeTables tables(paytable, threads);
     const BetTables pays(tables, paytable, bet);
-    ReturnAnalysis a = Play(pays, paytable, threads);
+    const std::vector<DealClass> classes = EnumerateDealClasses(tables.Deck());
+    ReturnAnalysis a = Play(pays, paytable, classes, threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
 }
 
 ReturnAnalysis AnalyzeReturn(const HoldAdvisor& advisor, const Paytable& paytable, int threads) {
     const auto start = std::chrono::steady_clock::now();
-    ReturnAnalysis a = Play(advisor.Pays(), paytable, threads);
+    const std::vector<DealClass> classes = EnumerateDealClasses(advisor.Deck());
+    ReturnAnalysis a = Play(advisor.Pays(), paytable, classes, threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
+}
+
+ReturnAnalysis AnalyzeDeals(const HoldAdvisor& advisor, const Paytable& paytable,
+                            std::span<const DealClass> deals, int threads) {
+    return Play(advisor.Pays(), paytable, deals, threads);
 }
 
 }  // namespace vp

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "analysis/HoldAdvisor.h"
+#include "analysis/Parallel.h"
 #include "support/HandHelpers.h"
 
 #include "cards/Card.h"
@@ -25,44 +27,59 @@ struct BruteHoldValue {
     std::int64_t draws = 0;
 };
 
+// The top level of the enumeration (the first drawn card) is shared among `threads` workers.
 inline BruteHoldValue BruteForceHold(const Paytable& paytable, int bet,
-                                     const std::array<Card, 5>& dealt, int hold, bool ordered) {
+                                     const std::array<Card, 5>& dealt, int hold, bool ordered,
+                                     int threads = 1) {
     std::vector<int> rest;  // codes of the cards left in the deck
     for (const Card& c : paytable.deck->cards) {
         bool inDeal = false;
         for (const Card& d : dealt) inDeal = inDeal || SameCard(c, d);
         if (!inDeal) rest.push_back(c.Code());
     }
-    std::array<int, 5> hand{};
+    std::array<int, 5> start{};
     std::array<int, 5> empty{};
     int j = 0;
     for (int p = 0; p < 5; ++p) {
-        hand[static_cast<std::size_t>(p)] = dealt[static_cast<std::size_t>(p)].Code();
+        start[static_cast<std::size_t>(p)] = dealt[static_cast<std::size_t>(p)].Code();
         if ((hold & (1 << p)) == 0) empty[static_cast<std::size_t>(j++)] = p;
     }
-    HandDetector detector;
-    detector.SetPaytable(&paytable);
-    BruteHoldValue v;
     const int n = static_cast<int>(rest.size());
-    std::array<bool, 64> used{};
-    // Depth-first over the draws: position `depth` of the empty ones gets card i.
-    auto draw = [&](auto&& self, int depth, int from) -> void {
-        if (depth == j) {
-            v.payTotal += detector.GetCoinValueForHand(hand, bet);
-            ++v.draws;
-            return;
-        }
-        for (int i = ordered ? 0 : from; i < n; ++i) {
-            if (used[static_cast<std::size_t>(i)]) continue;
-            used[static_cast<std::size_t>(i)] = true;
-            hand[static_cast<std::size_t>(empty[static_cast<std::size_t>(depth)])] =
-                rest[static_cast<std::size_t>(i)];
-            self(self, depth + 1, i + 1);
-            used[static_cast<std::size_t>(i)] = false;
-        }
-    };
-    draw(draw, 0, 0);
-    return v;
+    std::atomic<std::int64_t> payTotal{0};
+    std::atomic<std::int64_t> draws{0};
+    ParallelFor(j == 0 ? 1 : n, j >= 3 ? threads : 1,
+                [&](std::int64_t begin, std::int64_t end, int) {
+                    HandDetector detector;
+                    detector.SetPaytable(&paytable);
+                    std::array<int, 5> hand = start;
+                    std::array<bool, 64> used{};
+                    std::int64_t pay = 0;
+                    std::int64_t count = 0;
+                    // Depth-first over the draws: the depth-th empty position gets card i.
+                    auto draw = [&](auto&& self, int depth, int from, int to) -> void {
+                        if (depth == j) {
+                            pay += detector.GetCoinValueForHand(hand, bet);
+                            ++count;
+                            return;
+                        }
+                        for (int i = ordered && depth > 0 ? 0 : from; i < to; ++i) {
+                            if (used[static_cast<std::size_t>(i)]) continue;
+                            used[static_cast<std::size_t>(i)] = true;
+                            hand[static_cast<std::size_t>(empty[static_cast<std::size_t>(depth)])] =
+                                rest[static_cast<std::size_t>(i)];
+                            self(self, depth + 1, i + 1, n);
+                            used[static_cast<std::size_t>(i)] = false;
+                        }
+                    };
+                    if (j == 0) {
+                        draw(draw, 0, 0, n);
+                    } else {
+                        draw(draw, 0, static_cast<int>(begin), static_cast<int>(end));
+                    }
+                    payTotal += pay;
+                    draws += count;
+                });
+    return {payTotal.load(), draws.load()};
 }
 
 // A built-in variant and its advisor at bet 5, built once per test program: building the tables

@@ -24,14 +24,15 @@ bool ReadsPositions(const Paytable& p) {
 // Every hold of the deal that draws at most maxDrawn cards, the advisor's exact value against
 // plain enumeration, compared as fractions.
 void ExpectMatchesEnumeration(const HoldAdvisor& advisor, const Paytable& paytable,
-                              const std::array<Card, 5>& dealt, int maxDrawn = 5) {
+                              const std::array<Card, 5>& dealt, int maxDrawn = 5, int threads = 1) {
     const bool ordered = ReadsPositions(paytable);
     std::array<int, 5> indices{};
     ASSERT_TRUE(advisor.IndicesOfCards(dealt, indices));
     const auto scaled = advisor.ScaledHoldValues(indices);
     for (int m = 0; m < 32; ++m) {
         if (5 - std::popcount(static_cast<unsigned>(m)) > maxDrawn) continue;
-        const auto brute = test::BruteForceHold(paytable, advisor.Bet(), dealt, m, ordered);
+        const auto brute =
+            test::BruteForceHold(paytable, advisor.Bet(), dealt, m, ordered, threads);
         EXPECT_EQ(static_cast<Int128>(scaled[static_cast<std::size_t>(m)]) * brute.draws,
                   static_cast<Int128>(brute.payTotal) * advisor.Denominator())
             << paytable.modeName << " " << HandToText(dealt) << " hold " << m << ": "
@@ -144,13 +145,13 @@ TEST(HoldAdvisorSlow, RandomDealsMatchEnumeration) {
                               "TENS OR BETTER"};
     for (const auto& [name, cards] : kChosenDeals) {
         const auto& v = test::SharedAdvisor(name);
-        ExpectMatchesEnumeration(*v.advisor, *v.paytable, test::Hand(*v.paytable, cards));
+        ExpectMatchesEnumeration(*v.advisor, *v.paytable, test::Hand(*v.paytable, cards), 5, 4);
     }
     std::mt19937_64 rng(20261223);
     for (const char* name : variants) {
         const auto& v = test::SharedAdvisor(name);
         for (int i = 0; i < 25; ++i) {
-            ExpectMatchesEnumeration(*v.advisor, *v.paytable, RandomDeal(*v.paytable, rng));
+            ExpectMatchesEnumeration(*v.advisor, *v.paytable, RandomDeal(*v.paytable, rng), 5, 4);
         }
     }
 }
@@ -162,11 +163,13 @@ TEST(HoldAdvisorSlow, SequentialRoyalDealsMatchEnumerationInEveryOrder) {
     for (const char* name : {"JOKER POKER", "ACES AND EIGHTS", "DOUBLE JOKER POKER"}) {
         const auto& v = test::SharedAdvisor(name);
         const Paytable& p = *v.paytable;
-        for (int i = 0; i < 4; ++i) ExpectMatchesEnumeration(*v.advisor, p, RandomDeal(p, rng), 3);
-        ExpectMatchesEnumeration(*v.advisor, p, test::Hand(p, "Ts 3h Qs Ks 9c"), 4);
+        for (int i = 0; i < 4; ++i)
+            ExpectMatchesEnumeration(*v.advisor, p, RandomDeal(p, rng), 3, 4);
+        ExpectMatchesEnumeration(*v.advisor, p, test::Hand(p, "Ts 3h Qs Ks 9c"), 4, 4);
     }
     const auto& jp = test::SharedAdvisor("JOKER POKER");
-    ExpectMatchesEnumeration(*jp.advisor, *jp.paytable, test::Hand(*jp.paytable, "Td 3h 8c 4s 9c"));
+    ExpectMatchesEnumeration(*jp.advisor, *jp.paytable, test::Hand(*jp.paytable, "Td 3h 8c 4s 9c"),
+                             5, 4);
 }
 
 }  // namespace
