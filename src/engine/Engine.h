@@ -13,6 +13,8 @@
 
 namespace vp {
 
+class Engine;
+
 // What a window (or any real platform) provides to the frame loop.
 class Backend {
   public:

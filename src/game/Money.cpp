@@ -6,10 +6,34 @@
 namespace vp {
 
 std::string DenominationText(std::int64_t n) {
-    if (n <= 99) return std::to_string(n) + "¢";
-    if (n <= 99999) return "$" + std::to_string(n / 100);
-    if (n <= 99999999) return "$" + std::to_string(n / 100000) + "k";
-    return "$" + std::to_string(n).substr(0, 1) + "M";
+    // Written into one buffer and copied out once; the longest text is "-9223372036854775808¢".
+    char buffer[32];
+    char* out = buffer;
+    const auto put = [&out](std::string_view part) {
+        for (const char c : part) *out++ = c;
+    };
+    const auto decimal = [&out](std::int64_t v) {
+        out = std::to_chars(out, out + 21, v).ptr;
+    };
+    if (n <= 99) {
+        decimal(n);
+        put("\u00a2");
+    } else if (n <= 99999) {
+        put("$");
+        decimal(n / 100);
+    } else if (n <= 99999999) {
+        put("$");
+        decimal(n / 100000);
+        put("k");
+    } else {
+        // Only the first digit: 100000000 and 1000000000 both read "$1M".
+        put("$");
+        char* first = out;
+        decimal(n);
+        out = first + 1;
+        put("M");
+    }
+    return std::string(buffer, out);
 }
 
 std::int64_t AddToBankroll(std::int64_t coins, std::int64_t amount) {
