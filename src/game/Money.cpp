@@ -12,9 +12,7 @@ std::string DenominationText(std::int64_t n) {
     const auto put = [&out](std::string_view part) {
         for (const char c : part) *out++ = c;
     };
-    const auto decimal = [&out](std::int64_t v) {
-        out = std::to_chars(out, out + 21, v).ptr;
-    };
+    const auto decimal = [&out](std::int64_t v) { out = std::to_chars(out, out + 21, v).ptr; };
     if (n <= 99) {
         decimal(n);
         put("\u00a2");
