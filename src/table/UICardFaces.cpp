@@ -10,23 +10,31 @@ VP_REGISTER_COMPONENT(UICardFaces);
 
 namespace {
 constexpr std::array<std::pair<Suit, const char*>, 4> kSuits{{{Suit::Spade, "Spade"},
-                                                               {Suit::Heart, "Heart"},
-                                                               {Suit::Diamond, "Diamond"},
-                                                               {Suit::Club, "Club"}}};
+                                                              {Suit::Heart, "Heart"},
+                                                              {Suit::Diamond, "Diamond"},
+                                                              {Suit::Club, "Club"}}};
 constexpr std::array<const char*, 16> kValueNames{
-    "Two",  "Three", "Four", "Five", "Six",   "Seven",   "Eight",  "Nine",
-    "Ten",  "Jack",  "Queen", "King", "Ace", "Joker", "WildTwo", "Nothing"};
+    "Two", "Three", "Four",  "Five", "Six", "Seven", "Eight",   "Nine",
+    "Ten", "Jack",  "Queen", "King", "Ace", "Joker", "WildTwo", "Nothing"};
 
-const char* SuitName(Suit suit) {
+}  // namespace
+
+std::string_view UICardFaces::SuitName(Suit suit) {
     for (const auto& [s, name] : kSuits)
         if (s == suit) return name;
     return "Spade";
 }
-}  // namespace
+
+std::string_view UICardFaces::ValueName(Value value) {
+    const auto index = static_cast<std::size_t>(value);
+    return index < kValueNames.size() ? kValueNames[index] : "Nothing";
+}
 
 std::string UICardFaces::FaceName(Suit suit, Value value) {
     if (value == Value::Joker) return "Joker";
-    return std::string(SuitName(suit)) + kValueNames[static_cast<std::size_t>(value)];
+    std::string name(SuitName(suit));
+    name += ValueName(value);
+    return name;
 }
 
 std::string UICardFaces::Picture(Suit suit, Value value) {

@@ -3,6 +3,7 @@
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <string_view>
 
 #include "cards/Card.h"
 #include "engine/Component.h"
@@ -22,6 +23,9 @@ class UICardFaces : public Component {
 
     // The face name of a card: "HeartQueen", "ClubWildTwo", "Joker".
     static std::string FaceName(Suit suit, Value value);
+    // The enumeration names: "Spade", "Ace", "WildTwo", "Joker", "Nothing".
+    static std::string_view SuitName(Suit suit);
+    static std::string_view ValueName(Value value);
     // The picture for a card; "" when the table has none.
     static std::string Picture(Suit suit, Value value);
 
