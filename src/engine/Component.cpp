@@ -15,7 +15,10 @@ namespace vp {
 void RegisterDemoComponents();
 
 Component::~Component() {
-    if (Engine* engine = Engine::Current()) engine->StopRoutinesOf(*this);
+    if (Engine* engine = Engine::Current()) {
+        engine->StopRoutinesOf(*this);
+        engine->ForgetComponent(*this);
+    }
 }
 
 Screen* Component::screen() const { return element_ ? element_->OwnerScreen() : nullptr; }

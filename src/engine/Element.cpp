@@ -424,7 +424,7 @@ Component* Element::GetComponentByType(std::string_view typeName) const {
 }
 
 Component& Element::Attach(std::unique_ptr<Component> component, const nlohmann::json* fields,
-                           bool awakeNow) {
+                           bool awakeNow, std::string* refusal) {
     Component& c = *component;
     components_.push_back(std::move(component));
     c.Bind(*this, ComponentRegistry::NameOf(c),
@@ -435,6 +435,7 @@ Component& Element::Attach(std::unique_ptr<Component> component, const nlohmann:
         } catch (const std::exception& e) {
             Log::Error("component " + c.Describe() + ": fields refused (" + e.what() +
                        "); it keeps its defaults");
+            if (refusal != nullptr) *refusal = e.what();
         }
     }
     if (awakeNow) {

@@ -236,15 +236,18 @@ class Element {
     // they were created with) as the last child of parent. Awake runs for the copies' components
     // once the whole copy is built. The copy keeps the template's local geometry.
     static Element& Instantiate(const Element& templ, Element& parent);
+    // The same copy, loose and with no Awake run (screen loading builds with it).
+    static std::unique_ptr<Element> Copy(const Element& source) { return Clone(source); }
 
     // Engine bookkeeping (not for game code).
     void SetOwnerScreen(Screen* screen) { screen_ = screen; }
     void MarkDestroyPending();
     std::unique_ptr<Element> DetachFromParent();
     // Places a component here: binds it, runs Configure with the fields when given (a refusal
-    // is logged and the component keeps its defaults), and Awake when awakeNow.
+    // is logged, written to *refusal when given, and the component keeps its defaults), and
+    // Awake when awakeNow.
     Component& Attach(std::unique_ptr<Component> component, const nlohmann::json* fields,
-                      bool awakeNow);
+                      bool awakeNow, std::string* refusal = nullptr);
     std::vector<std::unique_ptr<Component>>& Components() { return components_; }
     std::vector<std::unique_ptr<Element>>& Children() { return children_; }
     void RemoveComponent(Component& component);

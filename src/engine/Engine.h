@@ -33,9 +33,10 @@ class Backend {
 // The running game: the current screen, the surviving objects, the routines and the frame
 // loop. One engine exists at a time (Engine::Current()).
 //
-// A frame (Step): time advances; the back key is latched and queued pointer input routed
-// (enter/exit/down/up/click); Start for newly active components, then Update; the routine
-// step; LateUpdate; then the end of the frame: pending destroys, and a requested screen load.
+// A frame (Step): time advances and the back key is latched; Start for newly active
+// components; queued pointer input is routed (enter/exit/down/up/click, handlers); Update; the
+// routine step; LateUpdate; then the end of the frame: pending destroys, and a requested
+// screen load.
 class Engine {
   public:
     Engine();
@@ -105,6 +106,7 @@ class Engine {
     void InvokeBindings(Element& source, const std::vector<HandlerBinding>& bindings,
                         const nlohmann::json& value);
     void ForgetElement(const Element& element);
+    void ForgetComponent(const Component& component);
     // Runs fn, logging an exception that escapes it as an error naming the step and component.
     template <class Fn>
     static void Guard(Component& component, const char* step, Fn&& fn);
@@ -128,6 +130,9 @@ class Engine {
     void DestroyComponents(Element& element);
     void ReportRoutineError(detail::RoutineState& state);
     void ResumeRoutine(detail::RoutineState& state);
+    void FinishRoutine(detail::RoutineState& state);
+    void StopState(detail::RoutineState& state);
+    void VerifyBindings(Screen& screen);
 
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Element> surviving_;
@@ -135,6 +140,7 @@ class Engine {
     std::string firstScreen_ = "startScreen";
     std::string pendingScreen_;
     bool quitRequested_ = false;
+    bool inStep_ = false;
 
     std::vector<Element*> destroyElements_;
     std::vector<Component*> destroyComponents_;
