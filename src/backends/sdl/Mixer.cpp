@@ -105,6 +105,7 @@ std::vector<int> Mixer::ReserveChannels(int count) {
         channels_[c].reserved = true;
         channels_[c].generation = nextGeneration_++;
         channels_[c].silentPlaying = false;
+        channels_[c].paused = false;
     }
     return out;
 }
@@ -116,6 +117,7 @@ void Mixer::ReleaseChannels(const std::vector<int>& channels) {
         channels_[c].reserved = false;
         channels_[c].generation = nextGeneration_++;
         channels_[c].silentPlaying = false;
+        channels_[c].paused = false;
     }
 }
 
@@ -133,6 +135,7 @@ Mixer::Voice Mixer::Start(int channel, int sample, float left, float right, int 
     Channel& ch = channels_[channel];
     ch.generation = nextGeneration_++;
     ch.silentPlaying = false;
+    ch.paused = false;
     const Voice voice{channel, ch.generation};
     if (!open_) {
         ch.silentPlaying = loops != 0;  // a silent one-shot is over at once
@@ -150,15 +153,20 @@ Mixer::Voice Mixer::Start(int channel, int sample, float left, float right, int 
 void Mixer::Stop(const Voice& voice) {
     if (!Owns(voice)) return;
     channels_[voice.channel].silentPlaying = false;
+    channels_[voice.channel].paused = false;
     if (open_) Mix_HaltChannel(voice.channel);
 }
 
 void Mixer::Pause(const Voice& voice) {
-    if (Owns(voice) && open_) Mix_Pause(voice.channel);
+    if (!IsPlaying(voice)) return;
+    channels_[voice.channel].paused = true;
+    if (open_) Mix_Pause(voice.channel);
 }
 
 void Mixer::Resume(const Voice& voice) {
-    if (Owns(voice) && open_) Mix_Resume(voice.channel);
+    if (!Owns(voice) || !channels_[voice.channel].paused) return;
+    channels_[voice.channel].paused = false;
+    if (open_) Mix_Resume(voice.channel);
 }
 
 void Mixer::SetVolume(const Voice& voice, float left, float right) {
@@ -177,12 +185,14 @@ void Mixer::SetVolume(const Voice& voice, float left, float right) {
 
 bool Mixer::IsPlaying(const Voice& voice) const {
     if (!Owns(voice)) return false;
-    if (!open_) return channels_[voice.channel].silentPlaying;
+    const Channel& ch = channels_[voice.channel];
+    if (ch.paused) return true;
+    if (!open_) return ch.silentPlaying;
     return Mix_Playing(voice.channel) != 0;
 }
 
 bool Mixer::IsPaused(const Voice& voice) const {
-    return Owns(voice) && open_ && Mix_Paused(voice.channel) != 0 && Mix_Playing(voice.channel);
+    return Owns(voice) && channels_[voice.channel].paused;
 }
 
 }  // namespace vp::sdl

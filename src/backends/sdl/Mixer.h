@@ -69,6 +69,7 @@ class Mixer {
         bool reserved = false;
         std::uint64_t generation = 0;
         bool silentPlaying = false;  // silent mode: what would be playing
+        bool paused = false;
     };
     bool Valid(const Voice& voice) const;
     void EnsureChannels(int count);
