@@ -76,6 +76,25 @@ Mask RenderMask(TTF_Font* font, std::string_view utf8) {
 
 }  // namespace
 
+Mask LineMask(TTF_Font* font, std::string_view utf8) {
+    Mask m;
+    if (font == nullptr || utf8.empty()) return m;
+    const std::string text(utf8);
+    SurfacePtr s(TTF_RenderUTF8_Blended(font, text.c_str(), SDL_Color{255, 255, 255, 255}));
+    if (!s) return m;
+    SurfacePtr rgba(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!rgba) return m;
+    m.w = rgba->w;
+    m.h = rgba->h;
+    m.alpha.resize(static_cast<std::size_t>(m.w) * m.h);
+    for (int y = 0; y < m.h; ++y) {
+        const auto* row = static_cast<const std::uint8_t*>(rgba->pixels) + y * rgba->pitch;
+        for (int x = 0; x < m.w; ++x)
+            m.alpha[static_cast<std::size_t>(y) * m.w + x] = row[x * 4 + 3];
+    }
+    return m;
+}
+
 Mask TextMask(FontCache& fonts, FontFace face, std::string_view utf8, int size) {
     TTF_Font* font = fonts.Get(face, size);
     return font == nullptr ? Mask{} : RenderMask(font, utf8);
@@ -194,6 +213,19 @@ void Canvas::DrawMask(const Mask& m, float cx, float cy, Rgba colour, bool upsid
                                       ? static_cast<std::size_t>(m.h - 1 - y) * m.w + (m.w - 1 - x)
                                       : static_cast<std::size_t>(y) * m.w + x;
             Blend(tx, ty, colour, m.alpha[i] / 255.0f);
+        }
+    }
+}
+
+void Canvas::DrawMaskAt(const Mask& m, int left, int top, Rgba colour) {
+    for (int y = 0; y < m.h; ++y) {
+        const int ty = top + y;
+        if (ty < 0 || ty >= h_) continue;
+        for (int x = 0; x < m.w; ++x) {
+            const int tx = left + x;
+            if (tx < 0 || tx >= w_) continue;
+            const std::uint8_t a = m.alpha[static_cast<std::size_t>(y) * m.w + x];
+            if (a != 0) Blend(tx, ty, colour, a / 255.0f);
         }
     }
 }

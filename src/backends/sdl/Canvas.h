@@ -36,6 +36,9 @@ struct Mask {
 
 // Renders text at a font size and crops it to the pixels it inks. Empty when the font is missing.
 Mask TextMask(FontCache& fonts, FontFace face, std::string_view utf8, int size);
+// Renders text in a font, uncropped: the mask is the font's line box (height = the font's
+// height, baseline at its ascent). Empty when the text or the font is.
+Mask LineMask(TTF_Font* font, std::string_view utf8);
 // The font size at which `reference` inks inkHeight pixels (0 when the font is missing).
 int SizeForInk(FontCache& fonts, FontFace face, std::string_view reference, float inkHeight);
 // Text whose own ink is inkHeight pixels tall.
@@ -64,6 +67,8 @@ class Canvas {
     void StrokeEllipse(float cx, float cy, float rx, float ry, float width, Rgba colour);
     // Draws the mask centred on (cx, cy), optionally turned upside down.
     void DrawMask(const Mask& m, float cx, float cy, Rgba colour, bool upsideDown = false);
+    // Draws the mask with its top-left pixel at (left, top).
+    void DrawMaskAt(const Mask& m, int left, int top, Rgba colour);
 
     // An RGBA32 surface of the canvas.
     SurfacePtr ToSurface() const;

@@ -16,6 +16,10 @@ const char* FontFileName(FontFace face) {
             return "DejaVuSans-Bold.ttf";
         case FontFace::CondensedBold:
             return "DejaVuSansCondensed-Bold.ttf";
+        case FontFace::Italic:
+            return "DejaVuSans-Oblique.ttf";
+        case FontFace::BoldItalic:
+            return "DejaVuSans-BoldOblique.ttf";
     }
     return "DejaVuSans.ttf";
 }

@@ -10,7 +10,7 @@
 
 namespace vp::sdl {
 
-enum class FontFace { Regular, Bold, CondensedBold };
+enum class FontFace { Regular, Bold, CondensedBold, Italic, BoldItalic };
 
 // Finds the DejaVu font file of a face: $VPOKER_FONT_DIR first, then the usual system font
 // folders, then the repository's assets/fonts. Empty when none has it.
