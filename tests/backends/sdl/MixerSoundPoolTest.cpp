@@ -11,6 +11,7 @@
 #include <thread>
 
 #include "backends/sdl/Mixer.h"
+#include "backends/sdl/MixerAudio.h"
 #include "backends/sdl/MixerSoundPool.h"
 
 namespace vp::sdl {
@@ -119,6 +120,22 @@ TEST_F(MixerSoundPoolTest, AFullPoolGivesWayByPriorityThenAge) {
     EXPECT_TRUE(pool.IsPlaying(c));
 }
 
+TEST_F(MixerSoundPoolTest, EngineSourcesPlayClipsByIdAndLoopUntilStopped) {
+    MixerAudio audio(mixer);
+    const auto ambient = audio.Play("ambient01", 0.5f, true);
+    const auto button = audio.Play("button2", 1.0f, false);
+    ASSERT_NE(ambient, 0u);
+    ASSERT_NE(button, 0u);
+    EXPECT_TRUE(audio.IsPlaying(ambient));
+    EXPECT_TRUE(Eventually([&] { return !audio.IsPlaying(button); }));
+    audio.SetVolume(ambient, 0.0f);
+    EXPECT_TRUE(audio.IsPlaying(ambient)) << "a muted loop goes on";
+    audio.Stop(ambient);
+    EXPECT_FALSE(audio.IsPlaying(ambient));
+    EXPECT_EQ(audio.Play("no_such_clip", 1, false), 0u);
+    EXPECT_EQ(audio.Play("../sounds/button2", 1, false), 0u) << "clip ids are names, not paths";
+}
+
 TEST(MixerSilent, WithoutADeviceEverythingIsQuietAndNothingBreaks) {
     const char* old = std::getenv("SDL_AUDIODRIVER");
     const std::string saved = old != nullptr ? old : "";
@@ -137,6 +154,10 @@ TEST(MixerSilent, WithoutADeviceEverythingIsQuietAndNothingBreaks) {
         pool.SetVolume(s, 0, -1);
         pool.Pause(s);
         pool.Stop(s);
+        MixerAudio audio(mixer);
+        const auto loop = audio.Play("ambient01", 1, true);
+        EXPECT_TRUE(audio.IsPlaying(loop)) << "a silent loop still counts as playing";
+        EXPECT_FALSE(audio.IsPlaying(audio.Play("button2", 1, false)));
     }
     if (old != nullptr)
         setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
