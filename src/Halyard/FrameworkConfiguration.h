@@ -8,6 +8,7 @@
 #include "Halyard/Ads/AdConfiguration.h"
 #include "Halyard/Analytics/AnalyticsConfiguration.h"
 #include "Halyard/PlatformStringManager.h"
+#include "engine/PlatformInfo.h"
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/AdStandInOptions.h"
 
@@ -27,8 +28,9 @@ struct HLYSwitches {
 
 // How the desktop stand-ins behave, and which device they pretend to be.
 struct DesktopSettings {
-    std::string runtimePlatform;  // "" = the real one; else "Editor", "Android", "IPhonePlayer", ...
-    std::string deviceModel;      // "" = the real one
+    std::string
+        runtimePlatform;      // "" = the real one; else "Editor", "Android", "IPhonePlayer", ...
+    std::string deviceModel;  // "" = the real one
     AdStandInOptions adNetworkInterstitial;
     AdStandInOptions adNetworkRewarded;
     AdStandInOptions mediationInterstitial;
@@ -65,6 +67,16 @@ class ConfigurationFile {
     // Defaults when file is empty; otherwise the file, and when it cannot be used, one clear
     // error line and the defaults.
     static FrameworkConfiguration LoadOrDefaults(const std::optional<std::filesystem::path>& file);
+
+    // The file the entry point was given with --config (nullopt: none, the defaults apply).
+    // The framework start-up reads it.
+    static void SetActivePath(std::optional<std::filesystem::path> file);
+    static const std::optional<std::filesystem::path>& ActivePath();
+    // LoadOrDefaults(ActivePath()).
+    static FrameworkConfiguration Active();
 };
+
+// "Editor", "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer".
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
 
 }  // namespace vp

@@ -100,6 +100,20 @@ void AdManager::OnUnskippableVideoAdClosed(bool finished) {
     }
 }
 
+void AdManager::ResetForTesting() {
+    unskippableVideoHandler.reset();
+    interstitialAdHandler.reset();
+    videoAdIDs.clear();
+    interstitialAdIDs.clear();
+    unskippableVideoAdID.clear();
+    interstitialAdID.clear();
+    configuration_.reset();
+    OnInterstitialAdClosedEvent.Clear();
+    OnUnskippableVideoAdFinishedEvent.Clear();
+    OnUnskippableVideoAdAbortedEvent.Clear();
+    OnUnskippableVideoAdOpenedEvent.Clear();
+}
+
 void AdManager::OnUnskippableVideoAdOpened() {
     OnUnskippableVideoAdOpenedEvent.Raise();
 }

@@ -27,6 +27,10 @@ class AnalyticsManager {
     void TrackEvent(const std::string& eventID, int value);
 
     bool IsInitialised() const { return analyticsHandler != nullptr; }
+    void ResetForTesting() {
+        handler.clear();
+        analyticsHandler.reset();
+    }
 
     std::map<AnalyticsProvider::ServiceProvider, HandlerFactory<IAnalyticsHandler>> handler;
     std::unique_ptr<IAnalyticsHandler> analyticsHandler;
