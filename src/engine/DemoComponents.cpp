@@ -1,0 +1,3 @@
+namespace vp {
+void RegisterDemoComponents() {}
+}  // namespace vp
