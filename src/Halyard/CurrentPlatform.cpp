@@ -21,9 +21,8 @@ std::string CurrentPlatform::Decide() {
         case RuntimePlatform::Android:
             // Fire OS devices report a model text with "Amazon" in it; the test is ordinal
             // and case-sensitive.
-            return std::string(PlatformInfo::DeviceModel().find("Amazon") != std::string::npos
-                                   ? FIREOS
-                                   : ANDROID);
+            return std::string(
+                PlatformInfo::DeviceModel().find("Amazon") != std::string::npos ? FIREOS : ANDROID);
         default:
             Log::Warning("Unsupported platform: " + PlatformInfo::DeviceModel());
             return std::string(EDITOR);

@@ -229,7 +229,7 @@ void ReadAdOptions(const std::optional<Section>& s, AdStandInOptions& out, bool 
 }
 
 DesktopSettings ReadDesktop(const Section& s) {
-    s.WarnUnknown({"runtimePlatform", "deviceModel", "adNetwork", "adMediation", "headlessAds",
+    s.WarnUnknown({"runtimePlatform", "deviceModel", "adNetwork", "adMediation", "adOverlay",
                    "desktopNotifications"});
     DesktopSettings out;
     s.Text("runtimePlatform", out.runtimePlatform);
@@ -250,11 +250,11 @@ DesktopSettings ReadDesktop(const Section& s) {
         ReadAdOptions(mediation->Child("interstitial"), out.mediationInterstitial, false);
         ReadAdOptions(mediation->Child("rewarded"), out.mediationRewarded, true);
     }
-    if (const auto headless = s.Child("headlessAds")) {
-        headless->WarnUnknown({"interstitialSeconds", "abortRewardedAfterSeconds"});
-        headless->Number("interstitialSeconds", out.headlessAds.interstitialSeconds, 0.0f, 3600.0f);
-        headless->Number("abortRewardedAfterSeconds", out.headlessAds.abortRewardedAfterSeconds,
-                         -1.0f, 3600.0f);
+    if (const auto overlay = s.Child("adOverlay")) {
+        overlay->WarnUnknown({"interstitialSeconds", "abortRewardedAfterSeconds"});
+        overlay->Number("interstitialSeconds", out.adOverlay.interstitialSeconds, -1.0f, 3600.0f);
+        overlay->Number("abortRewardedAfterSeconds", out.adOverlay.abortRewardedAfterSeconds, -1.0f,
+                        3600.0f);
     }
     s.Bool("desktopNotifications", out.desktopNotifications);
     return out;

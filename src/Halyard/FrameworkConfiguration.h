@@ -35,7 +35,7 @@ struct DesktopSettings {
     AdStandInOptions adNetworkRewarded;
     AdStandInOptions mediationInterstitial;
     AdStandInOptions mediationRewarded;
-    HeadlessAdPresenter::Settings headlessAds;
+    HeadlessAdPresenter::Settings adOverlay;
     bool desktopNotifications = true;
 };
 

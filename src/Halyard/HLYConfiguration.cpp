@@ -3,14 +3,20 @@
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/CurrentPlatform.h"
+#include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "notifications/NotificationTracker.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
+#include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/AnalyticsSdks.h"
+#include "platform/desktop/DesktopPlatform.h"
 #include "platform/desktop/EventsFile.h"
 #include "platform/desktop/LocalNotificationService.h"
 
@@ -18,7 +24,6 @@ namespace vp {
 
 bool HLYConfiguration::isInitialised = false;
 bool HLYConfiguration::startedWithoutInternetConnection = false;
-std::function<void(const std::string&)> HLYConfiguration::destroyObject;
 
 namespace {
 
@@ -34,7 +39,7 @@ std::string& StartupErrorText() {
 
 }  // namespace
 
-void HLYConfiguration::Configure(const FrameworkConfiguration& c) {
+void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
     CloudSave = c.switches.CloudSave;
     Achievements = c.switches.Achievements;
     Leaderboards = c.switches.Leaderboards;
@@ -61,12 +66,18 @@ void HLYConfiguration::Configure(const FrameworkConfiguration& c) {
     AdNetworkSdk::Instance().rewardedOptions = d.adNetworkRewarded;
     AdMediationSdk::Instance().interstitialOptions = d.mediationInterstitial;
     AdMediationSdk::Instance().rewardedOptions = d.mediationRewarded;
-    HeadlessAdPresenter::Instance().settings = d.headlessAds;
+    HeadlessAdPresenter::Instance().settings = d.adOverlay;
+    AdOverlayPresenter::Instance().settings = d.adOverlay;
     LocalNotificationService::Instance().SetDesktopNotifications(d.desktopNotifications);
 }
 
 void HLYConfiguration::Awake() {
     if (isInitialised) return;
+    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
+    if (Engine* engine = Engine::Current()) {
+        element().SurviveScreenLoads();
+        CreateSupportObjects(*engine);
+    }
     try {
         Init();
     } catch (const std::exception& e) {
@@ -89,15 +100,23 @@ void HLYConfiguration::Init() {
     if (isFireOS) CurrentPlatform::instance().SetPlatformToFireOS();
     const std::string& platform = CurrentPlatform::instance().platform();
     Log::Info("Platform is " + platform);
-    if (platform != CurrentPlatform::FIREOS && destroyObject)
-        destroyObject(FIRE_OS_GAME_SERVICES_OBJECT);
+    if (platform != CurrentPlatform::FIREOS) {
+        if (Engine* engine = Engine::Current()) {
+            if (Element* services = engine->Find(FIRE_OS_GAME_SERVICES_OBJECT))
+                Element::Destroy(*services);
+        }
+    }
 
     if (!platformStringConfiguration) Missing("PlatformStringConfiguration");
     HLY::platformString.Init(*platformStringConfiguration);
 
     if (Ads) {
         if (!adConfiguration) Missing("AdConfiguration");
-        adConfiguration->socialAdsHelperObject = std::make_shared<SocialAdsHelper>();
+        if (Engine* engine = Engine::Current()) {
+            Element& helper = engine->Surviving().CreateChild(adConfiguration->socialAdsHelper);
+            helper.AddComponent<SocialAdsHelper>();
+            adConfiguration->socialAdsHelperObject = &helper;
+        }
         HLY::ads.Init(*adConfiguration);
     }
     if (Notifications) HLY::notifications.Init();
@@ -105,12 +124,19 @@ void HLYConfiguration::Init() {
         if (!analyticsConfiguration) Missing("AnalyticsConfiguration");
         using SP = AnalyticsProvider::ServiceProvider;
         const SP provider = analyticsConfiguration->serviceProvider;
+        Engine* engine = Engine::Current();
         if (provider == SP::GameStats || provider == SP::Attribution) {
+            if (engine != nullptr)
+                engine->Surviving().CreateChild(analyticsConfiguration->gameStatsObject);
             GameStatsSdk::CreateObject(analyticsConfiguration->gameStatsKeys.gameKey,
                                        analyticsConfiguration->gameStatsKeys.secretKey);
         }
         // The attribution SDK's own object comes with its provider.
-        if (provider == SP::Attribution) AttributionSdk::CreateObject();
+        if (provider == SP::Attribution) {
+            if (engine != nullptr)
+                engine->Surviving().CreateChild(analyticsConfiguration->attributionObject);
+            AttributionSdk::CreateObject();
+        }
         EventsFile::SetNameOfToken([](std::string_view token) {
             return std::string(AnalyticsEventCatalogue::NameOfToken(token));
         });
@@ -124,6 +150,36 @@ void HLYConfiguration::Update() {
     startedWithoutInternetConnection = false;
     if (Ads && HLY::ads.IsInitialised()) HLY::ads.RetryInit();
 }
+
+// The objects that sit beside the start-up component in the first screen: the ad-network
+// SDK's receiver, the mediation helper, the frame updater, the notification tracker and the
+// desktop stand-ins' frame pump. A screen that places its own keeps it.
+void HLYConfiguration::CreateSupportObjects(Engine& engine) {
+    Element& surviving = engine.Surviving();
+    const auto ensure = [&]<class T>(std::string_view name) {
+        if (Element* e = engine.Find(name); e != nullptr && e->GetComponent<T>() != nullptr) return;
+        surviving.CreateChild(std::string(name)).AddComponent<T>();
+    };
+    ensure.template operator()<DesktopPlatformPump>(DesktopPlatformPump::OBJECT_NAME);
+    ensure.template operator()<AdNetworkHelper>(AdNetworkHelper::OBJECT_NAME);
+    ensure.template operator()<AdMediationHelper>("AdMediationHelper");
+    ensure.template operator()<FrameUpdater>("FrameUpdater");
+    ensure.template operator()<NotificationTracker>("NotificationTracker");
+}
+
+void Framework::Start() {
+    if (HLYConfiguration::isInitialised) return;
+    Engine& engine = Engine::Get();
+    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>();
+}
+
+void Framework::Start(FrameworkConfiguration configuration) {
+    if (HLYConfiguration::isInitialised) return;
+    Engine& engine = Engine::Get();
+    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>(std::move(configuration));
+}
+
+VP_REGISTER_COMPONENT(HLYConfiguration);
 
 const std::string& HLYConfiguration::StartupError() {
     return StartupErrorText();

@@ -22,9 +22,8 @@ void PlatformStringManager::Init(const PlatformStringConfiguration& configuratio
         const auto value = stringsInConfiguration.find(platform)->second;
         stringsInConfiguration.clear();
         if (!platformStrings.emplace(row.id, value).second) {
-            throw ArgumentException("An item with the same key has already been added. Key: " +
-                                        row.id,
-                                    "key");
+            throw ArgumentException(
+                "An item with the same key has already been added. Key: " + row.id, "key");
         }
     }
 }

@@ -22,8 +22,8 @@ class NotificationHandlerAndroid final : public INotificationHandler {
   public:
     static constexpr const char* CHANNEL_ID = "0";
 
-    void ScheduleNotification(const std::string& title, const std::string& text,
-                              int notificationID, int delayInSeconds) override;
+    void ScheduleNotification(const std::string& title, const std::string& text, int notificationID,
+                              int delayInSeconds) override;
     void CancelNotification(int notificationID) override;
     void RequestNotificationPermission() override {}
 };
@@ -43,8 +43,8 @@ class NotificationManager {
     static NotificationManager& instance();
 
     void Init();
-    void ScheduleNotification(const std::string& title, const std::string& text,
-                              int notificationID, int delayInSeconds);
+    void ScheduleNotification(const std::string& title, const std::string& text, int notificationID,
+                              int delayInSeconds);
     void CancelNotification(int notificationID);
     void RequestNotificationPermission();
 

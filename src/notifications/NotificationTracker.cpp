@@ -9,6 +9,7 @@
 #include "Halyard/HLY.h"
 #include "Halyard/PrefKeys.h"
 #include "engine/Culture.h"
+#include "engine/Element.h"
 #include "engine/Log.h"
 #include "platform/desktop/LocalNotificationService.h"
 
@@ -16,6 +17,8 @@ namespace vp {
 
 NotificationTracker* NotificationTracker::_instance = nullptr;
 bool NotificationTracker::isFirstStart = true;
+bool NotificationTracker::launchFocusSeen = false;
+bool NotificationTracker::tableLoaded = false;
 std::vector<std::pair<int, Clock::TimePoint>> NotificationTracker::notificationTriggerDates;
 
 namespace {
@@ -42,11 +45,13 @@ std::optional<int> ParseId(std::string_view text) {
 
 }  // namespace
 
-NotificationTracker::~NotificationTracker() {
+void NotificationTracker::OnDestroy() {
     if (_instance == this) _instance = nullptr;
 }
 
-bool NotificationTracker::Start() {
+void NotificationTracker::Start() {
+    // No focus event came with the launch (a run without a window): handle the launch now.
+    if (isFirstStart && !launchFocusSeen) OnApplicationFocus(true);
     isFirstStart = false;
     LoadData();
     ClearRegisteredNotifications();
@@ -54,14 +59,19 @@ bool NotificationTracker::Start() {
         _instance = this;
     } else if (_instance != this) {
         removed_ = true;
-        return false;
+        Element::Destroy(element());
+        return;
     }
-    return true;
+    element().SurviveScreenLoads();
 }
 
 void NotificationTracker::OnApplicationFocus(bool focus) {
     if (!focus) return;
     if (isFirstStart) {
+        launchFocusSeen = true;
+        // The launch focus comes before the start-up step has read the stored table; read it
+        // here, or clearing the fired entries below would store an empty table over it.
+        if (!tableLoaded) LoadData();
         if (const auto intent = LocalNotificationService::Instance().GetLastIntent()) {
             Log::Info("NOTIFICATION INTENT DATA = ID: " + std::to_string(intent->id) + " ... " +
                       intent->title + " ... " + intent->text);
@@ -86,6 +96,7 @@ void NotificationTracker::SaveData() {
 }
 
 void NotificationTracker::LoadData() {
+    tableLoaded = true;
     notificationTriggerDates = {};
     const std::string stored = PrefKeys::RegisteredNotifications.Get();
     if (stored.empty()) return;
@@ -167,9 +178,13 @@ void NotificationTracker::TrackLastFiredNotification() {
     if (latest != nullptr) TrackNotificationsEvent(std::to_string(latest->first));
 }
 
+VP_REGISTER_COMPONENT(NotificationTracker);
+
 void NotificationTracker::ResetForTesting() {
     _instance = nullptr;
     isFirstStart = true;
+    launchFocusSeen = false;
+    tableLoaded = false;
     notificationTriggerDates = {};
 }
 

@@ -5,32 +5,29 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "engine/Component.h"
 
 namespace vp {
 
 // Reports to analytics which notification brought the player back: at launch the one the
 // platform says opened the app; on a later focus gain the most recently fired one of its own
 // table of recorded fire dates (kept in "RegisteredNotifications" as "id$date text;" entries).
-// Lives across screen loads; a second tracker removes itself.
+// Lives across screen loads; a second tracker removes its object.
 //
-// The frame loop calls OnApplicationFocus(true) at launch before Start, as engines do, which is
-// how the tracker tells the launch from a later return.
-class NotificationTracker {
+// A window reports the focus of the launch before the first frame, so before Start: that is
+// how the tracker tells the launch from a later return. A run without a window reports no
+// focus at all; Start then handles the launch as that focus event would have.
+class NotificationTracker : public Component {
   public:
-    NotificationTracker() = default;
-    ~NotificationTracker();
-    NotificationTracker(const NotificationTracker&) = delete;
-    NotificationTracker& operator=(const NotificationTracker&) = delete;
-
     static NotificationTracker* _instance;
     static bool isFirstStart;
     // Notification id to its local fire time, in table order.
     static std::vector<std::pair<int, Clock::TimePoint>> notificationTriggerDates;
 
-    // The start-up step. Returns false when another tracker is registered and this one is to
-    // be removed.
-    bool Start();
-    void OnApplicationFocus(bool focus);
+    // The start-up step (when the tracker first becomes active).
+    void Start() override;
+    void OnApplicationFocus(bool focus) override;
+    void OnDestroy() override;
     bool IsRemoved() const { return removed_; }
 
     // Records a notification scheduled elsewhere to fire delay seconds from now.
@@ -50,6 +47,8 @@ class NotificationTracker {
     static void ResetForTesting();
 
   private:
+    static bool launchFocusSeen;
+    static bool tableLoaded;
     bool removed_ = false;
 };
 

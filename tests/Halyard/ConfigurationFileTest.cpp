@@ -109,7 +109,7 @@ TEST_F(ConfigurationFileTest, DesktopSettingsChooseTheDeviceAndTheAdAnswers) {
     PlatformInfo::SetPlatformOverride(std::nullopt);
     PlatformInfo::SetDeviceModelOverride(std::nullopt);
     HLYConfiguration h;
-    h.Configure(ConfigWith([](json& j) {
+    h.UseConfiguration(ConfigWith([](json& j) {
         j["desktop"]["runtimePlatform"] = "Android";
         j["desktop"]["deviceModel"] = "Amazon KFTRWI";
         j["desktop"]["adNetwork"]["rewarded"]["rewardAfterClose"] = true;

@@ -14,6 +14,7 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/HLY.h"
 #include "Halyard/HLYConfiguration.h"
+#include "backends/headless/HeadlessDriver.h"
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
@@ -26,8 +27,9 @@
 namespace vp::test {
 
 // A process at program start: a fresh data directory, an in-memory store, a pinned clock, the
-// network up, the editor platform, every service and stand-in uninitialised. The log goes to a
-// file in the data directory, which the tests read back.
+// network up, the editor platform, every service and stand-in uninitialised, and a headless
+// engine stepping 0.1 s frames. The log goes to a file in the data directory, which the tests
+// read back.
 class FrameworkTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -41,9 +43,11 @@ class FrameworkTest : public ::testing::Test {
         Network::SetOverride(true);
         SetDevice(RuntimePlatform::Editor, "Desktop PC");
         ResetServices();
+        driver_ = std::make_unique<HeadlessDriver>(0.1);
     }
 
     void TearDown() override {
+        driver_.reset();
         ResetServices();
         PlatformInfo::SetPlatformOverride(std::nullopt);
         PlatformInfo::SetDeviceModelOverride(std::nullopt);
@@ -73,10 +77,24 @@ class FrameworkTest : public ::testing::Test {
         CurrentPlatform::instance().Redecide();
     }
 
-    // Advances the stand-ins by frames of dt seconds.
-    static void Frames(int n, float dt = 0.1f) {
-        for (int i = 0; i < n; ++i) DesktopPlatform::Update(dt);
+    // Starts the framework as an entry point does, with this configuration.
+    static void Start(const FrameworkConfiguration& configuration) {
+        Framework::Start(configuration);
     }
+    // A new engine, as at the next launch of the program (the services stay as they are).
+    void Relaunch() {
+        driver_.reset();
+        driver_ = std::make_unique<HeadlessDriver>(0.1);
+    }
+    // A new process: a new engine and every service back to its start (the data directory,
+    // the store and the clock stay).
+    void FreshProcess() {
+        driver_.reset();
+        ResetServices();
+        driver_ = std::make_unique<HeadlessDriver>(0.1);
+    }
+    void Frames(int n) { driver_->Frames(n); }
+    HeadlessDriver& Driver() { return *driver_; }
 
     // The built-in configuration with a change applied to its JSON.
     template <class Fn>
@@ -115,6 +133,7 @@ class FrameworkTest : public ::testing::Test {
 
   private:
     std::filesystem::path dir_;
+    std::unique_ptr<HeadlessDriver> driver_;
 };
 
 }  // namespace vp::test

@@ -61,11 +61,9 @@ TEST_F(StartupTest, PlatformStringsPerPlatformAndTheirErrors) {
 }
 
 TEST_F(StartupTest, InitialisesTheServicesInOrderOnceAProcess) {
-    std::vector<std::string> destroyed;
-    HLYConfiguration::destroyObject = [&](const std::string& name) { destroyed.push_back(name); };
-    HLYConfiguration first;
-    first.Configure(ConfigurationFile::Defaults());
-    first.Awake();
+    Element& services = Driver().GetEngine().Surviving().CreateChild(
+        HLYConfiguration::FIRE_OS_GAME_SERVICES_OBJECT);
+    Start(ConfigurationFile::Defaults());
     EXPECT_TRUE(HLYConfiguration::isInitialised);
     EXPECT_EQ(HLYConfiguration::StartupError(), "");
     EXPECT_EQ(HLY::platformString.GetString("storeURL"),
@@ -76,33 +74,34 @@ TEST_F(StartupTest, InitialisesTheServicesInOrderOnceAProcess) {
     EXPECT_TRUE(GameStatsSdk::ObjectExists());
     EXPECT_TRUE(AttributionSdk::ObjectExists());
     EXPECT_NE(HLY::ads.configuration()->socialAdsHelperObject, nullptr);
-    EXPECT_EQ(destroyed, std::vector<std::string>{HLYConfiguration::FIRE_OS_GAME_SERVICES_OBJECT});
+    EXPECT_TRUE(services.IsDestroyPending());
+    // The objects beside the start-up component.
+    for (const char* name :
+         {"HLY", "AdNetworkHelper", "AdMediationHelper", "FrameUpdater", "NotificationTracker",
+          "DesktopPlatform", "SocialAdsHelper", "GameStats", "Attribution"})
+        EXPECT_NE(Driver().Find(name), nullptr) << name;
     EXPECT_EQ(LogCount("Platform is Editor"), 1u);
     // The mediation SDK was initialised with the editor's (iOS) rewarded-video id as app key.
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 1);
     EXPECT_EQ(HLY::ads.unskippableVideoAdID, "desktop-rewarded-ios");
 
     // The first screen loaded again: a second start-up component initialises nothing.
-    HLYConfiguration second;
-    second.Configure(ConfigurationFile::Defaults());
-    second.Awake();
+    Driver().GetEngine().Surviving().CreateChild("again").AddComponent<HLYConfiguration>(
+        ConfigurationFile::Defaults());
+    Frames(2);
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 1);
     EXPECT_EQ(LogCount("Platform is"), 1u);
-    HLYConfiguration::destroyObject = nullptr;
 }
 
 TEST_F(StartupTest, IsFireOsForcesTheIdEvenInTheEditorAndKeepsTheGameServices) {
-    bool destroyed = false;
-    HLYConfiguration::destroyObject = [&](const std::string&) { destroyed = true; };
-    HLYConfiguration c;
-    c.Configure(ConfigWith([](auto& j) { j["HLYConfiguration"]["isFireOS"] = true; }));
-    c.Awake();
+    Element& services = Driver().GetEngine().Surviving().CreateChild(
+        HLYConfiguration::FIRE_OS_GAME_SERVICES_OBJECT);
+    Start(ConfigWith([](auto& j) { j["HLYConfiguration"]["isFireOS"] = true; }));
     EXPECT_EQ(CurrentPlatform::instance().platform(), CurrentPlatform::FIREOS);
-    EXPECT_FALSE(destroyed);
+    EXPECT_FALSE(services.IsDestroyPending());
     EXPECT_EQ(HLY::platformString.GetString("storeURL"),
               "https://store.example.com/fireos/deuces-wild-ferrow");
     EXPECT_EQ(HLY::ads.interstitialAdID, "desktop-interstitial-fireos");
-    HLYConfiguration::destroyObject = nullptr;
 }
 
 // A switch that is on while its configuration is missing stops the start-up there: that
@@ -118,10 +117,8 @@ TEST_F(StartupTest, MissingConfigurationStopsTheLaterServices) {
         {"AnalyticsConfiguration", true, true, true, false},
     };
     for (const Case& c : cases) {
-        ResetServices();
-        HLYConfiguration h;
-        h.Configure(ConfigWith([&](auto& j) { j.erase(c.drop); }));
-        h.Awake();
+        FreshProcess();
+        Start(ConfigWith([&](auto& j) { j.erase(c.drop); }));
         EXPECT_EQ(HLYConfiguration::StartupError(),
                   std::string(c.drop) + " not found beside HLYConfiguration");
         EXPECT_EQ(HLY::platformString.Has("storeURL"), c.strings) << c.drop;
@@ -134,24 +131,20 @@ TEST_F(StartupTest, MissingConfigurationStopsTheLaterServices) {
         EXPECT_NO_THROW(HLY::analytics.TrackEvent(AnalyticsEventCatalogue::HANDS_PLAYED));
     }
     // A switch that is off needs no configuration.
-    ResetServices();
-    HLYConfiguration off;
-    off.Configure(ConfigWith([](auto& j) {
+    FreshProcess();
+    Start(ConfigWith([](auto& j) {
         j.erase("AdConfiguration");
         j["HLYConfiguration"]["Ads"] = false;
     }));
-    off.Awake();
     EXPECT_EQ(HLYConfiguration::StartupError(), "");
     EXPECT_TRUE(HLY::analytics.IsInitialised());
 }
 
 TEST_F(StartupTest, RepeatedStringIdEndsTheStartUpAtThePlatformStrings) {
-    HLYConfiguration h;
-    h.Configure(ConfigWith([](auto& j) {
+    Start(ConfigWith([](auto& j) {
         auto& rows = j["PlatformStringConfiguration"]["stringData"];
         rows.push_back(rows[0]);
     }));
-    h.Awake();
     EXPECT_THAT(HLYConfiguration::StartupError(), HasSubstr("same key"));
     EXPECT_FALSE(HLY::ads.IsInitialised());
     EXPECT_FALSE(HLY::analytics.IsInitialised());
@@ -159,37 +152,33 @@ TEST_F(StartupTest, RepeatedStringIdEndsTheStartUpAtThePlatformStrings) {
 
 TEST_F(StartupTest, AnOfflineStartRetriesTheAdsOnceWhenTheNetworkComesBack) {
     Network::SetOverride(false);
-    HLYConfiguration h;
-    h.Configure(ConfigurationFile::Defaults());
-    h.Awake();
+    Start(ConfigurationFile::Defaults());
     EXPECT_TRUE(HLYConfiguration::startedWithoutInternetConnection);
     EXPECT_TRUE(HLY::ads.IsInitialised());  // initialised anyway; its loads fail
-    for (int i = 0; i < 5; ++i) h.Update();
+    for (int i = 0; i < 5; ++i) Frames(1);
     EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 0u);
 
     Network::SetOverride(true);
-    h.Update();
+    Frames(1);
     EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 1u);
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 2);
     EXPECT_FALSE(HLYConfiguration::startedWithoutInternetConnection);
 
     // Lost and found again: no second retry.
     Network::SetOverride(false);
-    h.Update();
+    Frames(1);
     Network::SetOverride(true);
-    h.Update();
-    h.Update();
+    Frames(1);
+    Frames(1);
     EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 1u);
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 2);
 }
 
 TEST_F(StartupTest, AnOfflineStartWithAdsOffRetriesNothing) {
     Network::SetOverride(false);
-    HLYConfiguration h;
-    h.Configure(ConfigWith([](auto& j) { j["HLYConfiguration"]["Ads"] = false; }));
-    h.Awake();
+    Start(ConfigWith([](auto& j) { j["HLYConfiguration"]["Ads"] = false; }));
     Network::SetOverride(true);
-    h.Update();
+    Frames(1);
     EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 1u);
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 0);
 }

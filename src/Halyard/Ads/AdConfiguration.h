@@ -5,7 +5,7 @@
 
 namespace vp {
 
-class SocialAdsHelper;
+class Element;
 
 // Unit ids of one kind of ad, per platform.
 struct AdConfigurationData {
@@ -23,7 +23,7 @@ struct AdConfiguration {
     std::string mediationHelper = "AdMediationHelper";
     // The template the start-up creates the social ads helper from, and what it created.
     std::string socialAdsHelper = "SocialAdsHelper";
-    std::shared_ptr<SocialAdsHelper> socialAdsHelperObject;
+    Element* socialAdsHelperObject = nullptr;
     // The ad-network SDK key of the Fire OS build (a secret: never logged).
     std::string adNetworkSdkKey;
 };

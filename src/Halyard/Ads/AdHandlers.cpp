@@ -104,11 +104,10 @@ void InterstitialAdHandlerMediation::Init(const std::string& /*adID*/) {
     // reactions of the first rather than adding to them.
     Unsubscribe();
     AdMediationSdk& sdk = AdMediationSdk::Instance();
-    loadFailed_ =
-        sdk.onInterstitialAdLoadFailedEvent.Subscribe([this](const MediationError& e) {
-            OnLoadFailed(e);
-        });
-    showSucceeded_ = sdk.onInterstitialAdShowSucceededEvent.Subscribe([this] { OnShowSucceeded(); });
+    loadFailed_ = sdk.onInterstitialAdLoadFailedEvent.Subscribe(
+        [this](const MediationError& e) { OnLoadFailed(e); });
+    showSucceeded_ =
+        sdk.onInterstitialAdShowSucceededEvent.Subscribe([this] { OnShowSucceeded(); });
     showFailed_ = sdk.onInterstitialAdShowFailedEvent.Subscribe(
         [this](const MediationError& e) { OnShowFailed(e); });
     clicked_ = sdk.onInterstitialAdClickedEvent.Subscribe([this] { OnClicked(); });

@@ -69,7 +69,8 @@ void AdManager::ShowUnskippableVideoAd() {
         throw MissingValueInConfigurationException(
             "unskippableVideoAdID not found in AdConfiguration");
     }
-    unskippableVideoHandler->ShowAd([this](bool finished) { OnUnskippableVideoAdClosed(finished); });
+    unskippableVideoHandler->ShowAd(
+        [this](bool finished) { OnUnskippableVideoAdClosed(finished); });
 }
 
 bool AdManager::IsInterstitialAdReady() {

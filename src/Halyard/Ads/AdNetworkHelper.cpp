@@ -1,8 +1,11 @@
 #include "Halyard/Ads/AdNetworkHelper.h"
 
 #include "Halyard/CurrentPlatform.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "engine/Time.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
 #include "platform/desktop/AdvertisingIdService.h"
@@ -10,30 +13,27 @@
 namespace vp {
 
 namespace {
-AdNetworkHelper*& Live() {
-    static AdNetworkHelper* live = nullptr;
-    return live;
-}
 bool Contains(std::string_view text, std::string_view part) {
     return text.find(part) != std::string_view::npos;
 }
 }  // namespace
 
-AdNetworkHelper::AdNetworkHelper() {
-    if (Live() == nullptr) Live() = this;
-}
-
-AdNetworkHelper::~AdNetworkHelper() {
-    if (Live() == this) Live() = nullptr;
-}
-
 AdNetworkHelper* AdNetworkHelper::Find() {
-    return Live();
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return nullptr;
+    Element* object = engine->Find(OBJECT_NAME);
+    if (object == nullptr || object->IsDestroyPending()) return nullptr;
+    return object->GetComponent<AdNetworkHelper>();
 }
 
 void AdNetworkHelper::Start() {
     secCounterVideo = 0;
     secCounterInterstitial = 0;
+    element().SurviveScreenLoads();
+}
+
+void AdNetworkHelper::Update() {
+    Tick(Time::DeltaTime());
 }
 
 void AdNetworkHelper::onAdNetworkEventReceived(std::string_view ev) {
@@ -64,7 +64,7 @@ void AdNetworkHelper::onAdNetworkEventReceived(std::string_view ev) {
     }
 }
 
-void AdNetworkHelper::Update(float dt) {
+void AdNetworkHelper::Tick(float dt) {
     if (interstitialLoadFailed) {
         secCounterInterstitial += dt;
         if (secCounterInterstitial >= RETRY_SECONDS) {
@@ -84,14 +84,27 @@ void AdNetworkHelper::Update(float dt) {
 }
 
 void AdMediationHelper::Start() {
+    element().SurviveScreenLoads();
     // Only Android has an advertising-id service to ask; iOS and the editor skip the lookup.
     if (CurrentPlatform::instance().platform() == CurrentPlatform::ANDROID) {
         AdMediationSdk::Instance().SetUserId(AdvertisingIdService::GetAdvertisingId());
     }
 }
 
+void AdMediationHelper::OnApplicationFocus(bool hasFocus) {
+    OnApplicationPause(!hasFocus);
+}
+
 void AdMediationHelper::OnApplicationPause(bool paused) {
     AdMediationSdk::Instance().OnApplicationPause(paused);
 }
+
+void SocialAdsHelper::Start() {
+    element().SurviveScreenLoads();
+}
+
+VP_REGISTER_COMPONENT(AdNetworkHelper);
+VP_REGISTER_COMPONENT(AdMediationHelper);
+VP_REGISTER_COMPONENT(SocialAdsHelper);
 
 }  // namespace vp

@@ -33,8 +33,8 @@ void AdMediationSdk::Init(const std::string& appKey, const std::vector<Mediation
     appKey_ = appKey;
     initialized_ = true;
     if (appKey_.empty()) Log::Warning("Ad mediation: initialised without an app key");
-    rewardedUnit_ = std::find(units.begin(), units.end(), MediationAdUnit::RewardedVideo) !=
-                    units.end();
+    rewardedUnit_ =
+        std::find(units.begin(), units.end(), MediationAdUnit::RewardedVideo) != units.end();
     if (rewardedUnit_ && !rewardedAvailable_) LoadRewarded();
 }
 
@@ -98,9 +98,8 @@ void AdMediationSdk::ShowRewardedVideo() {
             });
             // A late reward comes on a frame after the close.
             if (rewardAfterClose) {
-                calls_.After(0.1f, [this] {
-                    onRewardedVideoAdRewardedEvent.Raise("DefaultRewardedVideo");
-                });
+                calls_.After(
+                    0.1f, [this] { onRewardedVideoAdRewardedEvent.Raise("DefaultRewardedVideo"); });
             }
         },
         [this] {

@@ -67,8 +67,8 @@ void HeadlessAdPresenter::CloseNow() {
     if (!showing_) return;
     showing_ = false;
     // Closing a rewarded video before its end aborts it; closing an interstitial closes it.
-    auto callback = rewarded_ ? std::exchange(onAborted_, nullptr)
-                              : std::exchange(onFinished_, nullptr);
+    auto callback =
+        rewarded_ ? std::exchange(onAborted_, nullptr) : std::exchange(onFinished_, nullptr);
     onFinished_ = nullptr;
     onAborted_ = nullptr;
     if (callback) callback();

@@ -137,8 +137,9 @@ void LocalNotificationService::Save() {
 
 void LocalNotificationService::RegisterChannel(const NotificationChannel& channel) {
     EnsureLoaded();
-    const bool known = std::any_of(channels_.begin(), channels_.end(),
-                                   [&](const NotificationChannel& c) { return c.id == channel.id; });
+    const bool known =
+        std::any_of(channels_.begin(), channels_.end(),
+                    [&](const NotificationChannel& c) { return c.id == channel.id; });
     // Registering a channel again changes nothing.
     if (known) return;
     channels_.push_back(channel);
@@ -203,9 +204,9 @@ void LocalNotificationService::Update() {
         Post(n);
     }
     if (delivered_.size() > kDeliveredKept) {
-        delivered_.erase(delivered_.begin(),
-                         delivered_.begin() +
-                             static_cast<std::ptrdiff_t>(delivered_.size() - kDeliveredKept));
+        delivered_.erase(
+            delivered_.begin(),
+            delivered_.begin() + static_cast<std::ptrdiff_t>(delivered_.size() - kDeliveredKept));
     }
     Save();
 }

@@ -5,6 +5,7 @@
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/FrameworkFixture.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/Time.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
 #include "platform/desktop/AdPresenter.h"
@@ -38,21 +39,23 @@ class AdEvents {
 };
 
 using Seen = std::vector<std::string>;
+using nlohmann::json;
 
 class AdServiceTest : public test::FrameworkTest {
   protected:
-    void SetUp() override {
-        FrameworkTest::SetUp();
-        config_ = *ConfigurationFile::Defaults().ads;
-        for (AdStandInOptions* o : {&AdMediationSdk::Instance().rewardedOptions,
-                                    &AdNetworkSdk::Instance().rewardedOptions})
-            o->videoSeconds = 2.0f;
+    // Starts the framework with the built-in configuration, two-second videos and this change
+    // to it (the desktop section chooses how the stand-in SDKs answer).
+    void StartAds(const std::function<void(json&)>& change = {}) {
+        Start(ConfigWith([&](json& j) {
+            j["desktop"]["adMediation"]["rewarded"]["videoSeconds"] = 2;
+            j["desktop"]["adNetwork"]["rewarded"]["videoSeconds"] = 2;
+            if (change) change(j);
+        }));
     }
-    void InitAds() { HLY::ads.Init(config_); }
-    // Long enough for any load (0.5 s) or ad (2 s) of the stand-ins to end.
-    static void Settle() { Frames(40); }
-
-    AdConfiguration config_;
+    // Long enough for any load (0.5 s) or ad (interstitials close by themselves after 5 s
+    // here) of the stand-ins to end.
+    void Settle() { Frames(80); }
+    void PlayerClosesTheAd() { ASSERT_TRUE(Driver().Press("AdOverlay/CloseButton").ok); }
 };
 
 // ---- mediation (every platform but Fire OS) ----
@@ -60,62 +63,81 @@ class AdServiceTest : public test::FrameworkTest {
 TEST_F(AdServiceTest, MediationRewardedVideoOutcomes) {
     struct Case {
         const char* name;
-        std::function<void()> arrange;
+        const char* option;  // of desktop.adMediation.rewarded
         bool playerCloses;
         Seen expected;
     };
-    auto& opts = AdMediationSdk::Instance().rewardedOptions;
     const Case cases[] = {
-        {"reward then close", [] {}, false, {"opened", "finished"}},
-        {"close then reward",
-         [&] { opts.rewardAfterClose = true; },
-         false,
-         {"opened", "aborted", "finished"}},
-        {"show failed", [&] { opts.showFailure = true; }, false, {"aborted"}},
-        {"closed by the player", [] {}, true, {"opened", "aborted"}},
+        {"reward then close", nullptr, false, {"opened", "finished"}},
+        {"close then reward", "rewardAfterClose", false, {"opened", "aborted", "finished"}},
+        {"show failed", "showFailure", false, {"aborted"}},
+        {"closed by the player", nullptr, true, {"opened", "aborted"}},
     };
     for (const Case& c : cases) {
-        ResetServices();
-        SetUp();
-        c.arrange();
-        InitAds();
+        FreshProcess();
+        StartAds([&](json& j) {
+            if (c.option != nullptr) j["desktop"]["adMediation"]["rewarded"][c.option] = true;
+        });
         Settle();
         ASSERT_TRUE(HLY::ads.IsUnskippableVideoAdReady()) << c.name;
         AdEvents events;
         HLY::ads.ShowUnskippableVideoAd();
-        Frames(2);
-        if (c.playerCloses) HeadlessAdPresenter::Instance().CloseNow();
+        Frames(3);
+        if (c.playerCloses) PlayerClosesTheAd();
         Settle();
         EXPECT_EQ(events.seen, c.expected) << c.name;
+        EXPECT_EQ(Driver().Find("AdOverlay"), nullptr) << c.name;
     }
+}
+
+TEST_F(AdServiceTest, RewardedOverlayCountsDownAndHoldsTheGame) {
+    StartAds();
+    Settle();
+    HLY::ads.ShowUnskippableVideoAd();
+    Frames(2);
+    ASSERT_NE(Driver().Find("AdOverlay"), nullptr);
+    EXPECT_EQ(Driver().Text("AdOverlay/Countdown"), "Reward in 2 s");
+    // The mediation SDK was asked to pause the game while its ad is on screen.
+    EXPECT_EQ(Time::TimeScale(), 0.0f);
+    Frames(8);
+    EXPECT_EQ(Driver().Text("AdOverlay/Countdown"), "Reward in 1 s");
+    Settle();
+    EXPECT_EQ(Driver().Find("AdOverlay"), nullptr);
+    EXPECT_EQ(Time::TimeScale(), 1.0f);
 }
 
 TEST_F(AdServiceTest, MediationLoadsThatFailLeaveNothingReady) {
-    for (int kind = 0; kind < 3; ++kind) {
-        ResetServices();
-        Network::SetOverride(true);
-        for (AdStandInOptions* o : {&AdMediationSdk::Instance().rewardedOptions,
-                                    &AdMediationSdk::Instance().interstitialOptions}) {
-            if (kind == 0) o->fill = false;
-            if (kind == 1) o->loadFailure = true;
-        }
-        if (kind == 2) Network::SetOverride(false);
-        InitAds();
+    for (const char* option : {"fill", "loadFailure", "offline"}) {
+        FreshProcess();
+        Network::SetOverride(std::string(option) != "offline");
+        StartAds([&](json& j) {
+            for (const char* kind : {"interstitial", "rewarded"}) {
+                if (std::string(option) == "fill")
+                    j["desktop"]["adMediation"][kind]["fill"] = false;
+                if (std::string(option) == "loadFailure")
+                    j["desktop"]["adMediation"][kind]["loadFailure"] = true;
+            }
+        });
         Settle();
-        EXPECT_FALSE(HLY::ads.IsUnskippableVideoAdReady()) << kind;
-        EXPECT_FALSE(HLY::ads.IsInterstitialAdReady()) << kind;
+        EXPECT_FALSE(HLY::ads.IsUnskippableVideoAdReady()) << option;
+        EXPECT_FALSE(HLY::ads.IsInterstitialAdReady()) << option;
     }
-    EXPECT_GE(LogCount("InterstitialLoadFailedEvent, code: "), 3u);
+    EXPECT_EQ(LogCount("InterstitialLoadFailedEvent, code: 509, description : No fill"), 1u);
+    EXPECT_EQ(LogCount("InterstitialLoadFailedEvent, code: 510, description : Load failed"), 1u);
+    EXPECT_EQ(LogCount("InterstitialLoadFailedEvent, code: 520"), 1u);
 }
 
 TEST_F(AdServiceTest, MediationInterstitialClosesOnceAndReloads) {
-    InitAds();
+    StartAds();
     Settle();
     ASSERT_TRUE(HLY::ads.IsInterstitialAdReady());
     const int loads = AdMediationSdk::Instance().interstitialLoadRequests;
     AdEvents events;
     HLY::ads.ShowInterstitialAd();
-    Settle();
+    Frames(3);
+    EXPECT_EQ(Driver().Text("AdOverlay/Title"), "ADVERTISEMENT");
+    PlayerClosesTheAd();
+    Frames(3);
     EXPECT_EQ(events.seen, Seen{"closed"});
     EXPECT_EQ(AdMediationSdk::Instance().interstitialLoadRequests, loads + 1);
     EXPECT_EQ(LogCount("InterstitialShowSuccessEvent"), 1u);
@@ -126,7 +148,7 @@ TEST_F(AdServiceTest, MediationInterstitialClosesOnceAndReloads) {
 // After an offline start the interstitial handler's Init runs a second time; it replaces its
 // reactions, so a shown interstitial still reports one close.
 TEST_F(AdServiceTest, MediationInterstitialInitTwiceStillClosesOnce) {
-    InitAds();
+    StartAds();
     HLY::ads.RetryInit();
     EXPECT_EQ(AdMediationSdk::Instance().onInterstitialAdClosedEvent.SubscriberCount(), 1u);
     EXPECT_EQ(AdMediationSdk::Instance().onRewardedVideoAdClosedEvent.SubscriberCount(), 1u);
@@ -138,8 +160,7 @@ TEST_F(AdServiceTest, MediationInterstitialInitTwiceStillClosesOnce) {
 }
 
 TEST_F(AdServiceTest, MediationInterstitialShowFailureRaisesNoClose) {
-    AdMediationSdk::Instance().interstitialOptions.showFailure = true;
-    InitAds();
+    StartAds([](json& j) { j["desktop"]["adMediation"]["interstitial"]["showFailure"] = true; });
     Settle();
     AdEvents events;
     HLY::ads.ShowInterstitialAd();
@@ -149,7 +170,7 @@ TEST_F(AdServiceTest, MediationInterstitialShowFailureRaisesNoClose) {
 }
 
 TEST_F(AdServiceTest, InterstitialReloadAfterAnHour) {
-    InitAds();
+    StartAds();
     auto* handler =
         dynamic_cast<InterstitialAdHandlerMediation*>(HLY::ads.interstitialAdHandler.get());
     ASSERT_NE(handler, nullptr);
@@ -166,14 +187,15 @@ TEST_F(AdServiceTest, InterstitialReloadAfterAnHour) {
 }
 
 TEST_F(AdServiceTest, EmptyUnitIdsRaiseOnEveryCall) {
-    config_.intersitialAd.iOSID.clear();
-    config_.unskippableVideoAd.iOSID.clear();
     // Not initialised yet: readiness is false and shows do nothing.
     EXPECT_FALSE(HLY::ads.IsInterstitialAdReady());
     EXPECT_FALSE(HLY::ads.IsUnskippableVideoAdReady());
     EXPECT_NO_THROW(HLY::ads.ShowInterstitialAd());
     EXPECT_NO_THROW(HLY::ads.ShowUnskippableVideoAd());
-    InitAds();
+    StartAds([](json& j) {
+        j["AdConfiguration"]["intersitialAd"]["iOSID"] = "";
+        j["AdConfiguration"]["unskippableVideoAd"]["iOSID"] = "";
+    });
     const std::pair<std::function<void()>, const char*> calls[] = {
         {[] { HLY::ads.IsInterstitialAdReady(); }, "interstitialAdID not found in AdConfiguration"},
         {[] { HLY::ads.ShowInterstitialAd(); }, "interstitialAdID not found in AdConfiguration"},
@@ -199,8 +221,9 @@ TEST_F(AdServiceTest, UnitIdsPerPlatform) {
         {RuntimePlatform::Android, "android"},
     };
     for (const auto& [runtime, suffix] : devices) {
+        FreshProcess();
         SetDevice(runtime, "Pixel 7");
-        InitAds();
+        StartAds();
         EXPECT_EQ(HLY::ads.interstitialAdID, std::string("desktop-interstitial-") + suffix);
         EXPECT_EQ(HLY::ads.unskippableVideoAdID, std::string("desktop-rewarded-") + suffix);
         EXPECT_NE(
@@ -216,90 +239,83 @@ class AdNetworkTest : public AdServiceTest {
     void SetUp() override {
         AdServiceTest::SetUp();
         SetDevice(RuntimePlatform::Android, "Amazon KFMAWI");
-        helper_ = std::make_unique<AdNetworkHelper>();
-        helper_->Start();
     }
-    void TearDown() override {
-        HLY::ads.ResetForTesting();
-        helper_.reset();
-        AdServiceTest::TearDown();
+    AdNetworkHelper& Helper() {
+        AdNetworkHelper* helper = AdNetworkHelper::Find();
+        EXPECT_NE(helper, nullptr);
+        return *helper;
     }
-    // Frames for the SDK and the helper's retry timers alike.
-    void Run(int frames, float dt = 0.1f) {
-        for (int i = 0; i < frames; ++i) {
-            DesktopPlatform::Update(dt);
-            helper_->Update(dt);
-        }
-    }
-    std::unique_ptr<AdNetworkHelper> helper_;
 };
 
 TEST_F(AdNetworkTest, InterstitialAndRewardedFlows) {
-    InitAds();
+    StartAds();
     EXPECT_NE(dynamic_cast<InterstitialAdHandlerNetwork*>(HLY::ads.interstitialAdHandler.get()),
               nullptr);
     EXPECT_TRUE(AdNetworkSdk::Instance().IsInitialized());
     EXPECT_TRUE(AdNetworkSdk::Instance().HasAppKey());
-    Run(10);
+    Frames(10);
     ASSERT_TRUE(HLY::ads.IsInterstitialAdReady());
     ASSERT_TRUE(HLY::ads.IsUnskippableVideoAdReady());
     AdEvents events;
     HLY::ads.ShowInterstitialAd();
-    Run(20);
+    Frames(80);
     HLY::ads.ShowUnskippableVideoAd();
-    Run(40);
+    Frames(40);
     // On this network every closed rewarded ad counts as watched; no opened event.
     EXPECT_EQ(events.seen, (Seen{"closed", "finished"}));
-    Run(10);
+    Frames(10);
     EXPECT_TRUE(HLY::ads.IsInterstitialAdReady());
     EXPECT_TRUE(HLY::ads.IsUnskippableVideoAdReady());
 
     // Aborted by the player: still finished on this network.
     events.seen.clear();
     HLY::ads.ShowUnskippableVideoAd();
-    Run(3);
-    HeadlessAdPresenter::Instance().CloseNow();
-    Run(3);
+    Frames(3);
+    PlayerClosesTheAd();
+    Frames(3);
     EXPECT_EQ(events.seen, Seen{"finished"});
 }
 
 TEST_F(AdNetworkTest, RewardedShowWithNothingReadyDoesNothing) {
-    AdNetworkSdk::Instance().rewardedOptions.fill = false;
-    InitAds();
-    Run(10);
+    StartAds([](json& j) { j["desktop"]["adNetwork"]["rewarded"]["fill"] = false; });
+    Frames(10);
     AdEvents events;
     HLY::ads.ShowUnskippableVideoAd();
-    Run(40);
+    Frames(40);
     EXPECT_TRUE(events.seen.empty());
     EXPECT_EQ(LogCount("FAILED VIDEO"), 1u);
 }
 
 TEST_F(AdNetworkTest, FailedLoadsAreRetriedAfterFiveSecondsOnlyWhileOnline) {
     AdNetworkSdk& sdk = AdNetworkSdk::Instance();
-    sdk.interstitialOptions.fill = false;
-    InitAds();
-    Frames(6);  // the first load fails (the helper's timer does not run yet)
+    StartAds([](json& j) { j["desktop"]["adNetwork"]["interstitial"]["fill"] = false; });
+    // Game time stands still, so the helper's timers run only as the test says.
+    Time::SetTimeScale(0.0f);
+    Frames(6);  // the first load fails
+    AdNetworkHelper* helper_ = &Helper();
     EXPECT_TRUE(helper_->interstitialLoadFailed);
     EXPECT_EQ(LogCount("InterstitialFailedToLoad!"), 1u);
     const int requests = sdk.interstitialLoadRequests;
-    helper_->Update(4.9f);
+    helper_->Tick(4.9f);
     EXPECT_EQ(sdk.interstitialLoadRequests, requests);
-    helper_->Update(0.1f);
+    helper_->Tick(0.1f);
     EXPECT_EQ(sdk.interstitialLoadRequests, requests + 1);
     EXPECT_FALSE(helper_->interstitialLoadFailed);
-    helper_->Update(10.0f);
+    helper_->Tick(10.0f);
     EXPECT_EQ(sdk.interstitialLoadRequests, requests + 1);
 
     // Offline the failure is only logged.
     Network::SetOverride(false);
-    Run(6);
+    Frames(6);
     EXPECT_FALSE(helper_->interstitialLoadFailed);
     EXPECT_FALSE(helper_->videoLoadFailed);
-    helper_->Update(10.0f);
+    helper_->Tick(10.0f);
     EXPECT_EQ(sdk.interstitialLoadRequests, requests + 1);
 }
 
 TEST_F(AdNetworkTest, MessagesMatchAsTheSdkSpellsThem) {
+    StartAds();
+    AdNetworkHelper* helper_ = &Helper();
     int closed = 0, loadFailed = 0, videoClosed = 0, videoLoadFailed = 0;
     helper_->interstitialAdClosed = [&] { ++closed; };
     helper_->interstitialAdLoadFailed = [&] { ++loadFailed; };

@@ -14,11 +14,9 @@ using nlohmann::json;
 class AnalyticsServiceTest : public test::FrameworkTest {
   protected:
     // Starts the framework with the built-in configuration and this provider.
-    void Start(const char* provider) {
-        HLYConfiguration h;
-        h.Configure(ConfigWith(
+    void StartWith(const char* provider) {
+        Start(ConfigWith(
             [&](json& j) { j["AnalyticsConfiguration"]["serviceProvider"] = provider; }));
-        h.Awake();
         ASSERT_EQ(HLYConfiguration::StartupError(), "");
     }
 };
@@ -31,9 +29,9 @@ TEST_F(AnalyticsServiceTest, AttributionWritesOneJsonLinePerEventWithTheOsOfTheP
         {RuntimePlatform::Editor, "Desktop PC"},
     };
     for (const auto& [runtime, model] : devices) {
-        ResetServices();
+        FreshProcess();
         SetDevice(runtime, model);
-        Start("Attribution");
+        StartWith("Attribution");
         HLY::analytics.TrackEvent(A::HANDS_PLAYED);
     }
     const auto events = Events();
@@ -55,7 +53,7 @@ TEST_F(AnalyticsServiceTest, AttributionWritesOneJsonLinePerEventWithTheOsOfTheP
 }
 
 TEST_F(AnalyticsServiceTest, AttributionDropsValuesWithANotice) {
-    Start("Attribution");
+    StartWith("Attribution");
     HLY::analytics.TrackEvent(A::BONUS_COLLECTED, 7);
     HLY::analytics.TrackEvent(A::BONUS_COLLECTED, 2.5f);
     const auto events = Events();
@@ -66,7 +64,7 @@ TEST_F(AnalyticsServiceTest, AttributionDropsValuesWithANotice) {
 }
 
 TEST_F(AnalyticsServiceTest, GameStatsSendsDesignEventsWithTheirValueAsAFloat) {
-    Start("GameStats");
+    StartWith("GameStats");
     HLY::analytics.TrackEvent(A::DOUBLE_HANDS_PLAYED);
     HLY::analytics.TrackEvent(A::DOUBLE_HANDS_PLAYED, 7);
     HLY::analytics.TrackEvent(A::DOUBLE_HANDS_PLAYED, 0.25f);
@@ -82,8 +80,8 @@ TEST_F(AnalyticsServiceTest, GameStatsSendsDesignEventsWithTheirValueAsAFloat) {
 
 TEST_F(AnalyticsServiceTest, SilentProvidersSendNothingButStillRefuseAnEmptyId) {
     for (const char* provider : {"Debug", "EngineStats"}) {
-        ResetServices();
-        Start(provider);
+        FreshProcess();
+        StartWith(provider);
         HLY::analytics.TrackEvent(A::HANDS_PLAYED);
         HLY::analytics.TrackEvent(A::HANDS_PLAYED, 3);
         try {
@@ -99,16 +97,14 @@ TEST_F(AnalyticsServiceTest, SilentProvidersSendNothingButStillRefuseAnEmptyId) 
 
 TEST_F(AnalyticsServiceTest, EmptyIdIsRefusedInEveryFormAndBeforeInit) {
     EXPECT_THROW(HLY::analytics.TrackEvent(""), ArgumentException);
-    Start("Attribution");
+    StartWith("Attribution");
     EXPECT_THROW(HLY::analytics.TrackEvent("", 1), ArgumentException);
     EXPECT_THROW(HLY::analytics.TrackEvent("", 1.0f), ArgumentException);
     EXPECT_TRUE(Events().empty());
 }
 
 TEST_F(AnalyticsServiceTest, AProviderOutsideTheFourIsAConfigurationError) {
-    HLYConfiguration h;
-    h.Configure(ConfigWith([](json& j) { j["AnalyticsConfiguration"]["serviceProvider"] = 9; }));
-    h.Awake();
+    Start(ConfigWith([](json& j) { j["AnalyticsConfiguration"]["serviceProvider"] = 9; }));
     EXPECT_THAT(HLYConfiguration::StartupError(), ::testing::HasSubstr("'9'"));
     EXPECT_FALSE(HLY::analytics.IsInitialised());
     EXPECT_NO_THROW(HLY::analytics.TrackEvent(A::HANDS_PLAYED));
@@ -116,10 +112,8 @@ TEST_F(AnalyticsServiceTest, AProviderOutsideTheFourIsAConfigurationError) {
 }
 
 TEST_F(AnalyticsServiceTest, ConfiguredTokensAreTheEventIds) {
-    HLYConfiguration h;
-    h.Configure(ConfigWith(
+    Start(ConfigWith(
         [](json& j) { j["AnalyticsConfiguration"]["eventTokens"]["HANDS_PLAYED"] = "ab12cd"; }));
-    h.Awake();
     EXPECT_EQ(A::HANDS_PLAYED, "ab12cd");
     HLY::analytics.TrackEvent(A::HANDS_PLAYED);
     const auto events = Events();
