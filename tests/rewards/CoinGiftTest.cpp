@@ -8,6 +8,7 @@
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Preferences.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp {
 namespace {
@@ -38,6 +39,7 @@ class CoinGiftTest : public ::testing::Test {
         CoinGift::SetNotificationScheduler({});
         CoinGift::ResetInstance();
         Clock::SetFixed(std::nullopt);
+        Culture::Set("en-US");
     }
     // The game closed and started again.
     static CoinGift& Restart() {
@@ -116,21 +118,29 @@ TEST_F(CoinGiftTest, AnUnparsableStartTimeCountsAsReady) {
     CoinGift::getInstance().receiveGift();
     Preferences::SetString("giftCountdownStartTime", "Mittwoch, 31. Dezember 2025 ??");
     CoinGift& gift = Restart();
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
-    const std::string log = testing::internal::GetCapturedStderr();
-    // One warning, not one per frame.
-    EXPECT_EQ(log.find("counts as ready"), log.rfind("counts as ready"));
-    EXPECT_NE(log.find("counts as ready"), std::string::npos);
+    EXPECT_EQ(log.Count("counts as ready"), 1u);  // one warning, not one per frame
     // Collecting writes a good start time again.
     gift.receiveGift();
     EXPECT_EQ(gift.getRemainingSeconds(), 14400);
     // An empty start time (the key lost) is no date either.
     Preferences::SetString("giftCountdownStartTime", "");
-    testing::internal::CaptureStderr();
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
-    testing::internal::GetCapturedStderr();
+}
+
+// The player moved the device to another culture while a countdown ran: the stored text is in
+// the old culture's format.
+TEST_F(CoinGiftTest, ACultureChangeBetweenRunsMakesTheGiftReady) {
+    Culture::Set("de-DE");
+    CoinGift::getInstance().receiveGift();
+    Clock::Advance(10s);
+    EXPECT_EQ(CoinGift::getInstance().getRemainingSeconds(), 14390);
+    Culture::Set("en-US");
+    test::LogCapture log;
+    EXPECT_EQ(Restart().getRemainingSeconds(), 0);
+    EXPECT_EQ(log.Count("counts as ready"), 1u);
 }
 
 TEST(CoinGiftCountdown, Texts) {

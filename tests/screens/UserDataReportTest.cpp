@@ -8,6 +8,7 @@
 #include "platform/desktop/Md5.h"
 #include "platform/desktop/OnlineSettings.h"
 #include "support/LoopbackHttpServer.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp {
 namespace {
@@ -59,10 +60,10 @@ TEST_F(UserDataReportTest, SignatureAndQueryAsTheServerExpects) {
 
 TEST_F(UserDataReportTest, NothingIsSentWithoutHostOrKey) {
     OnlineSettings noHost = Settings("");
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     EXPECT_FALSE(UserDataReport::RequestUrl(kJane, kNow, noHost));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(log, "Stats report not sent: no stats host is configured\n");
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].text, "Stats report not sent: no stats host is configured");
 
     OnlineSettings noKey = Settings("stats.example.com");
     noKey.statsSigningKey.clear();
@@ -74,12 +75,11 @@ TEST_F(UserDataReportTest, LoopbackServerReceivesASignedReport) {
     test::LoopbackHttpServer server(200);
     OnlineSettings::Set(Settings(server.Base()));
     Clock::SetFixed(kNow);
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     UserDataReport::Send(kJane);
     ASSERT_TRUE(HttpRequests::Instance().WaitAll(10s));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("WWW Ok!"), std::string::npos) << log;
-    EXPECT_EQ(log.find(kKey), std::string::npos);  // the key never reaches the log
+    EXPECT_EQ(log.Count("WWW Ok!"), 1u);
+    EXPECT_EQ(log.Count(kKey), 0u);  // the key never reaches the log
 
     ASSERT_EQ(server.Targets().size(), 1u);
     const std::string target = server.Targets()[0];
@@ -101,11 +101,10 @@ TEST_F(UserDataReportTest, LoopbackServerReceivesASignedReport) {
 TEST_F(UserDataReportTest, AFailedReportIsOnlyLogged) {
     test::LoopbackHttpServer server(500);
     OnlineSettings::Set(Settings(server.Base()));
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     UserDataReport::Send(kJane);
     ASSERT_TRUE(HttpRequests::Instance().WaitAll(10s));
-    const std::string log = testing::internal::GetCapturedStderr();
-    EXPECT_NE(log.find("WWW Error: HTTP status 500"), std::string::npos) << log;
+    EXPECT_EQ(log.Count("WWW Error: HTTP status 500"), 1u);
     EXPECT_EQ(server.Targets().size(), 1u);  // not retried
 }
 

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <thread>
 
+#include "support/ServiceHelpers.h"
+
 namespace vp {
 namespace {
 
@@ -45,9 +47,9 @@ TEST_F(UrlOpenerTest, AcceptsOnlyWebAndMailLinks) {
     int accepted = 0;
     for (const auto& [url, ok] : cases) {
         EXPECT_EQ(UrlOpener::Check(url).empty(), ok) << url;
-        testing::internal::CaptureStderr();
+        test::LogCapture log;
         EXPECT_EQ(UrlOpener::Open(url), ok) << url;
-        testing::internal::GetCapturedStderr();
+        EXPECT_EQ(log.Count("Link not opened"), ok ? 0u : 1u) << url;
         accepted += ok ? 1 : 0;
     }
     EXPECT_EQ(opened.size(), static_cast<std::size_t>(accepted));
@@ -83,10 +85,9 @@ TEST_F(UrlOpenerTest, StartsTheOpenerWithTheLinkAsItsArgument) {
     EXPECT_FALSE(std::filesystem::exists(marker));
 
     UrlOpener::SetProgram((dir / "missing-opener").string());
-    testing::internal::CaptureStderr();
+    test::LogCapture log;
     EXPECT_FALSE(UrlOpener::Open("https://example.com/"));
-    EXPECT_NE(testing::internal::GetCapturedStderr().find("Cannot start the URL opener"),
-              std::string::npos);
+    EXPECT_EQ(log.Count("Cannot start the URL opener"), 1u);
     std::filesystem::remove_all(dir);
 }
 
