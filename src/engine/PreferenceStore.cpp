@@ -478,6 +478,34 @@ struct PreferenceStore::Impl {
         Degrade("write to");
         once();
     }
+
+    // One transaction over several string writes; SQLITE_OK when all are committed, else
+    // nothing of it is.
+    int WriteTogetherOnce(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+        if (upsertText == nullptr) return SQLITE_OK;
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        for (const auto& [key, value] : entries) {
+            rc = WriteOnce(upsertText, key, nullptr, value);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) rc = Exec("COMMIT");
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK");
+        return rc;
+    }
+
+    void WriteTogether(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+        auto once = [&] { return WriteTogetherOnce(entries); };
+        const int rc = Patiently(once);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) == SQLITE_TOOBIG) {
+            Log::Error("preferences: an entry is too large for the store; the " +
+                       std::to_string(entries.size()) + " entries written with it are not kept");
+            return;
+        }
+        Degrade("write to");
+        once();
+    }
 };
 
 PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {
@@ -527,6 +555,12 @@ std::string PreferenceStore::GetString(std::string_view key) {
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(false, key, 0, value);
+}
+
+void PreferenceStore::SetStrings(
+    std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->WriteTogether(entries);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {

@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vp {
 
@@ -51,6 +53,9 @@ class PreferenceStore {
     void SetInt(std::string_view key, std::int32_t value);
     std::string GetString(std::string_view key);
     void SetString(std::string_view key, std::string_view value);
+    // Several strings in one committed transaction: after a crash the file holds all of them
+    // or none (a bankroll and the record of the round it pays for, say).
+    void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool HasKey(std::string_view key);
 
     // The file in use; empty while the store lives in memory (also after a fall-back to memory).

@@ -36,10 +36,14 @@ void GameRound::LoadBankroll() {
     const std::string stored = Preferences::GetString("coins");
     if (const auto parsed = ParseBankroll(stored)) {
         coins = *parsed;
+        // Spaces around it are dropped from the store too.
+        if (stored != std::to_string(coins)) Preferences::SetString("coins", std::to_string(coins));
     } else {
         // Nothing sensible can be read from it; the game goes on from a new bankroll rather
         // than stopping.
-        Log::Error("The stored bankroll \"" + stored +
+        // The text goes to the log (so that it can be recovered by hand), cut short when long.
+        const std::string shown = stored.size() > 64 ? stored.substr(0, 64) + "..." : stored;
+        Log::Error("The stored bankroll \"" + shown +
                    "\" is not a number; starting again from 2000 coins");
         coins = kStartingCoins;
         Preferences::SetString("coins", std::to_string(coins));
