@@ -37,9 +37,10 @@ class Section {
     [[noreturn]] void Fail(std::string_view key, const std::string& reason) const {
         // The reason may quote what the file holds; a huge value is cut short.
         const std::string shown = reason.size() > 200 ? reason.substr(0, 200) + "..." : reason;
-        const std::string k = key.size() > 80 ? std::string(key.substr(0, 80)) + "..." : std::string(key);
-        throw MissingValueInConfigurationException(k + " not found in " + name_ + " (" +
-                                                   origin_ + ": " + shown + ")");
+        const std::string k =
+            key.size() > 80 ? std::string(key.substr(0, 80)) + "..." : std::string(key);
+        throw MissingValueInConfigurationException(k + " not found in " + name_ + " (" + origin_ +
+                                                   ": " + shown + ")");
     }
 
     const json* Find(std::string_view key) const {

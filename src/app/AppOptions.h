@@ -29,11 +29,11 @@ inline constexpr int kDataDirectoryInUseStatus = 3;
 
 // The start-up shared by every entry point, in this order: the data directory (created when
 // missing) and its lock (a second game on a directory in use is refused: a line on standard
-// error and exit status kDataDirectoryInUseStatus), the log file vpoker.log there, the preference store prefs.sqlite there, the random
-// generator (the seed given, or one from the system), the culture from the environment, and the
-// configuration path; then a line with the seed, the culture and the directory goes to the log
-// file. Never throws; problems with the files are logged and the run goes on (see Preferences,
-// Log). May be called again, e.g. by tests.
+// error and exit status kDataDirectoryInUseStatus), the log file vpoker.log there, the preference
+// store prefs.sqlite there, the random generator (the seed given, or one from the system), the
+// culture from the environment, and the configuration path; then a line with the seed, the culture
+// and the directory goes to the log file. Never throws; problems with the files are logged and the
+// run goes on (see Preferences, Log). May be called again, e.g. by tests.
 void ApplyCommonOptions(const CommonOptions& o);
 
 // The --config path of the last ApplyCommonOptions ("" when none was given).

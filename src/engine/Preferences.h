@@ -33,7 +33,8 @@ class Preferences {
     static void SetString(std::string_view key, std::string_view value);
     // Several strings written together: after a crash the store holds all of them or none.
     static void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
-    static void SetStrings(std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+    static void SetStrings(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
         SetStrings(std::span(entries.begin(), entries.size()));
     }
     static bool HasKey(std::string_view key);

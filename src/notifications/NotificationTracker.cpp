@@ -1,8 +1,8 @@
 #include "notifications/NotificationTracker.h"
 
 #include <charconv>
-#include <climits>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -140,10 +140,10 @@ int NotificationTracker::RemainingSeconds(Clock::TimePoint fireDate) {
     };
     const Clock::TimePoint now = Clock::Now();
     const auto whole = seconds(fireDate) - seconds(now);
-    const auto fraction = (fireDate - Clock::TimePoint(seconds(fireDate))) -
-                          (now - Clock::TimePoint(seconds(now)));
-    const double left = static_cast<double>(whole.count()) +
-                        std::chrono::duration<double>(fraction).count();
+    const auto fraction =
+        (fireDate - Clock::TimePoint(seconds(fireDate))) - (now - Clock::TimePoint(seconds(now)));
+    const double left =
+        static_cast<double>(whole.count()) + std::chrono::duration<double>(fraction).count();
     // A stored date decades away does not fit the answer: it is kept at the ends of the range.
     const double floored = std::floor(static_cast<float>(left));
     if (floored >= static_cast<double>(INT_MAX)) return INT_MAX;
