@@ -266,6 +266,34 @@ const HostileCase kCases[] = {
      },
      "is below one coin", "coins 2000, credit 5, stored \"2000\""},
 
+    // --- the record of the round in play ---
+    {"RoundRecordJunk",
+     [](Hostile& h) {
+         Preferences::SetString("roundInPlay", "{\"stake\": ");
+         return h.LoadBankrollWithCoins("1975");
+     },
+     "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
+    {"RoundRecordNegativeStake",
+     [](Hostile& h) {
+         Preferences::SetString("roundInPlay", R"({"stake": -500})");
+         return h.LoadBankrollWithCoins("1975");
+     },
+     "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
+    {"RoundRecordHugeStake",
+     [](Hostile& h) {
+         Preferences::SetString("roundInPlay", R"({"stake": 1e400})");
+         return h.LoadBankrollWithCoins("1975");
+     },
+     "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
+    {"RoundRecordBadHand",
+     [](Hostile& h) {
+         Preferences::SetString("roundInPlay",
+                                R"({"stake": 25, "variant": "PTJacksOrBetter", "bet": 5,
+                                    "coinsPerBet": 5, "hand": ["Zz", 7, null]})");
+         return h.LoadBankrollWithCoins("1975");
+     },
+     "its stake of 25 coins is back in the bankroll", "coins 2000, credit 5, stored \"2000\""},
+
     // --- stored dates ---
     {"GiftStartInAnotherCulture",
      [](Hostile&) { return Hostile::GiftWithStart("23.12.2026 04:00:00"); },
