@@ -32,15 +32,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const vp::Paytable& paytable = *variants[data[0] % variants.size()];
     const std::string_view line(reinterpret_cast<const char*>(data + 1), size - 1);
 
-    (void)vp::ParseCard(line, paytable.deck);
+    (void)vp::ParseCard(line, *paytable.deck);
     std::array<vp::Card, 5> hand{};
     std::string error;
-    if (!vp::ParseHandLine(line, paytable.deck, hand, error)) {
+    if (!vp::ParseHandLine(line, *paytable.deck, hand, error)) {
         if (error.empty()) std::abort();  // a refusal always says why
         return 0;
     }
     std::array<vp::Card, 5> again{};
-    if (!vp::ParseHandLine(vp::HandToText(hand), paytable.deck, again, error) || !Same(hand, again))
+    if (!vp::ParseHandLine(vp::HandToText(hand), *paytable.deck, again, error) || !Same(hand, again))
         std::abort();
 
     vp::HandDetector detector;

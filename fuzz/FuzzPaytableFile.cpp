@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A few hands from the deck, walked through the rows.
     vp::HandDetector detector;
     detector.SetPaytable(&p);
-    const auto& cards = p.deck.cards;
+    const auto& cards = p.deck->cards;
     if (cards.size() >= 5) {
         for (std::size_t start = 0; start + 5 <= cards.size(); start += 5) {
             std::array<vp::Card, 5> hand{};

@@ -498,8 +498,8 @@ void GameCore::ResumeInterruptedRound() {
     std::array<Card, 5> cards{};
     std::string problem;
     if (deal.variant != paytable.ClassName()) {
-        problem = "it was a deal of " + deal.variant + ", this is " +
-                  std::string(paytable.ClassName());
+        problem =
+            "it was a deal of " + deal.variant + ", this is " + std::string(paytable.ClassName());
     } else if (deal.coinsPerBet != coinsPerBet) {
         problem = "its denomination was " + std::to_string(deal.coinsPerBet) + " coins";
     } else if (!ParseHand(deal.cards, *paytable.deck, cards, problem)) {

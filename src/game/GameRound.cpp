@@ -73,7 +73,8 @@ void RecoverInterruptedRound(const std::string& record) {
     }
     if (whole) {
         Log::Warning("The last deal was interrupted before its payout; its stake of " +
-                     std::to_string(amount) + " coins is back in the bankroll, and the game "
+                     std::to_string(amount) +
+                     " coins is back in the bankroll, and the game "
                      "screen deals its five cards again");
         GameRound::ResumableRound = std::move(deal);
     } else {
