@@ -147,6 +147,23 @@ TEST(PreferenceStoreTest, AKeyHoldsOneValueOfOneType) {
     EXPECT_EQ(s.GetString("k"), "");
 }
 
+TEST(PreferenceStoreTest, EntriesListEveryKeyInByteOrderWithItsType) {
+    PreferenceStore s;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetString("coins", "2000");
+    s.SetInt("TrainerActive", 0);
+    s.SetInt("IsSoundOn", 1);
+    s.SetString("IsSoundOn", "replaced");
+    const auto entries = s.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "IsSoundOn");
+    EXPECT_EQ(std::get<std::string>(entries[0].value), "replaced");
+    EXPECT_EQ(entries[1].key, "TrainerActive");
+    EXPECT_EQ(std::get<std::int32_t>(entries[1].value), 0);
+    EXPECT_EQ(entries[2].key, "coins");
+    EXPECT_EQ(std::get<std::string>(entries[2].value), "2000");
+}
+
 TEST(PreferenceStoreTest, KeysAreCaseSensitive) {
     PreferenceStore s;
     s.SetInt("IsSoundOn", 1);
