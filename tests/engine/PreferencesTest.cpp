@@ -4,7 +4,6 @@
 
 #include <climits>
 #include <optional>
-#include <regex>
 #include <string_view>
 #include <thread>
 
@@ -35,11 +34,17 @@ std::string Key(std::string_view a, int n, std::string_view b = {}, std::optiona
 // The files beside `store` that a set-aside left: "<name>.corrupt-YYYYMMDD-HHMMSS[-N]".
 std::vector<fs::path> SetAside(const fs::path& store) {
     std::vector<fs::path> found;
-    const std::regex name(
-        std::regex_replace(store.filename().string(), std::regex(R"(\.)"), R"(\.)") +
-        R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    const std::string base = store.filename().string() + ".corrupt-########-######";
     for (const auto& e : fs::directory_iterator(store.parent_path())) {
-        if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+        const std::string n = e.path().filename().string();
+        // The name, the stamp, and "-N" when that stamp was taken already.
+        const bool counted =
+            n.size() > base.size() + 1 && n[base.size()] == '-' &&
+            n.find_first_not_of("0123456789", base.size() + 1) == std::string::npos;
+        if (test::HasShape(n.substr(0, base.size()), base) &&
+            (n.size() == base.size() || counted)) {
+            found.push_back(e.path());
+        }
     }
     std::sort(found.begin(), found.end());
     return found;
