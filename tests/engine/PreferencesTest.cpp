@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <optional>
@@ -449,6 +452,57 @@ TEST(PreferenceStoreTest, AReadOnlyFileIsReadAndChangesStayInMemory) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST(PreferenceStoreTest, AFileThatFailsInUseLeavesTheRunInMemoryWithWhatItHeld) {
+    // The disk fills up mid-run: a file-size limit makes the next growth of the log fail.
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    const int rc = test::RunInChild([&] {
+        PreferenceStore s;
+        s.Open(file);
+        for (int i = 0; i < 50; ++i) s.SetInt(Key("k", i), i);
+        std::signal(SIGXFSZ, SIG_IGN);
+        std::error_code ec;
+        const auto size =
+            std::max(fs::file_size(file, ec), fs::file_size(file.string() + "-wal", ec));
+        const rlimit limit{static_cast<rlim_t>(size), static_cast<rlim_t>(size)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        LogCapture log;
+        s.SetString("coins", std::string(100000, '9'));  // needs new pages: fails on the file
+        if (log.Lines().size() != 1 || log.Count("in memory from now on") != 1) return 1;
+        if (!s.InMemory()) return 2;
+        if (s.GetString("coins") != std::string(100000, '9')) return 3;  // the write is kept
+        for (int i = 0; i < 50; ++i) {
+            if (s.GetInt(Key("k", i)) != i) return 4;  // and so is everything before it
+        }
+        s.SetInt("coinsPerBet", 10);
+        return log.Lines().size() == 1 && s.GetInt("coinsPerBet") == 10 ? 0 : 5;
+    });
+    ASSERT_EQ(rc, 0);
+    // Every write acknowledged before the failure is in the file.
+    PreferenceStore s;
+    s.Open(file);
+    EXPECT_FALSE(s.InMemory());
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(s.GetInt(Key("k", i)), i);
+}
+
+TEST(PreferenceStoreTest, AnEntryTooLargeForTheStoreIsRefusedAlone) {
+    TempDir dir;
+    PreferenceStore s;
+    s.Open(dir / "prefs.sqlite");
+    s.SetString("coins", "2000");
+    LogCapture log;
+    // SQLite's length limit is a billion bytes; a view of that length is enough to be refused
+    // before anything is read from it.
+    const std::string small = "x";
+    const std::string_view huge(small.data(), 1'000'000'001);
+    s.SetString("big", huge);
+    EXPECT_EQ(log.Count("too large"), 1u);
+    EXPECT_FALSE(s.InMemory());
+    EXPECT_FALSE(s.HasKey("big"));
+    s.SetString("coins", "1995");
+    EXPECT_EQ(s.GetString("coins"), "1995");
 }
 
 TEST(PreferenceStoreTest, TwoHandlesInterleavedLoseNothing) {
