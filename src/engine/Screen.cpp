@@ -558,7 +558,7 @@ std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
 
 std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     if (!ValidScreenName(name))
-        return ErrorScreen(name.empty() ? "invalid" : "invalid", "",
+        return ErrorScreen("invalid", "",
                            "screen name '" + std::string(name) +
                                "' is not valid (letters, digits, '_' and '-' only)");
     const std::filesystem::path file = FileFor(name);

@@ -192,7 +192,10 @@ std::vector<ScriptRunner::VisibleElement> ScriptRunner::VisibleElements() const 
         if (e.Parent() == nullptr) return;  // the roots
         std::string path = e.Path();
         if (e.OwnerScreen() == nullptr) path = "(surviving)/" + path;
-        out.push_back({std::move(path), std::string(KindName(e.Kind())), e.Text()});
+        std::string state;
+        if (e.Kind() == ElementKind::Toggle) state = e.IsOn() ? "on" : "off";
+        if (e.Kind() == ElementKind::ChoiceList) state = e.SelectedOption();
+        out.push_back({std::move(path), std::string(KindName(e.Kind())), e.Text(), state});
     });
     return out;
 }
@@ -205,7 +208,9 @@ std::string ScriptRunner::Format(const Report& report) {
     }
     text += "screen: " + report.screen + "\n";
     for (const VisibleElement& v : report.visible) {
-        text += "  " + v.path + " [" + v.kind + "]";
+        text += "  " + v.path + " [" + v.kind;
+        if (!v.state.empty()) text += ": " + v.state;
+        text += "]";
         if (!v.text.empty()) text += " " + Quote(v.text);
         text += "\n";
     }
@@ -220,7 +225,8 @@ nlohmann::json ScriptRunner::ToJson(const Report& report) {
             {{"index", s.index}, {"step", s.description}, {"ok", s.ok}, {"message", s.message}});
     nlohmann::json visible = nlohmann::json::array();
     for (const VisibleElement& v : report.visible)
-        visible.push_back({{"path", v.path}, {"kind", v.kind}, {"text", v.text}});
+        visible.push_back(
+            {{"path", v.path}, {"kind", v.kind}, {"text", v.text}, {"state", v.state}});
     return {{"ok", report.ok}, {"steps", steps}, {"screen", report.screen}, {"visible", visible}};
 }
 
