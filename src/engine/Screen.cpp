@@ -545,8 +545,13 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 
 std::filesystem::path ScreenLoader::Directory() {
     if (!DirectoryOverride().empty()) return DirectoryOverride();
-    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0')
-        return std::filesystem::path(env) / "screens";
+    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0') {
+        // An assets folder without screens of its own (sounds or pictures only) leaves the
+        // screens to the source tree.
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::path(env) / "screens";
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
     return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
 }
 
