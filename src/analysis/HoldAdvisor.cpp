@@ -3,6 +3,8 @@
 #include <bit>
 #include <stdexcept>
 
+#include "analysis/HoldMasks.h"
+
 namespace vp {
 
 HoldAdvisor::HoldAdvisor(const Paytable& paytable, int bet, int threads)
@@ -100,7 +102,7 @@ std::array<std::int64_t, 32> HoldAdvisor::ScaledHoldValues(
 
     std::array<std::int64_t, 32> byPosition{};
     for (int m = 0; m < 32; ++m) {
-        const int drawn = 5 - std::popcount(static_cast<unsigned>(m));
+        const int drawn = DrawnCards(m);
         const std::int64_t scaled = total[m] * pays.Unit() * pays.HoldFactor(drawn) +
                                     gain[m] * pays.OrderFactor(drawn) * pays.HoldFactor(drawn);
         int positionMask = 0;

@@ -7,8 +7,11 @@
 #include <stdexcept>
 
 #include "analysis/Combinatorics.h"
+#include "analysis/DealClasses.h"
+#include "analysis/HoldMasks.h"
 #include "analysis/Parallel.h"
 #include "cards/HandDetector.h"
+#include "cards/PreparedHand.h"
 
 namespace vp {
 
@@ -47,7 +50,7 @@ void CountsFromLarger(int k, int n, int slots, const std::vector<In>& larger, st
 
 }  // namespace
 
-OutcomeTables::OutcomeTables(const Paytable& paytable, int threads) {
+OutcomeTables::OutcomeTables(const Paytable& paytable, int threads, Classification classification) {
     if (!paytable.deck) throw std::invalid_argument("paytable has no deck");
     threads = ResolveThreadCount(threads);
     deck = DeckModel::For(paytable.deck->Kind());
@@ -63,45 +66,13 @@ OutcomeTables::OutcomeTables(const Paytable& paytable, int threads) {
     const int n = deck.size;
     const int slots = Slots();
 
-    // Every final hand, classified once by the game's detector, dealt in descending order;
-    // only the hands that a position-dependent row takes in ascending order are asked twice.
-    const std::int64_t hands = Choose(n, 5);
-    finalSlot.assign(static_cast<std::size_t>(hands), 0);
-    std::mutex orderedLock;
-    ParallelFor(hands, threads, [&](std::int64_t begin, std::int64_t end, int) {
-        HandDetector detector;
-        detector.SetPaytable(&paytable);
-        std::vector<OrderedOutcome> found;
-        int c[5];
-        ColexUnrank(begin, 5, c);
-        for (std::int64_t r = begin; r < end; ++r) {
-            std::array<int, 5> codes{deck.code[c[4]], deck.code[c[3]], deck.code[c[2]],
-                                     deck.code[c[1]], deck.code[c[0]]};
-            int row = detector.GetRowIndexForHand(codes);
-            int slot = row < 0 ? rows : row;
-            if (positionDependent) {
-                std::array<int, 5> ascending{codes[4], codes[3], codes[2], codes[1], codes[0]};
-                const int ascRow = detector.GetRowIndexForHand(ascending);
-                const int ascSlot = ascRow < 0 ? rows : ascRow;
-                if (ascSlot != slot) {
-                    OrderedOutcome o;
-                    for (int i = 0; i < 5; ++i) {
-                        o.cards[static_cast<std::size_t>(i)] = c[i];
-                        o.mask |= std::uint64_t{1} << c[i];
-                    }
-                    o.orderedSlot = ascSlot;
-                    o.otherSlot = slot;
-                    found.push_back(o);
-                }
-            }
-            finalSlot[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(slot);
-            ColexNext(c, 5);
-        }
-        if (!found.empty()) {
-            std::lock_guard<std::mutex> lock(orderedLock);
-            ordered.insert(ordered.end(), found.begin(), found.end());
-        }
-    });
+    dealClasses = EnumerateDealClasses(deck);
+    finalSlot.assign(static_cast<std::size_t>(Choose(n, 5)), 0);
+    if (classification == Classification::EveryHand) {
+        ClassifyEveryHand(paytable, threads);
+    } else {
+        ClassifyBySuitClasses(paytable, threads);
+    }
     std::sort(ordered.begin(), ordered.end(),
               [](const OrderedOutcome& a, const OrderedOutcome& b) { return a.cards < b.cards; });
 
@@ -122,6 +93,122 @@ OutcomeTables::OutcomeTables(const Paytable& paytable, int threads) {
     CountsFromLarger(2, n, slots, count3, count2, threads);
     CountsFromLarger(1, n, slots, count2, count1, threads);
     CountsFromLarger(0, n, slots, count1, count0, threads);
+}
+
+namespace {
+
+// The 24 orders of the four suit blocks.
+constexpr std::array<std::array<int, 4>, 24> SuitPermutations() {
+    std::array<std::array<int, 4>, 24> all{};
+    std::array<int, 4> p{0, 1, 2, 3};
+    for (auto& out : all) {
+        out = p;
+        std::next_permutation(p.begin(), p.end());
+    }
+    return all;
+}
+constexpr std::array<std::array<int, 4>, 24> kSuitPermutations = SuitPermutations();
+
+int Slot(HandDetector& detector, const std::array<int, 5>& codes, int rows) {
+    const int row = detector.GetRowIndexForHand(codes);
+    return row < 0 ? rows : row;
+}
+
+OrderedOutcome MakeOrdered(const std::array<int, 5>& sortedCards, int orderedSlot, int otherSlot) {
+    OrderedOutcome o;
+    o.cards = sortedCards;
+    for (int c : sortedCards) o.mask |= std::uint64_t{1} << c;
+    o.orderedSlot = orderedSlot;
+    o.otherSlot = otherSlot;
+    return o;
+}
+
+}  // namespace
+
+// Every rule answers the same when the suits are renamed and the cards keep their places, and
+// the rows of a position-dependent paytable tell only the cards dealt in ascending deck order
+// (Ten..Ace of a suit in positions 1..5) from every other order. So the detector judges one
+// hand per suit class, in descending and (when it matters) ascending order, and the answer
+// goes to every hand of the class. A renamed hand is ascending when the renaming keeps the
+// order of the class's cards.
+void OutcomeTables::ClassifyBySuitClasses(const Paytable& paytable, int threads) {
+    std::mutex orderedLock;
+    ParallelFor(
+        static_cast<std::int64_t>(dealClasses.size()), threads,
+        [&](std::int64_t begin, std::int64_t end, int) {
+            HandDetector detector;
+            detector.SetPaytable(&paytable);
+            std::vector<OrderedOutcome> found;
+            for (std::int64_t i = begin; i < end; ++i) {
+                const std::array<int, 5>& c = dealClasses[static_cast<std::size_t>(i)].cards;
+                const std::array<int, 5> descending{deck.code[c[4]], deck.code[c[3]],
+                                                    deck.code[c[2]], deck.code[c[1]],
+                                                    deck.code[c[0]]};
+                const int slot = Slot(detector, descending, rows);
+                int ascendingSlot = slot;
+                if (positionDependent) {
+                    const std::array<int, 5> ascending{descending[4], descending[3], descending[2],
+                                                       descending[1], descending[0]};
+                    ascendingSlot = Slot(detector, ascending, rows);
+                }
+                for (const std::array<int, 4>& suit : kSuitPermutations) {
+                    std::array<int, 5> image{};
+                    bool orderKept = true;
+                    for (int k = 0; k < 5; ++k) {
+                        const int card = c[static_cast<std::size_t>(k)];
+                        image[static_cast<std::size_t>(k)] =
+                            card >= 52 ? card
+                                       : suit[static_cast<std::size_t>(card / 13)] * 13 + card % 13;
+                        if (k > 0) {
+                            orderKept = orderKept && image[static_cast<std::size_t>(k - 1)] <
+                                                         image[static_cast<std::size_t>(k)];
+                        }
+                    }
+                    SortFive(image);
+                    finalSlot[static_cast<std::size_t>(ColexRank(image.data(), 5))] =
+                        static_cast<std::uint8_t>(slot);
+                    if (ascendingSlot != slot && orderKept) {
+                        found.push_back(MakeOrdered(image, ascendingSlot, slot));
+                    }
+                }
+            }
+            std::lock_guard<std::mutex> lock(orderedLock);
+            ordered.insert(ordered.end(), found.begin(), found.end());
+        });
+    // A class with equal suit blocks makes some of its hands more than once.
+    std::sort(ordered.begin(), ordered.end(),
+              [](const OrderedOutcome& a, const OrderedOutcome& b) { return a.cards < b.cards; });
+    ordered.erase(std::unique(ordered.begin(), ordered.end(),
+                              [](const OrderedOutcome& a, const OrderedOutcome& b) {
+                                  return a.cards == b.cards;
+                              }),
+                  ordered.end());
+}
+
+// The plain way, for checks: every hand judged by the detector in descending and ascending order.
+void OutcomeTables::ClassifyEveryHand(const Paytable& paytable, int threads) {
+    const std::int64_t hands = static_cast<std::int64_t>(finalSlot.size());
+    std::mutex orderedLock;
+    ParallelFor(hands, threads, [&](std::int64_t begin, std::int64_t end, int) {
+        HandDetector detector;
+        detector.SetPaytable(&paytable);
+        std::vector<OrderedOutcome> found;
+        std::array<int, 5> c{};
+        ColexUnrank(begin, 5, c.data());
+        for (std::int64_t r = begin; r < end; ++r) {
+            const std::array<int, 5> descending{deck.code[c[4]], deck.code[c[3]], deck.code[c[2]],
+                                                deck.code[c[1]], deck.code[c[0]]};
+            const int slot = Slot(detector, descending, rows);
+            const std::array<int, 5> ascending{descending[4], descending[3], descending[2],
+                                               descending[1], descending[0]};
+            const int ascendingSlot = Slot(detector, ascending, rows);
+            if (ascendingSlot != slot) found.push_back(MakeOrdered(c, ascendingSlot, slot));
+            finalSlot[static_cast<std::size_t>(r)] = static_cast<std::uint8_t>(slot);
+            ColexNext(c.data(), 5);
+        }
+        std::lock_guard<std::mutex> lock(orderedLock);
+        ordered.insert(ordered.end(), found.begin(), found.end());
+    });
 }
 
 void OutcomeTables::AddCounts(int k, std::int64_t rank, std::int64_t sign,
@@ -206,15 +293,15 @@ BetTables::BetTables(const OutcomeTables& t, const Paytable& paytable, int bet_)
 void BetTables::SubsetRanks(const int* sorted, std::int64_t* rank) {
     rank[0] = 0;
     for (int m = 1; m < 32; ++m) {
-        const int high = std::bit_width(static_cast<unsigned>(m)) - 1;
-        const int size = std::popcount(static_cast<unsigned>(m));
+        const int high = kHoldMasks.highest[static_cast<std::size_t>(m)];
+        const int size = KeptCards(m);
         rank[m] = rank[m & ~(1 << high)] + kBinomial.c[sorted[high]][size];
     }
 }
 
 void BetTables::HoldPayTotals(const std::int64_t* rank, std::int64_t* total) const {
     for (int m = 0; m < 32; ++m) {
-        const int size = std::popcount(static_cast<unsigned>(m));
+        const int size = KeptCards(m);
         const std::size_t r = static_cast<std::size_t>(rank[m]);
         total[m] = size == 5 ? pays[tables->FinalSlot(rank[m])]
                              : paySum[static_cast<std::size_t>(size)][r];

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DealClasses.h"
 #include "analysis/DeckModel.h"
 #include "cards/Paytable.h"
 
@@ -32,7 +33,11 @@ struct OrderedOutcome {
 // colex rank of G (Combinatorics.h). Built with `threads` workers (0: all cores).
 class OutcomeTables {
   public:
-    OutcomeTables(const Paytable& paytable, int threads);
+    // BySuitClasses asks the detector once per suit class of hands (134,459 for 52 cards) and
+    // gives the answer to the whole class; EveryHand asks it for every hand, for checks.
+    enum class Classification { BySuitClasses, EveryHand };
+    OutcomeTables(const Paytable& paytable, int threads,
+                  Classification classification = Classification::BySuitClasses);
 
     const DeckModel& Deck() const { return deck; }
     int Rows() const { return rows; }
@@ -49,9 +54,14 @@ class OutcomeTables {
     std::int64_t Count(int k, std::int64_t rank, int slot) const;
 
     const std::vector<OrderedOutcome>& Ordered() const { return ordered; }
+    // The deals of the deck up to suit symmetry, each with the number of deals it stands for.
+    const std::vector<DealClass>& DealClasses() const { return dealClasses; }
     bool PositionDependent() const { return positionDependent; }
 
   private:
+    void ClassifyBySuitClasses(const Paytable& paytable, int threads);
+    void ClassifyEveryHand(const Paytable& paytable, int threads);
+
     DeckModel deck;
     int rows = 0;
     bool positionDependent = false;
@@ -63,6 +73,7 @@ class OutcomeTables {
     std::vector<std::uint32_t> count1;    // C(n, 1) x Slots()
     std::vector<std::uint32_t> count0;    // 1 x Slots()
     std::vector<OrderedOutcome> ordered;
+    std::vector<DealClass> dealClasses;
 };
 
 // The pay side of the tables for one bet: per subset, the total pay in credits of the 5-card

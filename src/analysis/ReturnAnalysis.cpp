@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "analysis/DealClasses.h"
+#include "analysis/HoldMasks.h"
 #include "analysis/Parallel.h"
 
 namespace vp {
@@ -18,7 +19,7 @@ __extension__ typedef __int128 Int128;
 constexpr int kFactorial[6] = {1, 1, 2, 6, 24, 120};
 
 int Popcount(int m) {
-    return std::popcount(static_cast<unsigned>(m));
+    return KeptCards(m);
 }
 
 // Per-worker play of a range of deal classes: adds the scaled final-hand counts of each slot.
@@ -276,16 +277,14 @@ ReturnAnalysis AnalyzeReturn(const Paytable& paytable, int bet, int threads) {
     const auto start = std::chrono::steady_clock::now();
     const OutcomeTables tables(paytable, threads);
     const BetTables pays(tables, paytable, bet);
-    const std::vector<DealClass> classes = EnumerateDealClasses(tables.Deck());
-    ReturnAnalysis a = Play(pays, paytable, classes, threads);
+    ReturnAnalysis a = Play(pays, paytable, tables.DealClasses(), threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
 }
 
 ReturnAnalysis AnalyzeReturn(const HoldAdvisor& advisor, const Paytable& paytable, int threads) {
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<DealClass> classes = EnumerateDealClasses(advisor.Deck());
-    ReturnAnalysis a = Play(advisor.Pays(), paytable, classes, threads);
+    ReturnAnalysis a = Play(advisor.Pays(), paytable, advisor.Tables().DealClasses(), threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
 }
