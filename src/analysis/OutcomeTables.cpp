@@ -151,25 +151,35 @@ void OutcomeTables::ClassifyBySuitClasses(const Paytable& paytable, int threads)
                                                        descending[1], descending[0]};
                     ascendingSlot = Slot(detector, ascending, rows);
                 }
+                // The class's cards as one bit set per suit block, and the joker.
+                std::array<std::uint64_t, 4> block{};
+                std::uint64_t rest = 0;
+                for (int card : c) {
+                    if (card >= 52) {
+                        rest |= std::uint64_t{1} << card;
+                    } else {
+                        block[static_cast<std::size_t>(card / 13)] |= std::uint64_t{1}
+                                                                      << (card % 13);
+                    }
+                }
                 for (const std::array<int, 4>& suit : kSuitPermutations) {
-                    std::array<int, 5> image{};
+                    std::uint64_t image = rest;
+                    for (std::size_t b = 0; b < 4; ++b) {
+                        image |= block[b] << (13 * suit[b]);
+                    }
+                    finalSlot[static_cast<std::size_t>(ColexRankOfSet(image))] =
+                        static_cast<std::uint8_t>(slot);
+                    if (ascendingSlot == slot) continue;
+                    std::array<int, 5> mapped{};
                     bool orderKept = true;
-                    for (int k = 0; k < 5; ++k) {
-                        const int card = c[static_cast<std::size_t>(k)];
-                        image[static_cast<std::size_t>(k)] =
+                    for (std::size_t k = 0; k < 5; ++k) {
+                        const int card = c[k];
+                        mapped[k] =
                             card >= 52 ? card
                                        : suit[static_cast<std::size_t>(card / 13)] * 13 + card % 13;
-                        if (k > 0) {
-                            orderKept = orderKept && image[static_cast<std::size_t>(k - 1)] <
-                                                         image[static_cast<std::size_t>(k)];
-                        }
+                        orderKept = orderKept && (k == 0 || mapped[k - 1] < mapped[k]);
                     }
-                    SortFive(image);
-                    finalSlot[static_cast<std::size_t>(ColexRank(image.data(), 5))] =
-                        static_cast<std::uint8_t>(slot);
-                    if (ascendingSlot != slot && orderKept) {
-                        found.push_back(MakeOrdered(image, ascendingSlot, slot));
-                    }
+                    if (orderKept) found.push_back(MakeOrdered(mapped, ascendingSlot, slot));
                 }
             }
             std::lock_guard<std::mutex> lock(orderedLock);
