@@ -8,10 +8,12 @@
 namespace vp {
 
 HoldAdvisor::HoldAdvisor(const Paytable& paytable, int bet, int threads)
-    : HoldAdvisor(std::make_shared<const OutcomeTables>(paytable, threads), paytable, bet) {}
+    : HoldAdvisor(std::make_shared<const OutcomeTables>(paytable, threads), paytable, bet,
+                  threads) {}
 
-HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable, int bet)
-    : tables(std::move(t)), pays(*tables, paytable, bet) {}
+HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable, int bet,
+                         int threads)
+    : tables(std::move(t)), pays(*tables, paytable, bet, threads) {}
 
 bool HoldAdvisor::IndicesOfCards(const std::array<Card, 5>& hand,
                                  std::array<int, 5>& indices) const {

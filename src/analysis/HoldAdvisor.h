@@ -39,7 +39,8 @@ class HoldAdvisor {
   public:
     HoldAdvisor(const Paytable& paytable, int bet, int threads = 1);
     // Another bet on tables already built for the same paytable.
-    HoldAdvisor(std::shared_ptr<const OutcomeTables> tables, const Paytable& paytable, int bet);
+    HoldAdvisor(std::shared_ptr<const OutcomeTables> tables, const Paytable& paytable, int bet,
+                int threads = 1);
 
     int Bet() const { return pays.Bet(); }
     const DeckModel& Deck() const { return tables->Deck(); }

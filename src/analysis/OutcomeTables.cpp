@@ -50,6 +50,57 @@ void CountsFromLarger(int k, int n, int slots, const std::vector<In>& larger, st
 
 }  // namespace
 
+namespace {
+
+// The 24 orders of the four suit blocks.
+constexpr std::array<std::array<int, 4>, 24> SuitPermutations() {
+    std::array<std::array<int, 4>, 24> all{};
+    std::array<int, 4> p{0, 1, 2, 3};
+    for (auto& out : all) {
+        out = p;
+        std::next_permutation(p.begin(), p.end());
+    }
+    return all;
+}
+constexpr std::array<std::array<int, 4>, 24> kSuitPermutations = SuitPermutations();
+
+// The 24 renamings of the suits of k ascending cards, as bit sets (some may repeat).
+std::array<std::uint64_t, 24> SuitImages(const int* cards, int k) {
+    std::array<std::uint64_t, 4> block{};
+    std::uint64_t rest = 0;  // the joker keeps its place
+    for (int i = 0; i < k; ++i) {
+        const int card = cards[i];
+        if (card >= 52) {
+            rest |= std::uint64_t{1} << card;
+        } else {
+            block[static_cast<std::size_t>(card / 13)] |= std::uint64_t{1} << (card % 13);
+        }
+    }
+    std::array<std::uint64_t, 24> images{};
+    for (std::size_t p = 0; p < 24; ++p) {
+        std::uint64_t image = rest;
+        for (std::size_t b = 0; b < 4; ++b) image |= block[b] << (13 * kSuitPermutations[p][b]);
+        images[p] = image;
+    }
+    return images;
+}
+
+int Slot(HandDetector& detector, const std::array<int, 5>& codes, int rows) {
+    const int row = detector.GetRowIndexForHand(codes);
+    return row < 0 ? rows : row;
+}
+
+OrderedOutcome MakeOrdered(const std::array<int, 5>& sortedCards, int orderedSlot, int otherSlot) {
+    OrderedOutcome o;
+    o.cards = sortedCards;
+    for (int c : sortedCards) o.mask |= std::uint64_t{1} << c;
+    o.orderedSlot = orderedSlot;
+    o.otherSlot = otherSlot;
+    return o;
+}
+
+}  // namespace
+
 OutcomeTables::OutcomeTables(const Paytable& paytable, int threads, Classification classification) {
     if (!paytable.deck) throw std::invalid_argument("paytable has no deck");
     threads = ResolveThreadCount(threads);
@@ -76,54 +127,30 @@ OutcomeTables::OutcomeTables(const Paytable& paytable, int threads, Classificati
     std::sort(ordered.begin(), ordered.end(),
               [](const OrderedOutcome& a, const OrderedOutcome& b) { return a.cards < b.cards; });
 
-    // Four-card subsets gather their 48 (or 49) completions.
-    const std::int64_t quads = Choose(n, 4);
-    count4.assign(static_cast<std::size_t>(quads * slots), 0);
-    ParallelFor(quads, threads, [&](std::int64_t begin, std::int64_t end, int) {
-        int g[4];
-        ColexUnrank(begin, 4, g);
-        for (std::int64_t r = begin; r < end; ++r) {
-            std::uint8_t* dst = count4.data() + r * slots;
-            ForEachOneCardSuperset(
-                g, 4, n, [&](std::int64_t up) { ++dst[finalSlot[static_cast<std::size_t>(up)]]; });
-            ColexNext(g, 4);
-        }
-    });
+    // Four-card subsets gather their 48 (or 49) completions: counted for one subset per suit
+    // class and copied to the others.
+    count4.assign(static_cast<std::size_t>(Choose(n, 4) * slots), 0);
+    const std::vector<DealClass> quads = EnumerateSubsetClasses(deck, 4);
+    ParallelFor(static_cast<std::int64_t>(quads.size()), threads,
+                [&](std::int64_t begin, std::int64_t end, int) {
+                    std::array<std::uint8_t, 64> counts{};
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        const std::array<int, 5>& g = quads[static_cast<std::size_t>(i)].cards;
+                        std::fill(counts.begin(), counts.begin() + slots, 0);
+                        ForEachOneCardSuperset(g.data(), 4, n, [&](std::int64_t up) {
+                            ++counts[finalSlot[static_cast<std::size_t>(up)]];
+                        });
+                        for (const std::uint64_t image : SuitImages(g.data(), 4)) {
+                            std::copy_n(counts.begin(), slots,
+                                        count4.begin() + ColexRankOfSet(image) * slots);
+                        }
+                    }
+                });
     CountsFromLarger(3, n, slots, count4, count3, threads);
     CountsFromLarger(2, n, slots, count3, count2, threads);
     CountsFromLarger(1, n, slots, count2, count1, threads);
     CountsFromLarger(0, n, slots, count1, count0, threads);
 }
-
-namespace {
-
-// The 24 orders of the four suit blocks.
-constexpr std::array<std::array<int, 4>, 24> SuitPermutations() {
-    std::array<std::array<int, 4>, 24> all{};
-    std::array<int, 4> p{0, 1, 2, 3};
-    for (auto& out : all) {
-        out = p;
-        std::next_permutation(p.begin(), p.end());
-    }
-    return all;
-}
-constexpr std::array<std::array<int, 4>, 24> kSuitPermutations = SuitPermutations();
-
-int Slot(HandDetector& detector, const std::array<int, 5>& codes, int rows) {
-    const int row = detector.GetRowIndexForHand(codes);
-    return row < 0 ? rows : row;
-}
-
-OrderedOutcome MakeOrdered(const std::array<int, 5>& sortedCards, int orderedSlot, int otherSlot) {
-    OrderedOutcome o;
-    o.cards = sortedCards;
-    for (int c : sortedCards) o.mask |= std::uint64_t{1} << c;
-    o.orderedSlot = orderedSlot;
-    o.otherSlot = otherSlot;
-    return o;
-}
-
-}  // namespace
 
 // Every rule answers the same when the suits are renamed and the cards keep their places, and
 // the rows of a position-dependent paytable tell only the cards dealt in ascending deck order
@@ -151,23 +178,10 @@ void OutcomeTables::ClassifyBySuitClasses(const Paytable& paytable, int threads)
                                                        descending[1], descending[0]};
                     ascendingSlot = Slot(detector, ascending, rows);
                 }
-                // The class's cards as one bit set per suit block, and the joker.
-                std::array<std::uint64_t, 4> block{};
-                std::uint64_t rest = 0;
-                for (int card : c) {
-                    if (card >= 52) {
-                        rest |= std::uint64_t{1} << card;
-                    } else {
-                        block[static_cast<std::size_t>(card / 13)] |= std::uint64_t{1}
-                                                                      << (card % 13);
-                    }
-                }
-                for (const std::array<int, 4>& suit : kSuitPermutations) {
-                    std::uint64_t image = rest;
-                    for (std::size_t b = 0; b < 4; ++b) {
-                        image |= block[b] << (13 * suit[b]);
-                    }
-                    finalSlot[static_cast<std::size_t>(ColexRankOfSet(image))] =
+                const std::array<std::uint64_t, 24> images = SuitImages(c.data(), 5);
+                for (std::size_t p = 0; p < 24; ++p) {
+                    const std::array<int, 4>& suit = kSuitPermutations[p];
+                    finalSlot[static_cast<std::size_t>(ColexRankOfSet(images[p]))] =
                         static_cast<std::uint8_t>(slot);
                     if (ascendingSlot == slot) continue;
                     std::array<int, 5> mapped{};
@@ -263,7 +277,7 @@ std::int64_t OutcomeTables::Count(int k, std::int64_t rank, int slot) const {
     }
 }
 
-BetTables::BetTables(const OutcomeTables& t, const Paytable& paytable, int bet_)
+BetTables::BetTables(const OutcomeTables& t, const Paytable& paytable, int bet_, int threads)
     : tables(&t), bet(bet_), remaining(t.Deck().size - 5) {
     if (bet < 1 || bet > 5) throw std::invalid_argument("the bet is 1 to 5 credits");
     if (static_cast<int>(paytable.rows.size()) != t.Rows()) {
@@ -284,19 +298,23 @@ BetTables::BetTables(const OutcomeTables& t, const Paytable& paytable, int bet_)
         orderFactor[static_cast<std::size_t>(j)] = unit % factorial == 0 ? unit / factorial : 0;
     }
     const int n = t.Deck().size;
+    threads = ResolveThreadCount(threads);
     for (int k = 0; k <= 4; ++k) {
         const std::int64_t subsets = Choose(n, k);
         std::vector<std::int64_t>& out = paySum[static_cast<std::size_t>(k)];
         out.assign(static_cast<std::size_t>(subsets), 0);
-        for (std::int64_t r = 0; r < subsets; ++r) {
-            std::int64_t sum = 0;
-            for (int s = 0; s < t.Rows(); ++s) {
-                if (pays[static_cast<std::size_t>(s)] != 0) {
-                    sum += t.Count(k, r, s) * pays[static_cast<std::size_t>(s)];
+        ParallelFor(subsets, k == 4 ? threads : 1, [&](std::int64_t begin, std::int64_t end, int) {
+            std::array<std::int64_t, 64> counts{};
+            for (std::int64_t r = begin; r < end; ++r) {
+                std::fill(counts.begin(), counts.begin() + slots, 0);
+                t.AddCounts(k, r, 1, counts.data());
+                std::int64_t sum = 0;
+                for (int s = 0; s < t.Rows(); ++s) {
+                    sum += counts[static_cast<std::size_t>(s)] * pays[static_cast<std::size_t>(s)];
                 }
+                out[static_cast<std::size_t>(r)] = sum;
             }
-            out[static_cast<std::size_t>(r)] = sum;
-        }
+        });
     }
 }
 

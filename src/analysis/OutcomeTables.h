@@ -85,7 +85,8 @@ class OutcomeTables {
 // position-dependent paytable, whose order terms divide by j!, and 1 otherwise.
 class BetTables {
   public:
-    BetTables(const OutcomeTables& tables, const Paytable& paytable, int bet);
+    // `threads` workers share the building (0: all cores).
+    BetTables(const OutcomeTables& tables, const Paytable& paytable, int bet, int threads = 1);
 
     const OutcomeTables& Tables() const { return *tables; }
     int Bet() const { return bet; }

@@ -276,7 +276,7 @@ double ReturnAnalysis::TotalCount() const {
 ReturnAnalysis AnalyzeReturn(const Paytable& paytable, int bet, int threads) {
     const auto start = std::chrono::steady_clock::now();
     const OutcomeTables tables(paytable, threads);
-    const BetTables pays(tables, paytable, bet);
+    const BetTables pays(tables, paytable, bet, threads);
     ReturnAnalysis a = Play(pays, paytable, tables.DealClasses(), threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
