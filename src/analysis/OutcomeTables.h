@@ -12,7 +12,7 @@
 namespace vp {
 
 // True for the combinations whose rule reads the dealt order of the cards (handRaw):
-// CCSequentialRoyalFlush (Part 1.5). Every other rule reads only the sorted arrays.
+// CCSequentialRoyalFlush. Every other rule reads only the sorted arrays.
 bool IsPositionDependent(const CardCombination& cc);
 
 // A final hand whose row depends on the order of its five cards: dealt in ascending card order
