@@ -22,6 +22,7 @@ namespace vp {
 // without a rule are refused.
 inline constexpr int kMaxPaytableFileRows = 32;
 inline constexpr int kMaxPaytableFilePay = 1000000;
+inline constexpr std::size_t kMaxPaytableFileBytes = 1 << 20;
 
 struct PaytableLoad {
     std::unique_ptr<Paytable> paytable;  // Init already run; null on error
