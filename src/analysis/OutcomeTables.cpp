@@ -19,36 +19,7 @@ bool IsPositionDependent(const CardCombination& cc) {
     return cc.ClassName() == "CCSequentialRoyalFlush";
 }
 
-namespace {
-
-// Slot counts of every k-card subset from those of the (k + 1)-card subsets: each 5-card hand
-// containing G contains 5 - k of G's one-card supersets.
-template <typename Out, typename In>
-void CountsFromLarger(int k, int n, int slots, const std::vector<In>& larger, std::vector<Out>& out,
-                      int threads) {
-    const std::int64_t subsets = Choose(n, k);
-    out.assign(static_cast<std::size_t>(subsets * slots), 0);
-    const std::int64_t divisor = 5 - k;
-    ParallelFor(subsets, k >= 3 ? threads : 1, [&](std::int64_t begin, std::int64_t end, int) {
-        int g[5] = {0, 1, 2, 3, 4};
-        if (k > 0) ColexUnrank(begin, k, g);
-        std::array<std::int64_t, 64> acc{};
-        for (std::int64_t r = begin; r < end; ++r) {
-            std::fill(acc.begin(), acc.begin() + slots, 0);
-            ForEachOneCardSuperset(g, k, n, [&](std::int64_t up) {
-                const In* src = larger.data() + up * slots;
-                for (int s = 0; s < slots; ++s) acc[static_cast<std::size_t>(s)] += src[s];
-            });
-            Out* dst = out.data() + r * slots;
-            for (int s = 0; s < slots; ++s) {
-                dst[s] = static_cast<Out>(acc[static_cast<std::size_t>(s)] / divisor);
-            }
-            if (k > 0) ColexNext(g, k);
-        }
-    });
-}
-
-}  // namespace
+namespace {}  // namespace
 
 namespace {
 
@@ -64,8 +35,49 @@ constexpr std::array<std::array<int, 4>, 24> SuitPermutations() {
 }
 constexpr std::array<std::array<int, 4>, 24> kSuitPermutations = SuitPermutations();
 
-// The 24 renamings of the suits of k ascending cards, as bit sets (some may repeat).
-std::array<std::uint64_t, 24> SuitImages(const int* cards, int k) {
+// The pairs of suit blocks, and for each pattern of equal pairs (bit q set when the blocks of
+// pair q hold the same ranks) the renamings that give different hands: those that keep every
+// pair of equal blocks in order.
+constexpr std::array<std::array<int, 2>, 6> kBlockPairs{
+    {{0, 1}, {0, 2}, {0, 3}, {1, 2}, {1, 3}, {2, 3}}};
+
+struct DistinctRenamings {
+    int count = 0;
+    std::array<std::uint8_t, 24> index{};
+};
+
+constexpr std::array<DistinctRenamings, 64> MakeDistinctRenamings() {
+    std::array<DistinctRenamings, 64> all{};
+    for (int pattern = 0; pattern < 64; ++pattern) {
+        DistinctRenamings& d = all[static_cast<std::size_t>(pattern)];
+        for (std::size_t p = 0; p < 24; ++p) {
+            bool keep = true;
+            for (std::size_t q = 0; q < 6; ++q) {
+                const auto [a, b] = kBlockPairs[q];
+                if (((pattern >> q) & 1) != 0 &&
+                    kSuitPermutations[p][static_cast<std::size_t>(a)] >
+                        kSuitPermutations[p][static_cast<std::size_t>(b)]) {
+                    keep = false;
+                }
+            }
+            if (keep) d.index[static_cast<std::size_t>(d.count++)] = static_cast<std::uint8_t>(p);
+        }
+    }
+    return all;
+}
+constexpr std::array<DistinctRenamings, 64> kDistinctRenamings = MakeDistinctRenamings();
+
+// The different hands the renamings of the suits make of k ascending cards, as bit sets, with
+// the renaming that made each.
+struct SuitImageSet {
+    int count = 0;
+    std::array<std::uint64_t, 24> image{};
+    std::array<std::uint8_t, 24> renaming{};  // index into kSuitPermutations
+    const std::uint64_t* begin() const { return image.data(); }
+    const std::uint64_t* end() const { return image.data() + count; }
+};
+
+SuitImageSet SuitImages(const int* cards, int k) {
     std::array<std::uint64_t, 4> block{};
     std::uint64_t rest = 0;  // the joker keeps its place
     for (int i = 0; i < k; ++i) {
@@ -76,13 +88,58 @@ std::array<std::uint64_t, 24> SuitImages(const int* cards, int k) {
             block[static_cast<std::size_t>(card / 13)] |= std::uint64_t{1} << (card % 13);
         }
     }
-    std::array<std::uint64_t, 24> images{};
-    for (std::size_t p = 0; p < 24; ++p) {
+    int pattern = 0;
+    for (std::size_t q = 0; q < 6; ++q) {
+        const auto [a, b] = kBlockPairs[q];
+        if (block[static_cast<std::size_t>(a)] == block[static_cast<std::size_t>(b)]) {
+            pattern |= 1 << q;
+        }
+    }
+    const DistinctRenamings& distinct = kDistinctRenamings[static_cast<std::size_t>(pattern)];
+    SuitImageSet set;
+    set.count = distinct.count;
+    for (int i = 0; i < distinct.count; ++i) {
+        const std::size_t p = distinct.index[static_cast<std::size_t>(i)];
         std::uint64_t image = rest;
         for (std::size_t b = 0; b < 4; ++b) image |= block[b] << (13 * kSuitPermutations[p][b]);
-        images[p] = image;
+        set.image[static_cast<std::size_t>(i)] = image;
+        set.renaming[static_cast<std::size_t>(i)] = static_cast<std::uint8_t>(p);
     }
-    return images;
+    return set;
+}
+
+// Slot counts of every k-card subset from those of the (k + 1)-card subsets: each 5-card hand
+// containing G contains 5 - k of G's one-card supersets. Counted for one subset per suit class
+// and copied to the others.
+template <typename Out, typename In>
+void CountsFromLarger(const DeckModel& deck, int k, int slots, const std::vector<In>& larger,
+                      std::vector<Out>& out, int threads) {
+    const int n = deck.size;
+    out.assign(static_cast<std::size_t>(Choose(n, k) * slots), 0);
+    const std::vector<DealClass> classes = EnumerateSubsetClasses(deck, k);
+    const std::int64_t divisor = 5 - k;
+    ParallelFor(static_cast<std::int64_t>(classes.size()), k >= 3 ? threads : 1,
+                [&](std::int64_t begin, std::int64_t end, int) {
+                    std::array<std::int64_t, 64> acc{};
+                    std::array<Out, 64> counts{};
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        const std::array<int, 5>& g = classes[static_cast<std::size_t>(i)].cards;
+                        std::fill(acc.begin(), acc.begin() + slots, 0);
+                        ForEachOneCardSuperset(g.data(), k, n, [&](std::int64_t up) {
+                            const In* src = larger.data() + up * slots;
+                            for (int s = 0; s < slots; ++s)
+                                acc[static_cast<std::size_t>(s)] += src[s];
+                        });
+                        for (int s = 0; s < slots; ++s) {
+                            counts[static_cast<std::size_t>(s)] =
+                                static_cast<Out>(acc[static_cast<std::size_t>(s)] / divisor);
+                        }
+                        for (const std::uint64_t image : SuitImages(g.data(), k)) {
+                            std::copy_n(counts.begin(), slots,
+                                        out.begin() + ColexRankOfSet(image) * slots);
+                        }
+                    }
+                });
 }
 
 int Slot(HandDetector& detector, const std::array<int, 5>& codes, int rows) {
@@ -146,10 +203,10 @@ OutcomeTables::OutcomeTables(const Paytable& paytable, int threads, Classificati
                         }
                     }
                 });
-    CountsFromLarger(3, n, slots, count4, count3, threads);
-    CountsFromLarger(2, n, slots, count3, count2, threads);
-    CountsFromLarger(1, n, slots, count2, count1, threads);
-    CountsFromLarger(0, n, slots, count1, count0, threads);
+    CountsFromLarger(deck, 3, slots, count4, count3, threads);
+    CountsFromLarger(deck, 2, slots, count3, count2, threads);
+    CountsFromLarger(deck, 1, slots, count2, count1, threads);
+    CountsFromLarger(deck, 0, slots, count1, count0, threads);
 }
 
 // Every rule answers the same when the suits are renamed and the cards keep their places, and
@@ -178,10 +235,12 @@ void OutcomeTables::ClassifyBySuitClasses(const Paytable& paytable, int threads)
                                                        descending[1], descending[0]};
                     ascendingSlot = Slot(detector, ascending, rows);
                 }
-                const std::array<std::uint64_t, 24> images = SuitImages(c.data(), 5);
-                for (std::size_t p = 0; p < 24; ++p) {
-                    const std::array<int, 4>& suit = kSuitPermutations[p];
-                    finalSlot[static_cast<std::size_t>(ColexRankOfSet(images[p]))] =
+                const SuitImageSet images = SuitImages(c.data(), 5);
+                for (int i = 0; i < images.count; ++i) {
+                    const std::array<int, 4>& suit =
+                        kSuitPermutations[images.renaming[static_cast<std::size_t>(i)]];
+                    finalSlot[static_cast<std::size_t>(
+                        ColexRankOfSet(images.image[static_cast<std::size_t>(i)]))] =
                         static_cast<std::uint8_t>(slot);
                     if (ascendingSlot == slot) continue;
                     std::array<int, 5> mapped{};
@@ -328,17 +387,21 @@ void BetTables::SubsetRanks(const int* sorted, std::int64_t* rank) {
 }
 
 void BetTables::HoldPayTotals(const std::int64_t* rank, std::int64_t* total) const {
-    for (int m = 0; m < 32; ++m) {
-        const int size = KeptCards(m);
-        const std::size_t r = static_cast<std::size_t>(rank[m]);
-        total[m] = size == 5 ? pays[tables->FinalSlot(rank[m])]
-                             : paySum[static_cast<std::size_t>(size)][r];
+    const std::array<const std::int64_t*, 5> sums{
+        paySum[0].data(), paySum[1].data(), paySum[2].data(), paySum[3].data(), paySum[4].data()};
+#pragma GCC unroll 32
+    for (int m = 0; m < 31; ++m) {
+        total[m] = sums[static_cast<std::size_t>(KeptCards(m))][rank[m]];
     }
-    // Inclusion-exclusion: the hands containing the hold minus those containing a discard.
-    for (int b = 0; b < 5; ++b) {
-        const int bit = 1 << b;
-        for (int m = 0; m < 32; ++m) {
-            if ((m & bit) == 0) total[m] -= total[m | bit];
+    total[31] = pays[tables->FinalSlot(rank[31])];
+    // Inclusion-exclusion: the hands containing the hold minus those containing a discard, one
+    // card at a time (for each bit, the masks without it take off those with it).
+#pragma GCC unroll 5
+    for (int bit = 1; bit < 32; bit <<= 1) {
+#pragma GCC unroll 16
+        for (int high = 0; high < 32; high += 2 * bit) {
+#pragma GCC unroll 16
+            for (int m = high; m < high + bit; ++m) total[m] -= total[m + bit];
         }
     }
 }
