@@ -71,8 +71,9 @@ constexpr std::array<DistinctRenamings, 64> kDistinctRenamings = MakeDistinctRen
 // the renaming that made each.
 struct SuitImageSet {
     int count = 0;
-    std::array<std::uint64_t, 24> image{};
-    std::array<std::uint8_t, 24> renaming{};  // index into kSuitPermutations
+    // Only the first `count` entries are written (this sits in the innermost loop).
+    std::array<std::uint64_t, 24> image;
+    std::array<std::uint8_t, 24> renaming;  // index into kSuitPermutations
     const std::uint64_t* begin() const { return image.data(); }
     const std::uint64_t* end() const { return image.data() + count; }
 };
