@@ -96,7 +96,7 @@ std::array<std::int64_t, 32> HoldAdvisor::ScaledHoldValues(
             const int card = sorted[static_cast<std::size_t>(i)];
             if (((o.mask >> card) & 1u) == 0) continue;
             mask |= 1 << i;
-            const int place = std::popcount(o.mask & ((std::uint64_t{1} << card) - 1));
+            const int place = o.PlaceOf(card);
             inPlace = inPlace && position[static_cast<std::size_t>(i)] == place;
         }
         if (inPlace) gain[mask] += pays.OrderedGain(o);

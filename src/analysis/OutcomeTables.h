@@ -24,6 +24,13 @@ struct OrderedOutcome {
     std::uint64_t mask = 0;      // the same as a bit set
     int orderedSlot = 0;
     int otherSlot = 0;
+
+    // The position (0..4) a card of this hand has when the hand is in order.
+    int PlaceOf(int card) const {
+        int place = 0;
+        while (place < 4 && cards[static_cast<std::size_t>(place)] != card) ++place;
+        return place;
+    }
 };
 
 // The outcome tables of one paytable, bet-independent. Every 5-card hand of the paytable's deck

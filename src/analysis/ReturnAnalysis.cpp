@@ -121,8 +121,7 @@ class CyclePlayer {
                 a.place[static_cast<std::size_t>(i)] = -1;
                 if ((o.mask >> card) & 1u) {
                     a.hold |= 1 << i;
-                    a.place[static_cast<std::size_t>(i)] =
-                        std::popcount(o.mask & ((std::uint64_t{1} << card) - 1));
+                    a.place[static_cast<std::size_t>(i)] = o.PlaceOf(card);
                 }
             }
             const int drawn = 5 - Popcount(a.hold);
