@@ -13,8 +13,9 @@ namespace vp {
 namespace {
 
 // One variant of each deck kind, and the position-dependent ones.
-const char* const kVariants[] = {"JACKS OR BETTER", "DEUCES WILD", "DEUCES AND JOKER POKER",
-                                 "JOKER POKER (ACES OR BETTER)", "JOKER POKER", "ACES AND EIGHTS"};
+const char* const kVariants[] = {
+    "JACKS OR BETTER", "DEUCES WILD",    "DEUCES AND JOKER POKER", "JOKER POKER (ACES OR BETTER)",
+    "JOKER POKER",     "ACES AND EIGHTS"};
 
 void VariantArgs(benchmark::internal::Benchmark* b) {
     for (int i = 0; i < static_cast<int>(std::size(kVariants)); ++i) b->Arg(i);
