@@ -32,4 +32,8 @@ void Clock::Advance(std::chrono::seconds by) {
     }
 }
 
+void Clock::Reset() {
+    State() = ClockState{};
+}
+
 }  // namespace vp

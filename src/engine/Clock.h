@@ -14,6 +14,8 @@ class Clock {
     static void SetFixed(std::optional<TimePoint> t);
     // Move a pinned clock forward; on the system clock this adds a lasting offset.
     static void Advance(std::chrono::seconds by);
+    // Back to the system clock with no offset.
+    static void Reset();
 };
 
 }  // namespace vp

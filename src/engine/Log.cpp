@@ -1,16 +1,24 @@
 #include "engine/Log.h"
 
+#include <chrono>
 #include <cstdio>
+#include <ctime>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 
 namespace vp {
 
 namespace {
 
+constexpr std::uintmax_t kRotateBytes = 1024 * 1024;
+
 struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
+    std::string path;
     LogLevel consoleLevel = LogLevel::Log;
+    Log::Listener listener;
     ~LogState() {
         if (file != nullptr) std::fclose(file);
     }
@@ -33,17 +41,41 @@ const char* Prefix(LogLevel level) {
     return "";
 }
 
+// Wall-clock time of the line (not the game's pinnable clock: the log tells when it happened).
+std::string Stamp() {
+    const std::time_t t = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char buf[32];
+    std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M:%S", &local);
+    return buf;
+}
+
+}  // namespace
+
+namespace {
+void WriteLine(LogLevel level, std::string_view message, bool console) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    // Written whole (a message may hold any byte, NULs included), one line each.
+    const auto put = [&](std::FILE* f, const std::string& head) {
+        std::fwrite(head.data(), 1, head.size(), f);
+        std::fwrite(message.data(), 1, message.size(), f);
+        std::fputc('\n', f);
+        std::fflush(f);
+    };
+    if (console && level >= s.consoleLevel) put(stderr, Prefix(level));
+    if (s.file != nullptr) put(s.file, Stamp() + " " + Prefix(level));
+    if (s.listener) s.listener(level, message);
+}
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    LogState& s = State();
-    std::lock_guard lock(s.mutex);
-    const int n = static_cast<int>(message.size());
-    if (level >= s.consoleLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), n, message.data());
-    if (s.file != nullptr) {
-        std::fprintf(s.file, "%s%.*s\n", Prefix(level), n, message.data());
-        std::fflush(s.file);
-    }
+    WriteLine(level, message, true);
+}
+
+void Log::WriteToFile(LogLevel level, std::string_view message) {
+    WriteLine(level, message, false);
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -51,15 +83,38 @@ void Log::OpenFile(const std::string& path) {
     std::lock_guard lock(s.mutex);
     if (s.file != nullptr) std::fclose(s.file);
     s.file = nullptr;
+    s.path.clear();
     if (path.empty()) return;
-    s.file = std::fopen(path.c_str(), "a");
-    if (s.file == nullptr) std::fprintf(stderr, "warning: cannot open log file %s\n", path.c_str());
+    std::error_code ec;
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kRotateBytes && !ec) {
+        std::filesystem::rename(path, path + ".1", ec);
+    }
+    // "e": not inherited by programs this one starts.
+    s.file = std::fopen(path.c_str(), "ae");
+    if (s.file == nullptr) {
+        std::fprintf(stderr, "warning: cannot open log file %s\n", path.c_str());
+        return;
+    }
+    s.path = path;
+}
+
+std::string Log::FilePath() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.path;
 }
 
 void Log::SetConsoleLevel(LogLevel level) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.consoleLevel = level;
+}
+
+void Log::SetListener(Listener listener) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.listener = std::move(listener);
 }
 
 }  // namespace vp

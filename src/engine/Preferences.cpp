@@ -1,44 +1,53 @@
-// Interim in-memory store; the SQLite-backed store replaces this file.
 #include "engine/Preferences.h"
 
-#include <map>
+#include <cstdlib>
+
+#include "engine/PreferenceStore.h"
 
 namespace vp {
 
 namespace {
-struct Store {
-    std::map<std::string, std::int32_t, std::less<>> ints;
-    std::map<std::string, std::string, std::less<>> strings;
-};
-Store& TheStore() {
-    static Store s;
-    return s;
+// Made on first use and never destroyed, so that a write during another object's destruction at
+// exit still finds a store; the file itself is closed at exit (all writes are on disk already).
+PreferenceStore& TheStore() {
+    static PreferenceStore* store = [] {
+        auto* s = new PreferenceStore();
+        std::atexit([] { TheStore().Close(); });
+        return s;
+    }();
+    return *store;
 }
 }  // namespace
 
-void Preferences::Open(const std::string&) {
-    TheStore() = Store{};
+void Preferences::Open(const std::string& path) {
+    TheStore().Open(path);
 }
 void Preferences::OpenInMemory() {
-    TheStore() = Store{};
+    TheStore().OpenInMemory();
 }
-void Preferences::Close() {}
+void Preferences::Close() {
+    TheStore().Close();
+}
 std::int32_t Preferences::GetInt(std::string_view key) {
-    auto it = TheStore().ints.find(key);
-    return it == TheStore().ints.end() ? 0 : it->second;
+    return TheStore().GetInt(key);
 }
 void Preferences::SetInt(std::string_view key, std::int32_t value) {
-    TheStore().ints[std::string(key)] = value;
+    TheStore().SetInt(key, value);
 }
 std::string Preferences::GetString(std::string_view key) {
-    auto it = TheStore().strings.find(key);
-    return it == TheStore().strings.end() ? std::string() : it->second;
+    return TheStore().GetString(key);
 }
 void Preferences::SetString(std::string_view key, std::string_view value) {
-    TheStore().strings[std::string(key)] = std::string(value);
+    TheStore().SetString(key, value);
 }
 bool Preferences::HasKey(std::string_view key) {
-    return TheStore().ints.count(key) > 0 || TheStore().strings.count(key) > 0;
+    return TheStore().HasKey(key);
+}
+std::string Preferences::FilePath() {
+    return TheStore().FilePath().string();
+}
+bool Preferences::InMemory() {
+    return TheStore().InMemory();
 }
 
 }  // namespace vp

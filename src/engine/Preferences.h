@@ -9,6 +9,11 @@ namespace vp {
 // The preference store: string keys (case-sensitive) to 32-bit integers or strings. An absent
 // integer reads 0 and an absent string reads "". Every write is committed at once and is
 // visible to every later read. Until Open is called the store lives in memory only.
+//
+// A key holds one value of one type: writing the other type replaces it, and reading a key as
+// the other type gives that type's absent value (an integer key reads "" as a string, a string
+// key reads 0 as an integer; nothing is converted). PreferenceStore.h has the full rules: the
+// SQLite file, durability, two processes on one file, and what happens to a bad file.
 class Preferences {
   public:
     // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
@@ -16,6 +21,7 @@ class Preferences {
     static void Open(const std::string& path);
     // A fresh store in memory (tests, tools).
     static void OpenInMemory();
+    // Closes the file; the store is then a fresh one in memory.
     static void Close();
 
     static std::int32_t GetInt(std::string_view key);
@@ -23,6 +29,10 @@ class Preferences {
     static std::string GetString(std::string_view key);
     static void SetString(std::string_view key, std::string_view value);
     static bool HasKey(std::string_view key);
+
+    // The store file in use; "" while the store lives in memory.
+    static std::string FilePath();
+    static bool InMemory();
 };
 
 }  // namespace vp

@@ -1,33 +1,33 @@
 #include "engine/Random.h"
 
-#include <random>
-
 namespace vp {
 
 namespace {
-std::mt19937_64& Engine() {
-    static std::mt19937_64 engine{std::random_device{}()};
-    return engine;
+std::uint64_t SystemSeed() {
+    std::random_device rd;
+    return (static_cast<std::uint64_t>(rd()) << 32) ^ static_cast<std::uint64_t>(rd());
 }
 }  // namespace
 
+RandomGenerator& Random::Shared() {
+    static RandomGenerator generator(SystemSeed());
+    return generator;
+}
+
 void Random::Seed(std::uint64_t seed) {
-    Engine().seed(seed);
+    Shared().Seed(seed);
 }
 void Random::SeedFromSystem() {
-    Engine().seed(std::random_device{}());
+    Shared().Seed(SystemSeed());
 }
-
+std::uint64_t Random::CurrentSeed() {
+    return Shared().CurrentSeed();
+}
 int Random::Range(int minInclusive, int maxExclusive) {
-    if (maxExclusive <= minInclusive) return minInclusive;
-    std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
-    return d(Engine());
+    return Shared().Range(minInclusive, maxExclusive);
 }
-
 float Random::Value() {
-    std::uniform_real_distribution<float> d(0.0f, 1.0f);
-    float v = d(Engine());
-    return v < 1.0f ? v : 0.0f;
+    return Shared().Value();
 }
 
 }  // namespace vp

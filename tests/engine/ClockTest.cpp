@@ -1,0 +1,45 @@
+#include "engine/Clock.h"
+
+#include <gtest/gtest.h>
+
+#include "support/ServiceHelpers.h"
+
+namespace vp {
+namespace {
+
+using namespace std::chrono;
+
+TEST(ClockTest, FollowsTheSystemClockUntilPinned) {
+    test::ServicesReset reset;
+    const auto before = system_clock::now();
+    const auto now = Clock::Now();
+    EXPECT_GE(now, before);
+    EXPECT_LE(now, system_clock::now());
+}
+
+TEST(ClockTest, APinnedClockStandsStillAndMovesOnlyWhenAdvanced) {
+    test::ServicesReset reset;
+    const Clock::TimePoint t{seconds{1798038245}};
+    Clock::SetFixed(t);
+    EXPECT_EQ(Clock::Now(), t);
+    EXPECT_EQ(Clock::Now(), t);
+    Clock::Advance(seconds{10});
+    EXPECT_EQ(Clock::Now(), t + seconds{10});
+    Clock::Advance(-hours{5});  // the player sets the device clock back
+    EXPECT_EQ(Clock::Now(), t + seconds{10} - hours{5});
+    Clock::SetFixed(std::nullopt);
+    EXPECT_LT(abs(Clock::Now() - system_clock::now()), seconds{5});
+}
+
+TEST(ClockTest, AdvancingTheSystemClockKeepsTheOffsetUntilReset) {
+    test::ServicesReset reset;
+    Clock::Advance(hours{4});
+    const auto ahead = Clock::Now() - system_clock::now();
+    EXPECT_GT(ahead, hours{4} - seconds{5});
+    EXPECT_LT(ahead, hours{4} + seconds{5});
+    Clock::Reset();
+    EXPECT_LT(abs(Clock::Now() - system_clock::now()), seconds{5});
+}
+
+}  // namespace
+}  // namespace vp
