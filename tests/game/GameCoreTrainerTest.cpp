@@ -180,6 +180,38 @@ TEST_F(GameCoreTrainerTest, SwitchedOnAfterTheDealGivesNoFeedbackOnAnOldResult) 
     EXPECT_FALSE(Active("TrainerUI"));
 }
 
+TEST_F(GameCoreTrainerTest, PanelSitsJustBelowAnUpperRowAndJustAboveALowerOne) {
+    AwaitResult();
+    DrawAndAwaitPayout();  // the round the fixture dealt
+    const Paytable& paytable = *GameRound::CurrentPaytable;
+    const auto dealAndHoldAll = [&](std::string_view cards) {
+        const auto h = Hand(paytable, cards);
+        core->DebugDeal(h[0], h[1], h[2], h[3], h[4]);
+        AwaitResult();
+        Hold({1, 1, 1, 1, 1});
+        DrawAndAwaitPayout();
+        ASSERT_TRUE(Active("TrainerUI"));
+    };
+    const Element& panelElement = *driver.Find("TrainerUI");
+
+    // Four deuces, the second row: as good as the best hold, the optimal panel under the row.
+    dealAndHoldAll("2c 2d 2h 2s 5c");
+    EXPECT_TRUE(Active("Optimal1"));
+    const Rect upper = core->PaytableView().RowFor("CC4Deuces")->element().WorldRect();
+    const Rect below = panelElement.WorldRect();
+    EXPECT_NEAR(below.Max().y, upper.Min().y, 10.0f);
+    EXPECT_LT(below.Center().y, upper.Center().y);
+    EXPECT_EQ(panelElement.Parent()->Name(), "CanvasTrainer");
+
+    // Three of a kind held with two odd cards, the bottom row: not optimal, the panel above.
+    dealAndHoldAll("5c 5d 5h 9s Kc");
+    EXPECT_TRUE(Active("NotOptimal"));
+    const Rect lower = core->PaytableView().RowFor("CC3OfAKind")->element().WorldRect();
+    const Rect above = panelElement.WorldRect();
+    EXPECT_NEAR(above.Min().y, lower.Max().y, 10.0f);
+    EXPECT_GT(above.Center().y, lower.Center().y);
+}
+
 TEST_F(GameCoreTrainerTest, HintHiddenFromTheSixthNotOptimalPanel) {
     Preferences::SetInt("trainerTooltipShowCounter", 0);
     const std::array<Card, 5> backs{};
