@@ -222,8 +222,8 @@ TEST_F(GameScreenTest, LosingDrawSaysGameOverSilently) {
     EXPECT_EQ(Text("DealButton/Text"), "DEAL");
     EXPECT_TRUE(driver.Interactable("Bet1Button"));
     EXPECT_EQ(Preferences::GetInt("NumberOfPlays"), 1);
-    // The banner comes back three seconds after the payout.
-    Wait(2.9);
+    // The banner comes back three seconds after the payout (paid 0.6 s ago).
+    Wait(2.3);
     EXPECT_FALSE(Visible("MessageImage"));
     Wait(0.15);
     EXPECT_TRUE(Visible("MessageImage"));
