@@ -160,9 +160,11 @@ TEST_F(GameScreenTest, BannerCyclesTwoSecondsATextAndHoldsAFixedOne) {
     EXPECT_EQ(banner.Text(), "DEUCES WILD");
     Wait(1.95);
     EXPECT_EQ(banner.Text(), "DEUCES WILD");
-    Wait(0.1);
+    Wait(0.1);  // 2 s and a frame or two
     EXPECT_EQ(banner.Text(), "BET 5 CREDITS");
-    Wait(2.0);
+    Wait(1.95);  // 4 s: each text 2 s plus up to two frames
+    EXPECT_EQ(banner.Text(), "BET 5 CREDITS");
+    Wait(1.0);
     EXPECT_EQ(banner.Text(), "GOOD LUCK");
     Wait(2.0);
     EXPECT_EQ(banner.Text(), "DEUCES WILD");
