@@ -405,3 +405,48 @@ TEST_F(GameScreenTest, DebugPopupHandsAJokerOverAsTheClubJokerAndClosesOnBack) {
 
 }  // namespace
 }  // namespace vp
+
+namespace vp {
+namespace {
+
+// Every control of the table can be reached by a finger, in each state the player sees, and
+// nothing lies outside the portrait layout.
+TEST_F(GameScreenTest, LayoutKeepsEveryControlReachable) {
+    Start();
+    const auto reachable = [&](std::initializer_list<const char*> paths) {
+        for (const char* path : paths)
+            EXPECT_EQ(driver.PressRefusal(driver.Find(path), path), "") << path;
+    };
+    reachable({"DealButton", "Bet1Button", "Bet5Button", "CreditsButton", "BuyCoinsButton",
+               "MenuButton", "OptionsButton", "TableButton1", "TableButton2", "TableButton3",
+               "TableButton4", "TableButton5", "Card1", "Card2", "Card3", "Card4", "Card5"});
+    driver.Find("Canvas")->ForEach([&](Element& e) {
+        if (!e.ActiveInHierarchy() || e.IsChildOf(*driver.Find("CanvasTrainer"))) return;
+        const Rect r = e.WorldRect();
+        EXPECT_GE(r.x, -0.5f) << e.Path();
+        EXPECT_GE(r.y, -0.5f) << e.Path();
+        EXPECT_LE(r.x + r.width, kLayoutWidth + 0.5f) << e.Path();
+        EXPECT_LE(r.y + r.height, kLayoutHeight + 0.5f) << e.Path();
+    });
+
+    ASSERT_TRUE(driver.Press("CreditsButton"));
+    reachable({"Credit1Button", "Credit2Button", "Credit3Button", "Credit4Button", "Credit5Button",
+               "Credit6Button", "CreditsCloseButton", "GetMoreCoinsButton"});
+    // The popup covers the table.
+    EXPECT_NE(driver.PressRefusal(driver.Find("DealButton"), "DealButton"), "");
+    ASSERT_TRUE(driver.Press("CreditsCloseButton"));
+
+    driver.Find("DebugPopup")->SetActive(true);
+    driver.Frames(1);
+    reachable({"DebugDealButton", "DebugCloseButton", "DebugCard1Value", "DebugCard5Suit"});
+    ASSERT_TRUE(driver.Press("DebugCloseButton"));
+
+    // A paid hand puts the double button where the buy-coins button was.
+    DealHand("Jh Jd 3c 3s 9d");
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    reachable({"DoubleButton", "DealButton"});
+}
+
+}  // namespace
+}  // namespace vp
