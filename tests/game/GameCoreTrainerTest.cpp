@@ -5,6 +5,7 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/GameCore.h"
+#include "game/GameServices.h"
 #include "support/HandHelpers.h"
 #include "support/ServiceHelpers.h"
 #include "table/UICard.h"
@@ -24,6 +25,7 @@ namespace {
 class GameCoreTrainerTest : public ::testing::Test {
   protected:
     void SetUp() override {
+        GameServices::Set(GameServices::Quiet());  // no gift popup over the table
         Preferences::SetInt("TrainerActive", 1);
         Random::Seed(20240611);
         GameRound::CurrentPaytable = Variant("DEUCES WILD");
@@ -34,7 +36,10 @@ class GameCoreTrainerTest : public ::testing::Test {
         ASSERT_NE(panel, nullptr);
         NextDeal();
     }
-    void TearDown() override { GameRound::CurrentPaytable.reset(); }
+    void TearDown() override {
+        GameRound::CurrentPaytable.reset();
+        GameServices::Set(nullptr);
+    }
 
     // Waits for the DRAW button and the search's result.
     void AwaitResult() {
@@ -55,7 +60,8 @@ class GameCoreTrainerTest : public ::testing::Test {
         ASSERT_FALSE(core->hasDealed);
     }
     void NextDeal() {
-        ASSERT_TRUE(driver.Press("DealButton"));
+        const DriverResult pressed = driver.Press("DealButton");
+        ASSERT_TRUE(pressed) << pressed.message;
         ASSERT_TRUE(core->hasDealed);
     }
     // A hold well outside the tolerance: the lowest entry other than holding nothing.
