@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "engine/Screen.h"
 #include "support/GameScreen.h"
+#include "support/ServiceHelpers.h"
 #include "table/UIPaytable.h"
 
 namespace vp {
@@ -446,6 +450,42 @@ TEST_F(GameScreenTest, LayoutKeepsEveryControlReachable) {
     Hold({1, 2, 3, 4, 5});
     DrawAndWait();
     reachable({"DoubleButton", "DealButton"});
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+// Removes the first element of that name from a screen document.
+bool RemoveElement(nlohmann::json& list, const std::string& name) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)["name"] == name) {
+            list.erase(it);
+            return true;
+        }
+        if (it->contains("children") && RemoveElement((*it)["children"], name)) return true;
+    }
+    return false;
+}
+
+TEST_F(GameScreenTest, ScreenWithoutADealButtonStaysInertAndSaysWhy) {
+    std::ifstream in(ScreenLoader::FileFor("game"));
+    nlohmann::json doc = nlohmann::json::parse(in);
+    ASSERT_TRUE(RemoveElement(doc["elements"], "DealButton"));
+    test::LogCapture log;
+    driver.GetEngine().SetScreen(ScreenLoader::LoadJson("game", doc, "broken game.json"));
+    driver.Frames(3);
+    bool named = false;
+    for (const auto& line : log.Lines())
+        named = named || (line.level == LogLevel::Error &&
+                          line.text.find("DealButton") != std::string::npos);
+    EXPECT_TRUE(named);
+    ASSERT_TRUE(driver.Press("Bet1Button"));  // nothing happens, nothing breaks
+    driver.BackPress();
+    driver.Frames(3);
+    EXPECT_EQ(driver.ScreenName(), "game");
 }
 
 }  // namespace
