@@ -14,6 +14,12 @@ int RunWindow(const WindowRun& run, std::string& error) {
     wo.height = run.height;
     wo.software = run.software;
     wo.hidden = run.hidden;
+    if (!run.script.is_null()) {
+        if (std::string why = SdlWindow::ScriptProblem(run.script); !why.empty()) {
+            error = std::move(why);
+            return 2;
+        }
+    }
     std::unique_ptr<SdlWindow> window = SdlWindow::Open(wo, error);
     if (!window) return 1;
     if (!run.script.is_null()) {

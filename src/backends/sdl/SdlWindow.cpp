@@ -283,8 +283,15 @@ void SdlWindow::Present() {
 // --- scripted input ---
 
 std::string SdlWindow::SetScript(const nlohmann::json& steps) {
+    if (std::string why = ScriptProblem(steps); !why.empty()) return why;
+    script_.assign(steps.begin(), steps.end());
+    scriptAt_ = 0;
+    scriptWaitUntil_ = 0;
+    return {};
+}
+
+std::string SdlWindow::ScriptProblem(const nlohmann::json& steps) {
     if (!steps.is_array()) return "the input script must be a JSON list of steps";
-    std::vector<nlohmann::json> out;
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const nlohmann::json& s = steps[i];
         const std::string where = "step " + std::to_string(i + 1);
@@ -308,11 +315,7 @@ std::string SdlWindow::SetScript(const nlohmann::json& steps) {
         } else if (k != "quit") {
             return where + ": unknown step \"" + k + "\"";
         }
-        out.push_back(s);
     }
-    script_ = std::move(out);
-    scriptAt_ = 0;
-    scriptWaitUntil_ = 0;
     return {};
 }
 

@@ -50,6 +50,8 @@ class SdlWindow : public Backend {
     // {"press": ...}, {"move": ...}, {"release": ...}, {"key": "space"} (an SDL key name),
     // {"screenshot": "file.png"}, {"quit": true}. Empty when the script is sound, else why not.
     std::string SetScript(const nlohmann::json& steps);
+    // What is wrong with a script, "" when nothing.
+    static std::string ScriptProblem(const nlohmann::json& steps);
     bool ScriptDone() const { return scriptAt_ >= script_.size(); }
     // Quits by itself this many seconds after the first frame (0: never).
     void SetQuitAfter(double seconds) { quitAfter_ = seconds; }
