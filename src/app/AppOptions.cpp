@@ -25,7 +25,8 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
     sub.add_option("--data-dir", o.dataDir,
                    "Directory of the preference store and the log (default: $XDG_DATA_HOME/vpoker)")
         ->type_name("DIR");
-    sub.add_option("--config", o.configPath, "Configuration file of the framework")->type_name("FILE");
+    sub.add_option("--config", o.configPath, "Configuration file of the framework")
+        ->type_name("FILE");
 }
 
 void ApplyCommonOptions(const CommonOptions& o) {

@@ -3,8 +3,10 @@
 #include <memory>
 
 #include "backends/sdl/DesktopAudio.h"
+#include "backends/sdl/Offscreen.h"
 #include "backends/sdl/SdlWindow.h"
 #include "engine/Engine.h"
+#include "engine/Time.h"
 
 namespace vp::sdl {
 
@@ -43,6 +45,21 @@ int RunWindow(const WindowRun& run, std::string& error) {
         }
     }
     return status;
+}
+
+}  // namespace vp::sdl
+
+namespace vp::sdl {
+
+bool RenderToPng(const Engine& engine, int width, int height, const std::string& path,
+                 std::string& error) {
+    Offscreen target(width, height);
+    if (!target.Ok()) {
+        error = "cannot draw offscreen";
+        return false;
+    }
+    target.Render(engine, Time::UnscaledElapsed());
+    return target.SavePng(path, error);
 }
 
 }  // namespace vp::sdl

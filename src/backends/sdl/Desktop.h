@@ -5,6 +5,10 @@
 #include <nlohmann/json.hpp>
 #include <string>
 
+namespace vp {
+class Engine;
+}
+
 namespace vp::sdl {
 
 struct WindowRun {
@@ -21,5 +25,10 @@ struct WindowRun {
 // Opens the window with sound and runs the app in it until it quits. The exit status; on a
 // failure to start (no display, a bad script) status 1 or 2 with the reason in error.
 int RunWindow(const WindowRun& run, std::string& error);
+
+// Draws the engine's current screen offscreen at width x height pixels, as the window would,
+// and writes it as a PNG. False with the reason when it cannot.
+bool RenderToPng(const Engine& engine, int width, int height, const std::string& path,
+                 std::string& error);
 
 }  // namespace vp::sdl

@@ -107,11 +107,16 @@ void Painter::NineSlice(const Quad& q, float radius, SDL_Texture* texture, Rgba 
     const float us[4] = {0, fu, 1 - fu, 1};
     const float vs[4] = {0, fv, 1 - fv, 1};
     const float ts[4] = {0, 0.5f, 0.5f, 1};
+    // Upright, the slices meet on whole pixels: renderers then neither leave a seam between
+    // them nor blend a pixel twice.
+    const bool snap = q.IsUpright();
     SDL_Vertex v[16];
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             const SDL_Color c = ToSdl(Mix(top, bottom, vs[row]));
-            v[row * 4 + col] = {q.At(us[col], vs[row]), c, {ts[col], ts[row]}};
+            SDL_FPoint p = q.At(us[col], vs[row]);
+            if (snap) p = {std::round(p.x), std::round(p.y)};
+            v[row * 4 + col] = {p, c, {ts[col], ts[row]}};
         }
     int idx[54];
     int n = 0;

@@ -290,25 +290,44 @@ std::string SdlWindow::SetScript(const nlohmann::json& steps) {
     return {};
 }
 
+namespace {
+
+// The step's one key besides "comment"; "" when there is not exactly one.
+std::string StepKey(const nlohmann::json& step) {
+    std::string key;
+    for (const auto& [k, v] : step.items()) {
+        if (k == "comment") continue;
+        if (!key.empty()) return {};
+        key = k;
+    }
+    return key;
+}
+
+}  // namespace
+
 std::string SdlWindow::ScriptProblem(const nlohmann::json& steps) {
     if (!steps.is_array()) return "the input script must be a JSON list of steps";
     for (std::size_t i = 0; i < steps.size(); ++i) {
         const nlohmann::json& s = steps[i];
         const std::string where = "step " + std::to_string(i + 1);
-        if (!s.is_object() || s.size() != 1) return where + " must be an object with one key";
-        const std::string& k = s.begin().key();
-        const nlohmann::json& v = s.begin().value();
+        const std::string k = s.is_object() ? StepKey(s) : "";
+        if (k.empty()) return where + " must be an object with one step (and a comment)";
+        const nlohmann::json& v = s[k];
         if (k == "wait") {
             if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
                 return where + ": \"wait\" takes seconds (0 to 3600)";
-        } else if (k == "click" || k == "press" || k == "move" || k == "release") {
+        } else if (k == "press" || k == "touch") {
             const bool point =
                 v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
-            if (!v.is_string() && !point && !(k == "release" && v.is_null()))
-                return where + ": \"" + k + "\" takes an element name or [x, y]";
+            if (!v.is_string() && !point)
+                return where + ": \"" + k + "\" takes an element name or path, or [x, y]";
+        } else if (k == "release") {
+            if (v != true) return where + ": \"release\" takes true";
+        } else if (k == "back") {
+            if (v != "press") return where + ": \"back\" takes \"press\"";
         } else if (k == "key") {
             if (!v.is_string() || SDL_GetKeyFromName(v.get<std::string>().c_str()) == SDLK_UNKNOWN)
-                return where + ": \"key\" takes a key name such as \"space\", \"1\" or \"escape\"";
+                return where + ": \"key\" takes a key name such as \"space\", \"1\" or \"m\"";
         } else if (k == "screenshot") {
             if (!v.is_string() || v.get<std::string>().empty())
                 return where + ": \"screenshot\" takes a file name";
@@ -356,34 +375,40 @@ bool SdlWindow::PushPointer(Engine& engine, const nlohmann::json& where, Uint32 
     return true;
 }
 
+void SdlWindow::PushKey(SDL_Keycode key) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.windowID = SDL_GetWindowID(window_.get());
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&ev);
+    ev.type = SDL_KEYUP;
+    ev.key.state = SDL_RELEASED;
+    SDL_PushEvent(&ev);
+}
+
 void SdlWindow::RunScript(Engine& engine) {
     const double now = Now();
     while (scriptAt_ < script_.size() && now >= scriptWaitUntil_) {
         const nlohmann::json& s = script_[scriptAt_++];
-        const std::string& k = s.begin().key();
-        const nlohmann::json& v = s.begin().value();
+        const std::string k = StepKey(s);
+        const nlohmann::json& v = s[k];
         if (k == "wait") {
             scriptWaitUntil_ = now + v.get<double>();
-        } else if (k == "click") {
+        } else if (k == "press") {
+            // A tap: down and up on the spot.
             if (PushPointer(engine, v, SDL_MOUSEBUTTONDOWN))
                 PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
-        } else if (k == "press") {
-            PushPointer(engine, v, SDL_MOUSEBUTTONDOWN);
-        } else if (k == "move") {
-            PushPointer(engine, v, SDL_MOUSEMOTION);
+        } else if (k == "touch") {
+            // The finger lands, or slides on while it is down.
+            PushPointer(engine, v, mouseDown_ ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONDOWN);
         } else if (k == "release") {
-            PushPointer(engine, v, SDL_MOUSEBUTTONUP);
+            PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
+        } else if (k == "back") {
+            PushKey(SDLK_ESCAPE);
         } else if (k == "key") {
-            SDL_Event ev{};
-            ev.type = SDL_KEYDOWN;
-            ev.key.windowID = SDL_GetWindowID(window_.get());
-            ev.key.state = SDL_PRESSED;
-            ev.key.keysym.sym = SDL_GetKeyFromName(v.get<std::string>().c_str());
-            ev.key.keysym.scancode = SDL_GetScancodeFromKey(ev.key.keysym.sym);
-            SDL_PushEvent(&ev);
-            ev.type = SDL_KEYUP;
-            ev.key.state = SDL_RELEASED;
-            SDL_PushEvent(&ev);
+            PushKey(SDL_GetKeyFromName(v.get<std::string>().c_str()));
         } else if (k == "screenshot") {
             pendingScreenshots_.push_back(v.get<std::string>());
         } else if (k == "quit") {
@@ -391,8 +416,8 @@ void SdlWindow::RunScript(Engine& engine) {
             ev.type = SDL_QUIT;
             SDL_PushEvent(&ev);
         }
-        // Pointer steps each take a frame of their own, as a hand would.
-        if (k == "click" || k == "press" || k == "move" || k == "release" || k == "key") break;
+        // Input steps each take a frame of their own, as a hand would.
+        if (k != "wait" && k != "screenshot") break;
     }
 }
 

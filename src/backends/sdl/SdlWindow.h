@@ -46,9 +46,11 @@ class SdlWindow : public Backend {
     double Now() override;
     void Sleep(double seconds) override;
 
-    // Script steps: {"wait": seconds}, {"click": "ElementName" or [x, y]} (layout units),
-    // {"press": ...}, {"move": ...}, {"release": ...}, {"key": "space"} (an SDL key name),
-    // {"screenshot": "file.png"}, {"quit": true}. Empty when the script is sound, else why not.
+    // Script steps, in the words of `vpoker script`: {"press": PATH or [x, y]} (a tap; layout
+    // units), {"touch": ...} (the finger lands, or slides there while down), {"release": true},
+    // {"back": "press"}, {"key": "space"} (an SDL key name), {"wait": seconds},
+    // {"screenshot": "file.png"} (the next frame), {"quit": true}; a step may carry a
+    // "comment". Empty when the script is sound, else why not.
     std::string SetScript(const nlohmann::json& steps);
     // What is wrong with a script, "" when nothing.
     static std::string ScriptProblem(const nlohmann::json& steps);
@@ -70,6 +72,7 @@ class SdlWindow : public Backend {
     void MouseUp(Engine& engine, Vec2 p);
     void Key(Engine& engine, const SDL_KeyboardEvent& key);
     void RunScript(Engine& engine);
+    void PushKey(SDL_Keycode key);
     bool PushPointer(Engine& engine, const nlohmann::json& where, Uint32 type);
     void ScreenshotKey();
 

@@ -82,9 +82,9 @@ TEST_F(WindowTest, MouseClicksReachTheControlsAndTheWindowShowsThem) {
     // The layout is drawn at half size: layout (x, y) is pixel (x / 2, (1280 - y) / 2).
     const auto r = Play(R"([
       {"wait": 0.5}, {"screenshot": "before.png"}, {"wait": 0.2},
-      {"click": "Panel"}, {"wait": 0.2},
-      {"click": "Speed"}, {"wait": 0.2},
-      {"click": [530, 270]}, {"wait": 0.3},
+      {"press": "Panel"}, {"wait": 0.2},
+      {"press": "Speed"}, {"wait": 0.2},
+      {"press": [530, 270], "comment": "the third row of the open list"}, {"wait": 0.3},
       {"quit": true}
     ])",
                         "--screenshot after.png");
