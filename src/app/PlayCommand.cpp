@@ -1,5 +1,6 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
@@ -8,12 +9,16 @@
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/sdl/Desktop.h"
+#include "engine/Screen.h"
+#include "game/GameCore.h"
+#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
 namespace {
 
 struct PlayOptions {
+    std::string variant;
     std::string screen;
     std::string size;
     bool software = false;
@@ -33,6 +38,15 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 int Play(const PlayOptions& o) {
+    const VariantDefinition* variant = nullptr;
+    if (!o.variant.empty()) {
+        variant = VariantCatalogue::Find(o.variant);
+        if (variant == nullptr) {
+            std::fprintf(stderr, "vpoker play: unknown variant \"%s\" (see vpoker variants)\n",
+                         o.variant.c_str());
+            return 2;
+        }
+    }
     sdl::WindowRun run;
     if (!o.size.empty() && !ParseSize(o.size, run.width, run.height)) {
         std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least 90x160), not %s\n",
@@ -51,15 +65,26 @@ int Play(const PlayOptions& o) {
             return 2;
         }
     }
+    // A chosen variant goes straight to the table; otherwise the app starts on its first
+    // screen, or on the table (with its fallback variant) while there is no first screen.
     run.screen = o.screen;
+    if (variant != nullptr) {
+        run.screen = "game";
+    } else if (run.screen.empty() &&
+               !std::filesystem::exists(ScreenLoader::FileFor("startScreen"))) {
+        run.screen = "game";
+    }
     run.software = o.software;
     run.hidden = o.hidden;
     run.screenshot = o.screenshot;
     run.seconds = o.seconds;
 
     ApplyCommonOptions(o.common);
+    if (variant != nullptr)
+        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
     std::string error;
     const int status = sdl::RunWindow(run, error);
+    GameCore::CurrentPaytable.reset();
     if (status != 0 && error.rfind("no display", 0) == 0) {
         std::fprintf(stderr,
                      "vpoker play: %s; it needs a desktop, or a virtual display: "
@@ -73,7 +98,10 @@ int Play(const PlayOptions& o) {
 
 void Setup(CLI::App& app) {
     auto o = std::make_shared<PlayOptions>();
-    auto* cmd = app.add_subcommand("play", "Open the game in a window (mouse, keyboard, sound)");
+    auto* cmd = app.add_subcommand("play", "Play the game in a window (mouse, keyboard, sound)");
+    cmd->add_option("--variant", o->variant,
+                    "Start at the table with this variant (mode name or class name)")
+        ->type_name("NAME");
     cmd->add_option("--screen", o->screen, "Start on this screen (default: startScreen)")
         ->type_name("NAME");
     cmd->add_option("--size", o->size, "Window size in points, e.g. 540x960 (default: fitted)")
@@ -97,6 +125,6 @@ void Setup(CLI::App& app) {
 
 }  // namespace
 
-VP_REGISTER_COMMAND(20, Setup);
+VP_REGISTER_COMMAND(5, Setup);
 
 }  // namespace vp

@@ -5,10 +5,41 @@
 #include "backends/sdl/DesktopAudio.h"
 #include "backends/sdl/Offscreen.h"
 #include "backends/sdl/SdlWindow.h"
+#include "engine/Display.h"
 #include "engine/Engine.h"
 #include "engine/Time.h"
 
 namespace vp::sdl {
+
+namespace {
+
+// The window with its sound, as Display hands it out: the sound goes with the window.
+class SoundingWindow : public Backend {
+  public:
+    SoundingWindow(std::unique_ptr<SdlWindow> window, Engine& engine)
+        : window_(std::move(window)), audio_(engine) {}
+    bool PumpEvents(Engine& engine) override { return window_->PumpEvents(engine); }
+    void Draw(const Engine& engine) override { window_->Draw(engine); }
+    void Present() override { window_->Present(); }
+    double Now() override { return window_->Now(); }
+    void Sleep(double seconds) override { window_->Sleep(seconds); }
+
+  private:
+    std::unique_ptr<SdlWindow> window_;
+    DesktopAudio audio_;
+};
+
+// Whoever asks Display for a window gets this one, when the program is built with it.
+const bool kRegistered = [] {
+    Display::SetWindowFactory([](Engine& engine, std::string& error) -> std::unique_ptr<Backend> {
+        std::unique_ptr<SdlWindow> window = SdlWindow::Open({}, error);
+        if (!window) return nullptr;
+        return std::make_unique<SoundingWindow>(std::move(window), engine);
+    });
+    return true;
+}();
+
+}  // namespace
 
 int RunWindow(const WindowRun& run, std::string& error) {
     SdlWindow::Options wo;

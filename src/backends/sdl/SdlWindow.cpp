@@ -8,6 +8,7 @@
 
 #include "backends/sdl/Keyboard.h"
 #include "backends/sdl/PngFile.h"
+#include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -97,6 +98,9 @@ void SdlWindow::UpdateViewport() {
     SDL_GetWindowSize(window_.get(), &ww, &wh);
     const float ppp = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
     viewport_ = Viewport::Fit(static_cast<float>(dw), static_cast<float>(dh), ppp);
+    // The game sees the fitted portrait area as its screen, bars left out.
+    Display::SetPixelSize(static_cast<int>(std::lround(kLayoutWidth * viewport_.scale)),
+                          static_cast<int>(std::lround(kLayoutHeight * viewport_.scale)));
 }
 
 Vec2 SdlWindow::ToLayout(int windowX, int windowY) const {
