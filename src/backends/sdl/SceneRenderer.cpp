@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "backends/sdl/AssetFiles.h"
+#include "backends/sdl/BuiltinPictures.h"
 #include "engine/Log.h"
 #include "engine/RichText.h"
 
@@ -136,28 +137,6 @@ SDL_Texture* SceneRenderer::TextTexture(const std::string& text, Rgba colour, fl
                     ToTexture(renderer_, layout_.Render(runs, {width, height, fontPixels, align})));
 }
 
-TexturePtr SceneRenderer::SpinnerTexture(int size) {
-    // Twelve rounded spokes, fading round the circle: turned by the element, it spins.
-    Canvas c(size, size);
-    const float centre = size / 2.0f;
-    for (int i = 0; i < 12; ++i) {
-        const float a = static_cast<float>(i) / 12 * 2 * std::numbers::pi_v<float>;
-        const float dx = std::sin(a), dy = -std::cos(a);
-        const float r0 = size * 0.22f, r1 = size * 0.45f, half = size * 0.045f;
-        const Rgba col{1, 1, 1, 0.15f + 0.85f * (1 - i / 12.0f)};
-        c.Fill(
-            [=](float x, float y) {
-                // Distance to the spoke's segment, less its half width.
-                const float px = x - centre, py = y - centre;
-                const float t = std::clamp(px * dx + py * dy, r0, r1);
-                return std::hypot(px - dx * t, py - dy * t) - half;
-            },
-            [col](float, float) { return col; }, 0, 0, static_cast<float>(size),
-            static_cast<float>(size));
-    }
-    return ToTexture(renderer_, c.ToSurface());
-}
-
 SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, int height) {
     if (name.empty()) return nullptr;
     if (CardArt::IsCardPicture(name)) {
@@ -166,11 +145,16 @@ SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, i
         if (SDL_Texture* t = Lookup(key)) return t;
         return Remember(key, ToTexture(renderer_, cardArt_.Render(name, width, height)));
     }
-    if (name == "Spinner") {
-        const int size = std::clamp(std::max(width, height), 8, 512);
-        const std::string key = Key("S", size);
+    if (BuiltinPictures::Has(name)) {
+        if (width < 1 || height < 1) return nullptr;
+        // Smooth pictures as large as the screen are drawn at most at layout size and
+        // stretched: their light and grain need no more.
+        const float cap = std::min(1.0f, std::min(kLayoutWidth / width, kLayoutHeight / height));
+        const int w = std::max(1, static_cast<int>(width * cap));
+        const int h = std::max(1, static_cast<int>(height * cap));
+        const std::string key = Key("B", w, h, name);
         if (SDL_Texture* t = Lookup(key)) return t;
-        return Remember(key, SpinnerTexture(size));
+        return Remember(key, ToTexture(renderer_, BuiltinPictures::Render(name, w, h)));
     }
     const std::string key = Key("F", name);
     if (SDL_Texture* t = Lookup(key)) return t;
@@ -225,6 +209,8 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
         const Quad q = QuadOf(e);
         switch (e.Kind()) {
             case ElementKind::Plain:
+                // A container, unless it was given a colour of its own (a highlight bar).
+                if (!(e.GetColor() == Color{})) painter_.Fill(q, Shade(colour, look));
                 break;
             case ElementKind::Text:
                 DrawText(e, q, look, colour);
@@ -233,7 +219,7 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
                 DrawPicture(e, q, look);
                 break;
             case ElementKind::Button:
-                DrawButton(e, q, look, glow);
+                if (!DrawPictureButton(e, q, look)) DrawButton(e, q, look, glow);
                 break;
             case ElementKind::Toggle:
                 DrawToggle(e, q, look);
@@ -274,6 +260,21 @@ void SceneRenderer::DrawPicture(const Element& e, const Quad& q, Look look) {
     } else {
         painter_.Fill(q, colour);
     }
+}
+
+bool SceneRenderer::DrawPictureButton(const Element& e, const Quad& q, Look look) {
+    // A button with a picture file of its own shows it; "Button" (or none) is the drawn key.
+    if (e.Picture().empty() || e.Picture() == "Button") return false;
+    const Vec2 size = e.Size();
+    SDL_Texture* t =
+        PictureTexture(e.Picture(), static_cast<int>(std::lround(size.x * viewport_.scale)),
+                       static_cast<int>(std::lround(size.y * viewport_.scale)));
+    if (t == nullptr) return false;
+    Rgba c = ToRgba(e.GetColor());
+    if (!e.Interactable()) c = Greyed(c);
+    if (pressed_ == &e) c = Scaled(c, 0.8f);
+    painter_.Texture(q, t, Shade(c, look));
+    return true;
 }
 
 void SceneRenderer::DrawButton(const Element& e, const Quad& q, Look look, float glow) {

@@ -19,15 +19,17 @@ namespace vp::sdl {
 // Draws the engine's screen and its surviving objects, element by element, in drawing order
 // (parents before children, earlier siblings first). How each kind looks:
 //
-// - plain: nothing of its own (a container);
+// - plain: nothing of its own (a container), unless it was given a colour other than the
+//   default white: then a rectangle of that colour;
 // - picture: its picture tinted by its colour; without a picture, a rectangle of its colour
 //   (backgrounds, overlays, highlights). Pictures are the card faces and "CardBack" (drawn by
-//   code at the size they are shown), the built-in "Spinner", or PNG files NAME.png in the
-//   assets' pictures folder; a picture that is none of these is drawn as its colour, with one
-//   warning;
+//   code at the size they are shown), the table's built-in pictures (BuiltinPictures), or PNG
+//   files NAME.png in the assets' pictures folder; a picture that is none of these is drawn as
+//   its colour, with one warning;
 // - text: its text with the rich-text markup, wrapped and fitted to its rectangle;
-// - button: a raised, rounded key in its colour with its own text, if any; pressed it sinks, not
-//   interactable it is greyed together with everything on it;
+// - button: a raised, rounded key in its colour with its own text, if any (or its picture, when
+//   it names a file other than "Button"); pressed it sinks, not interactable it is greyed
+//   together with everything on it;
 // - toggle: a rounded plate in its colour with a check box at its left, ticked when on;
 // - choice list: a rounded box with the chosen option and an arrow; a click opens the list.
 //
@@ -66,12 +68,12 @@ class SceneRenderer {
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
     void DrawPicture(const Element& e, const Quad& q, Look look);
     void DrawButton(const Element& e, const Quad& q, Look look, float glow);
+    bool DrawPictureButton(const Element& e, const Quad& q, Look look);
     void DrawToggle(const Element& e, const Quad& q, Look look);
     void DrawChoice(const Element& e, const Quad& q, Look look);
     SDL_Texture* Remember(const std::string& key, TexturePtr texture);
     SDL_Texture* Lookup(const std::string& key);
     void Evict();
-    TexturePtr SpinnerTexture(int size);
     Rgba Shade(Rgba c, const Look& look) const;
 
     SDL_Renderer* renderer_;
