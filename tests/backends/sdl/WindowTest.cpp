@@ -57,16 +57,18 @@ class WindowTest : public ::testing::Test {
         std::error_code ec;
         if (!dir.empty()) fs::remove_all(dir, ec);
     }
-    test::CommandResult Play(const std::string& script, const std::string& extra = "") {
+    // The program as a player starts it; with testScreens its screens are this test's own.
+    test::CommandResult Play(const std::string& script, const std::string& extra = "",
+                             bool testScreens = false) {
         const fs::path scriptFile = dir / "script.json";
         std::ofstream(scriptFile) << script;
         const std::string assets =
             (fs::path(VPOKER_SOURCE_ASSETS).parent_path() / "tests/backends/sdl/data").string();
-        return test::RunCommand("cd '" + dir.string() + "' && VPOKER_ASSETS='" + assets +
-                                "' SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + test::Vpoker() +
-                                " play --screen windowtest --size 360x640" + " --data-dir '" +
-                                (dir / "data").string() + "' --input '" + scriptFile.string() +
-                                "' " + extra + " 2>&1");
+        const std::string env = testScreens ? "VPOKER_ASSETS='" + assets + "' " : "";
+        return test::RunCommand("cd '" + dir.string() + "' && " + env +
+                                "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + test::Vpoker() +
+                                " play --size 360x640" + " --data-dir '" + (dir / "data").string() +
+                                "' --input '" + scriptFile.string() + "' " + extra + " 2>&1");
     }
     fs::path dir;
 };
@@ -87,7 +89,7 @@ TEST_F(WindowTest, MouseClicksReachTheControlsAndTheWindowShowsThem) {
       {"press": [530, 270], "comment": "the third row of the open list"}, {"wait": 0.3},
       {"quit": true}
     ])",
-                        "--screenshot after.png");
+                        "--screen windowtest --screenshot after.png", true);
     ASSERT_EQ(r.status, 0) << r.out;
     const Picture before((dir / "before.png").string()), after((dir / "after.png").string());
     ASSERT_NE(before.s, nullptr) << r.out;
@@ -114,6 +116,69 @@ TEST_F(WindowTest, MouseClicksReachTheControlsAndTheWindowShowsThem) {
     const SDL_Color key = after.At(100, 515);
     EXPECT_LT(std::max({key.r, key.g, key.b}) - std::min({key.r, key.g, key.b}), 70)
         << int(key.r) << "," << int(key.g) << "," << int(key.b);
+}
+
+// Layout rectangle (centre, size) -> pixel box of the half-size window.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box Half(float cx, float cy, float w, float h) {
+    return {static_cast<int>((cx - w / 2) / 2), static_cast<int>((1280 - (cy + h / 2)) / 2),
+            static_cast<int>((cx + w / 2) / 2), static_cast<int>((1280 - (cy - h / 2)) / 2)};
+}
+
+// After one round: the five cards face up, a result in the status line, and the holds the
+// player made shown over exactly those cards.
+void ExpectPlayedRound(const Picture& p, const std::string& log) {
+    ASSERT_NE(p.s, nullptr) << log;
+    for (int i = 0; i < 5; ++i) {
+        const Box card = Half(76 + 142.0f * i, 520, 130, 182);
+        const int area = (card.x1 - card.x0) * (card.y1 - card.y0);
+        const int white = p.Count(card.x0, card.y0, card.x1, card.y1,
+                                  [](SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 215; });
+        EXPECT_GT(white, area / 2) << "card " << i + 1 << " is not face up\n" << log;
+        // The HOLD mark sits just above the card: yellow ink on the blue felt.
+        const int yellow = p.Count(card.x0, card.y0 - 24, card.x1, card.y0, [](SDL_Color c) {
+            return c.r > 120 && c.g > 100 && c.r > c.b + 40;
+        });
+        if (i < 2) {
+            EXPECT_GT(yellow, 8) << "card " << i + 1 << " should be held\n" << log;
+        } else {
+            EXPECT_EQ(yellow, 0) << "card " << i + 1 << " should not be held\n" << log;
+        }
+    }
+    const Box status = Half(360, 738, 700, 44);
+    EXPECT_GT(p.Count(status.x0, status.y0, status.x1, status.y1,
+                      [](SDL_Color c) { return c.r > 180 && c.g > 150; }),
+              30)
+        << "no result text\n"
+        << log;
+}
+
+TEST_F(WindowTest, OneRoundWithTheMouseSlidingAcrossTwoCardsToHoldThem) {
+    const auto r = Play(R"([
+      {"wait": 1.0}, {"press": "DealButton"}, {"wait": 1.2},
+      {"touch": "Card1", "comment": "the finger lands on the first card"},
+      {"touch": "Card2", "comment": "and slides onto the second: both are held"},
+      {"release": true}, {"wait": 0.3},
+      {"press": "DealButton"}, {"wait": 2.5},
+      {"quit": true}
+    ])",
+                        "--variant 'JACKS OR BETTER' --seed 11 --screenshot round.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
+}
+
+TEST_F(WindowTest, OneRoundWithTheKeyboard) {
+    const auto r = Play(R"([
+      {"wait": 1.0}, {"key": "space"}, {"wait": 1.2},
+      {"key": "1"}, {"key": "2"}, {"wait": 0.3},
+      {"key": "return"}, {"wait": 2.5},
+      {"quit": true}
+    ])",
+                        "--variant 'JACKS OR BETTER' --seed 12 --screenshot round.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
