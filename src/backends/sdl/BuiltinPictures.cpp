@@ -58,9 +58,13 @@ void Panel(Canvas& c, float radiusShare, float rim) {
     }
 }
 
+float FrameLine(float w, float h) {
+    return std::max(2.0f, std::min(w, h) * 0.011f);
+}
+
 void Frame(Canvas& c) {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-    const float line = std::max(2.0f, std::min(w, h) * 0.011f);
+    const float line = FrameLine(w, h);
     const float r = std::min(w, h) * 0.035f;
     c.StrokeRoundRect(0, 0, w, h, r, line, Grey(1.0f));
     const float in = line * 2.0f;
@@ -68,9 +72,13 @@ void Frame(Canvas& c) {
                       std::max(1.0f, line * 0.45f), Grey(0.8f, 0.9f));
 }
 
+float ColumnLine(float w) {
+    return std::max(1.5f, w * 0.006f);
+}
+
 void Columns(Canvas& c) {
     const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
-    const float line = std::max(1.5f, w * 0.006f);
+    const float line = ColumnLine(w);
     for (int i = 1; i < 5; ++i) {
         const float x = w * i / 5.0f - line / 2;
         c.FillRoundRect(x, 0, line, h, 0, Grey(1.0f, 0.85f));
@@ -138,6 +146,35 @@ const std::vector<std::string_view>& BuiltinPictures::Names() {
 bool BuiltinPictures::Has(std::string_view name) {
     const auto& n = Names();
     return std::find(n.begin(), n.end(), name) != n.end();
+}
+
+int BuiltinPictures::HollowBand(std::string_view name, int w, int h) {
+    if (name != "PaytableFrame") return 0;
+    const float r = std::min(w, h) * 0.035f;
+    // The corners' rounding reaches in further than the lines.
+    return static_cast<int>(std::ceil(
+        std::max(FrameLine(static_cast<float>(w), static_cast<float>(h)) * 3.5f, r * 1.1f)));
+}
+
+int BuiltinPictures::OpaqueInside(std::string_view name, int w, int h) {
+    float share = 0;
+    if (name == "PaytableBackground") share = 0.035f;
+    if (name == "PopupPanel") share = 0.06f;
+    if (name == "TrainerPanel") share = 0.16f;
+    if (share == 0) return 0;
+    return static_cast<int>(std::ceil(share * std::min(w, h))) + 1;
+}
+
+std::vector<std::pair<float, float>> BuiltinPictures::Lines(std::string_view name, int w) {
+    std::vector<std::pair<float, float>> lines;
+    const float fw = static_cast<float>(std::max(1, w));
+    if (name == "PaytableColumns") {
+        const float line = ColumnLine(fw) / fw;
+        for (int i = 1; i < 5; ++i) lines.emplace_back(i / 5.0f - line / 2, line);
+    } else if (name == "PaytableDivider") {
+        lines.emplace_back(0.0f, 1.0f);
+    }
+    return lines;
 }
 
 SurfacePtr BuiltinPictures::Render(std::string_view name, int w, int h) {

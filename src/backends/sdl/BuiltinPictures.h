@@ -28,6 +28,15 @@ class BuiltinPictures {
     static const std::vector<std::string_view>& Names();
     // The picture at w x h pixels; null for names that are not built in.
     static SurfacePtr Render(std::string_view name, int w, int h);
+    // For a picture that is empty inside a band along its edges (a frame), the band's width in
+    // pixels at that size; 0 for pictures that are not. Drawing can then leave the inside out.
+    static int HollowBand(std::string_view name, int w, int h);
+    // For a picture whose inside is opaque and only its rounded rim is not (a panel), the rim's
+    // width in pixels at that size; 0 for others. Drawing can then copy the inside.
+    static int OpaqueInside(std::string_view name, int w, int h);
+    // Upright lines, as (left, width) fractions of the picture's width: pictures that are only
+    // lines across their whole height are drawn as fills. Empty for other pictures.
+    static std::vector<std::pair<float, float>> Lines(std::string_view name, int w);
 };
 
 }  // namespace vp::sdl

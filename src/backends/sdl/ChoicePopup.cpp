@@ -87,10 +87,9 @@ void ChoicePopup::Draw(Engine& engine, SceneRenderer& renderer) {
         const int w = static_cast<int>(std::lround(r.width * v.scale));
         const int h = static_cast<int>(std::lround(r.height * v.scale));
         const float pad = 0.06f;
-        SDL_Texture* t =
-            renderer.TextTexture(e->Options()[i], Rgba::Bytes(25, 25, 25), e->FontSize() * v.scale,
-                                 static_cast<int>(w * (1 - 2 * pad)), h, TextAlign::Left);
-        p.Texture(q.Sub(pad, 0, 1 - pad, 1), t);
+        renderer.Text(q.Sub(pad, 0, 1 - pad, 1), e->Options()[i], Rgba::Bytes(25, 25, 25),
+                      e->FontSize() * v.scale, static_cast<int>(w * (1 - 2 * pad)), h,
+                      TextAlign::Left);
         if (i + 1 < n)
             p.Fill(quad({r.x + r.width * 0.04f, r.y, r.width * 0.92f, 1.0f}),
                    Rgba::Bytes(0, 0, 0, 40));

@@ -7,7 +7,7 @@ namespace vp::sdl {
 
 Offscreen::Offscreen(int width, int height)
     : surface_(SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
-                                              SDL_PIXELFORMAT_RGBA32)) {
+                                              SDL_PIXELFORMAT_ARGB8888)) {
     if (!surface_) {
         Log::Error(std::string("cannot make an offscreen picture: ") + SDL_GetError());
         return;

@@ -140,8 +140,14 @@ void Painter::FillRounded(const Quad& q, float radius, Rgba top, Rgba bottom) {
     NineSlice(q, radius, corner_.get(), top, bottom);
 }
 
-void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint) {
+void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint, bool opaque) {
     if (texture == nullptr || tint.a <= 0) return;
+    const bool copy = opaque && ToSdl(tint).a == 255;
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Draw(q, texture, tint);
+}
+
+void Painter::Draw(const Quad& q, SDL_Texture* texture, Rgba tint) {
     const SDL_Color c = ToSdl(tint);
     if (q.IsUpright()) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -155,6 +161,61 @@ void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint) {
     const SDL_Color cs[4] = {c, c, c, c};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Triangles(q, texture, cs, uv);
+}
+
+void Painter::Frame(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
+    int tw = 0, th = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+        Texture(q, texture, tint);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const float x = q.p[0].x, y = q.p[0].y;
+    const float sx = (q.p[1].x - x) / tw, sy = (q.p[3].y - y) / th;
+    // Top and bottom bands across, then the left and right ones between them.
+    const SDL_Rect parts[4] = {{0, 0, tw, band},
+                               {0, th - band, tw, band},
+                               {0, band, band, th - 2 * band},
+                               {tw - band, band, band, th - 2 * band}};
+    for (const SDL_Rect& src : parts) {
+        const SDL_FRect dst{x + src.x * sx, y + src.y * sy, src.w * sx, src.h * sy};
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void Painter::Panel(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
+    int tw = 0, th = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+        Texture(q, texture, tint);
+        return;
+    }
+    Frame(q, texture, band, tint);
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const float x = q.p[0].x, y = q.p[0].y;
+    const float sx = (q.p[1].x - x) / tw, sy = (q.p[3].y - y) / th;
+    const SDL_Rect src{band, band, tw - 2 * band, th - 2 * band};
+    const SDL_FRect dst{x + band * sx, y + band * sy, src.w * sx, src.h * sy};
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::TextureAdd(const Quad& q, SDL_Texture* texture, float opacity) {
+    if (texture == nullptr || opacity <= 0) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    Draw(q, texture, Rgba{1, 1, 1, opacity});
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Disc(float x, float y, float radius, Rgba colour) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/sdl/CardArt.h"
@@ -47,19 +48,34 @@ class SceneRenderer {
 
     // The element's rectangle on the drawable.
     Quad QuadOf(const Element& element) const;
-    // Rich text set in a box of pixels; cached while it is drawn every now and then.
-    SDL_Texture* TextTexture(const std::string& text, Rgba colour, float fontPixels, int width,
-                             int height, TextAlign align);
-    SDL_Texture* PictureTexture(const std::string& name, int width, int height);
+    // Rich text set in a box of width x height pixels and drawn over the quad of that box,
+    // tinted. Cached while it is drawn every now and then.
+    void Text(const Quad& box, const std::string& text, Rgba colour, float fontPixels, int width,
+              int height, TextAlign align, Rgba tint = {1, 1, 1, 1});
+    // A picture at width x height pixels in the given colour (white: its own colours).
+    SDL_Texture* PictureTexture(const std::string& name, int width, int height,
+                                Rgba colour = {1, 1, 1, 1});
+    // Whether a texture made here has no transparent pixel (it can then be copied, not blended).
+    bool IsOpaque(SDL_Texture* texture) const;
     Painter& GetPainter() { return painter_; }
     const Viewport& GetViewport() const { return viewport_; }
-    std::size_t CachedTextureCount() const { return cache_.size(); }
+    std::size_t CachedTextureCount() const { return cache_.size() + texts_.size(); }
 
   private:
     struct Cached {
         TexturePtr texture;
         std::uint64_t lastFrame = 0;
+        std::uint64_t keepFrames = 0;  // let go after this many frames unused
     };
+    struct TextEntry {
+        TexturePtr texture;  // the inked part only; null for a text with no ink
+        SDL_Rect ink{};      // where that part sits in the box
+        int boxWidth = 0;
+        int boxHeight = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    const TextEntry* TextPicture(const std::string& text, Rgba colour, float fontPixels, int width,
+                                 int height, TextAlign align);
     struct Look {
         float alpha = 1;       // blink fading, passed down
         float brightness = 1;  // disabled dimming, passed down
@@ -71,7 +87,10 @@ class SceneRenderer {
     bool DrawPictureButton(const Element& e, const Quad& q, Look look);
     void DrawToggle(const Element& e, const Quad& q, Look look);
     void DrawChoice(const Element& e, const Quad& q, Look look);
-    SDL_Texture* Remember(const std::string& key, TexturePtr texture);
+    SDL_Texture* Remember(const std::string& key, TexturePtr texture, std::uint64_t keepFrames);
+    SDL_Texture* KeyTexture(int w, int h, int lift, bool down, Rgba base);
+    SDL_Texture* HaloTexture(int w, int h, int spread);
+    SDL_Texture* RememberBaked(const std::string& key, SurfacePtr surface, Rgba colour, bool keep);
     SDL_Texture* Lookup(const std::string& key);
     void Evict();
     Rgba Shade(Rgba c, const Look& look) const;
@@ -86,6 +105,8 @@ class SceneRenderer {
     std::uint64_t frame_ = 0;
     const Element* pressed_ = nullptr;
     std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_set<const SDL_Texture*> opaque_;
     std::vector<std::string> missingPictures_;
 };
 
