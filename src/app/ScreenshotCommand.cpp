@@ -10,6 +10,8 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/headless/ScriptRunner.h"
 #include "backends/sdl/Desktop.h"
+#include "game/GameCore.h"
+#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -17,6 +19,7 @@ namespace {
 
 struct ScreenshotOptions {
     std::string out;
+    std::string variant;
     std::string script;
     std::string screen;
     std::string size = "720x1280";
@@ -31,6 +34,16 @@ bool ParseSize(const std::string& text, int& w, int& h) {
 }
 
 int Run(const ScreenshotOptions& o) {
+    const VariantDefinition* variant = nullptr;
+    if (!o.variant.empty()) {
+        variant = VariantCatalogue::Find(o.variant);
+        if (variant == nullptr) {
+            std::fprintf(stderr,
+                         "vpoker screenshot: unknown variant \"%s\" (see vpoker variants)\n",
+                         o.variant.c_str());
+            return 2;
+        }
+    }
     int w = 0, h = 0;
     if (!ParseSize(o.size, w, h)) {
         std::fprintf(stderr, "vpoker screenshot: --size takes WIDTHxHEIGHT (16 to 8192), not %s\n",
@@ -53,9 +66,18 @@ int Run(const ScreenshotOptions& o) {
     }
 
     ApplyCommonOptions(o.common);
+    // A variant starts at its table, as in vpoker play.
+    std::string screen = o.screen;
+    if (variant != nullptr) {
+        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+        if (screen.empty()) screen = "game";
+    }
+    struct ResetVariant {
+        ~ResetVariant() { GameCore::CurrentPaytable.reset(); }
+    } resetVariant;
     HeadlessDriver driver;
     int status = 0;
-    if (!o.screen.empty()) steps.insert(steps.begin(), nlohmann::json{{"screen", o.screen}});
+    if (!screen.empty()) steps.insert(steps.begin(), nlohmann::json{{"screen", screen}});
     if (!steps.empty()) {
         ScriptRunner runner(driver);
         const ScriptRunner::Report report = runner.Run(steps);
@@ -82,6 +104,9 @@ void Setup(CLI::App& app) {
     cmd->add_option("--out", o->out, "The PNG file to write")->required()->type_name("FILE.png");
     cmd->add_option("--script", o->script, "Steps to play first (the format of vpoker script)")
         ->type_name("FILE");
+    cmd->add_option("--variant", o->variant,
+                    "Start at the table with this variant (mode name or class name)")
+        ->type_name("NAME");
     cmd->add_option("--screen", o->screen, "Start on this screen")->type_name("NAME");
     cmd->add_option("--size", o->size, "Picture size in pixels (default 720x1280)")
         ->type_name("WxH");
