@@ -322,12 +322,6 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
                 break;
         }
     }
-    // Whatever sits on a disabled control is greyed with it.
-    if ((button || e.Kind() == ElementKind::Toggle || e.Kind() == ElementKind::ChoiceList) &&
-        !e.Interactable()) {
-        look.brightness *= 0.55f;
-        look.alpha *= 0.8f;
-    }
     for (std::size_t i = 0; i < e.ChildCount(); ++i) DrawTree(e.Child(i), look);
 }
 

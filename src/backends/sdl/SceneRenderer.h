@@ -29,14 +29,14 @@ namespace vp::sdl {
 //   its colour, with one warning;
 // - text: its text with the rich-text markup, wrapped and fitted to its rectangle;
 // - button: a raised, rounded key in its colour with its own text, if any (or its picture, when
-//   it names a file other than "Button"); pressed it sinks, not interactable it is greyed
-//   together with everything on it;
+//   it names a file other than "Button"); pressed it sinks, not interactable it is greyed (its
+//   label is the screen's to fade: the game's text fader does);
 // - toggle: a rounded plate in its colour with a check box at its left, ticked when on;
 // - choice list: a rounded box with the chosen option and an arrow; a click opens the list.
 //
 // The animation flag "isBlinking" makes a button glow in a pulse and anything else fade in and
 // out, together with what is on it. An element's own alpha reaches only itself, as in the
-// engine's model; the dimming of a disabled button and a blink reach its whole subtree.
+// engine's model; a blink reaches its whole subtree.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, FontCache& fonts);
@@ -77,8 +77,8 @@ class SceneRenderer {
     const TextEntry* TextPicture(const std::string& text, Rgba colour, float fontPixels, int width,
                                  int height, TextAlign align);
     struct Look {
-        float alpha = 1;       // blink fading, passed down
-        float brightness = 1;  // disabled dimming, passed down
+        float alpha = 1;  // blink fading, passed down
+        float brightness = 1;
     };
     void DrawTree(const Element& e, Look look);
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);

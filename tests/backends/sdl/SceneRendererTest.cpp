@@ -83,12 +83,10 @@ TEST_F(SceneRendererTest, DrawsEachKindAsItsLookSays) {
     EXPECT_EQ(At(500, 1180).r, 0x20) << "hidden elements are not drawn";
     EXPECT_NEAR(At(620, 1180).r, 0x20 + (255 - 0x20) * 0x80 / 255, 3) << "opacity blends";
 
-    // A disabled key is greyed, and so is the label on it.
+    // A disabled key is greyed.
     const SDL_Color on = At(180, 800), off = At(540, 800);
     EXPECT_GT(Saturation(on), 120);
     EXPECT_LT(Saturation(off), Saturation(on) / 2);
-    EXPECT_EQ(Count(440, 770, 640, 830, [](SDL_Color c) { return c.r > 240 && c.g > 240; }), 0)
-        << "the label is dimmed with its key";
 
     // Markup colours reach their runs.
     EXPECT_GT(Count(60, 340, 660, 420, [](SDL_Color c) { return c.r > 200 && c.b < 60; }), 100);
