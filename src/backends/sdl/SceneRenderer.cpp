@@ -52,6 +52,25 @@ TextAlign AlignOf(const Element& e) {
     return TextAlign::Center;
 }
 
+// The largest picture made for one element, per side: a screen file asking for more (a typo, a
+// huge scale) gets its pictures at this size, stretched, rather than gigabytes of canvas.
+constexpr int kMaxPixels = 2048;
+
+// Pixels of a length in layout units; 0 for what cannot be drawn (negative, not a number).
+int PixelsOf(float layoutUnits, float scale) {
+    const float px = layoutUnits * scale;
+    if (!std::isfinite(px) || px <= 0) return 0;
+    return static_cast<int>(std::lround(std::min(px, 1.0e6f)));
+}
+
+// Keeps a picture's size within kMaxPixels, its shape kept.
+void Fit(int& w, int& h) {
+    const int longest = std::max(w, h);
+    if (longest <= kMaxPixels) return;
+    w = std::max(1, static_cast<int>(static_cast<long long>(w) * kMaxPixels / longest));
+    h = std::max(1, static_cast<int>(static_cast<long long>(h) * kMaxPixels / longest));
+}
+
 // Cache keys, appended piece by piece (GCC 12 warns falsely on chains of string +).
 template <class... Parts>
 std::string Key(const Parts&... parts) {
@@ -178,6 +197,11 @@ const SceneRenderer::TextEntry* SceneRenderer::TextPicture(const std::string& te
                                                            float fontPixels, int width, int height,
                                                            TextAlign align) {
     if (width <= 0 || height <= 0 || text.empty()) return nullptr;
+    if (std::max(width, height) > kMaxPixels) {
+        const float k = static_cast<float>(kMaxPixels) / std::max(width, height);
+        Fit(width, height);
+        fontPixels *= k;
+    }
     const std::string key = Key(width, height, std::lround(fontPixels * 4), static_cast<int>(align),
                                 ColourKey(colour), text);
     if (const auto it = texts_.find(key); it != texts_.end()) {
@@ -230,7 +254,8 @@ void SceneRenderer::Text(const Quad& box, const std::string& text, Rgba colour, 
 
 SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, int height,
                                            Rgba colour) {
-    if (name.empty()) return nullptr;
+    if (name.empty() || width <= 0 || height <= 0) return nullptr;
+    Fit(width, height);
     const std::string tint = ColourKey(Rgba{colour.r, colour.g, colour.b, 1});
     if (CardArt::IsCardPicture(name)) {
         if (width < 4 || height < 4) return nullptr;
@@ -328,8 +353,8 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
 void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba colour) {
     if (e.Text().empty() || colour.a <= 0) return;
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int h = static_cast<int>(std::lround(size.y * viewport_.scale));
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int h = PixelsOf(size.y, viewport_.scale);
     const Rgba opaque{colour.r, colour.g, colour.b, 1};
     const Rgba tint{look.brightness, look.brightness, look.brightness, colour.a * look.alpha};
     Text(q, e.Text(), opaque, e.FontSize() * viewport_.scale, w, h, AlignOf(e), tint);
@@ -338,8 +363,8 @@ void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba co
 void SceneRenderer::DrawPicture(const Element& e, const Quad& q, Look look) {
     const Rgba colour = ToRgba(e.GetColor());
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int h = static_cast<int>(std::lround(size.y * viewport_.scale));
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int h = PixelsOf(size.y, viewport_.scale);
     // Pictures that are only lines are drawn as lines.
     if (const auto lines = BuiltinPictures::Lines(e.Picture(), w); !lines.empty()) {
         for (const auto& [u, du] : lines)
@@ -365,9 +390,8 @@ bool SceneRenderer::DrawPictureButton(const Element& e, const Quad& q, Look look
     // A button with a picture file of its own shows it; "Button" (or none) is the drawn key.
     if (e.Picture().empty() || e.Picture() == "Button") return false;
     const Vec2 size = e.Size();
-    SDL_Texture* t =
-        PictureTexture(e.Picture(), static_cast<int>(std::lround(size.x * viewport_.scale)),
-                       static_cast<int>(std::lround(size.y * viewport_.scale)));
+    SDL_Texture* t = PictureTexture(e.Picture(), PixelsOf(size.x, viewport_.scale),
+                                    PixelsOf(size.y, viewport_.scale));
     if (t == nullptr) return false;
     Rgba c = ToRgba(e.GetColor());
     if (!e.Interactable()) c = Greyed(c);
@@ -423,9 +447,10 @@ void SceneRenderer::DrawButton(const Element& e, const Quad& q, Look look, float
     base = Scaled(base, look.brightness);
     base.a = 1;
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int h = static_cast<int>(std::lround(size.y * viewport_.scale));
+    int w = PixelsOf(size.x, viewport_.scale);
+    int h = PixelsOf(size.y, viewport_.scale);
     if (w < 2 || h < 2 || alpha <= 0) return;
+    Fit(w, h);
     const int lift = std::max(1, static_cast<int>(std::lround(std::min(w, h) * 0.05f)));
     if (glow > 0) {
         // The blink: a warm halo around the key that breathes.
@@ -472,8 +497,7 @@ void SceneRenderer::DrawToggle(const Element& e, const Quad& q, Look look) {
     if (!e.Text().empty()) {
         const Vec2 size = e.Size();
         Text(q, e.Text(), Contrast(base), e.FontSize() * viewport_.scale,
-             static_cast<int>(std::lround(size.x * viewport_.scale)),
-             static_cast<int>(std::lround(size.y * viewport_.scale)), AlignOf(e),
+             PixelsOf(size.x, viewport_.scale), PixelsOf(size.y, viewport_.scale), AlignOf(e),
              Shade(Rgba{1, 1, 1, 1}, look));
     }
 }
@@ -489,8 +513,8 @@ void SceneRenderer::DrawChoice(const Element& e, const Quad& q, Look look) {
                          Shade(Mix(base, Rgba{1, 1, 1, 1}, 0.15f), look),
                          Shade(Scaled(base, 0.85f), look));
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int hp = static_cast<int>(std::lround(size.y * viewport_.scale));
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int hp = PixelsOf(size.y, viewport_.scale);
     const float arrowShare = std::min(0.3f, size.y / std::max(1.0f, size.x));
     const Rgba text = Contrast(base);
     // The chosen option, left in the box, and the arrow at its right end.

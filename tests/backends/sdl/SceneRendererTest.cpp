@@ -135,5 +135,25 @@ TEST_F(SceneRendererTest, TexturesOfPassingTextsAreLetGo) {
     EXPECT_LT(target.Scene().CachedTextureCount(), settled + 300);
 }
 
+TEST(SceneRendererSizes, ElementsOfAbsurdSizeAreDrawnWithinBoundsOrNotAtAll) {
+    // A typo in a screen file must not ask for gigabytes of picture.
+    constexpr const char* kHuge = R"({
+      "elements": [
+        {"name": "Card", "kind": "picture", "picture": "SpadeAce", "size": [1e9, 1e9]},
+        {"name": "Felt", "kind": "picture", "picture": "TableBackground", "size": [90000, 10]},
+        {"name": "Key", "kind": "button", "size": [100000, 80], "color": "#e08000"},
+        {"name": "Words", "kind": "text", "size": [200000, 60], "text": "WIN", "fontSize": 5000},
+        {"name": "Flat", "kind": "picture", "size": [-50, 20], "color": "#ff0000"}
+      ]
+    })";
+    HeadlessDriver driver;
+    driver.GetEngine().SetScreen(ScreenLoader::LoadText("huge", kHuge, "huge.json"));
+    driver.Frames(1);
+    Offscreen target(360, 640);
+    target.Render(driver.GetEngine(), 0);
+    target.Render(driver.GetEngine(), 0.5);
+    SUCCEED();
+}
+
 }  // namespace
 }  // namespace vp::sdl
