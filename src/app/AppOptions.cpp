@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "Halyard/FrameworkConfiguration.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
@@ -60,6 +61,9 @@ void ApplyCommonOptions(const CommonOptions& o) {
     }
     Culture::SetFromEnvironment();
     StoredConfigPath() = o.configPath;
+    // The framework's start-up reads its configuration from here (none: its built-in defaults).
+    ConfigurationFile::SetActivePath(
+        o.configPath.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.configPath));
     // The run's header in the log file, so that a run seeded from the system can be replayed.
     Log::WriteToFile(LogLevel::Log, "run: seed " + std::to_string(Random::CurrentSeed()) +
                                         ", culture " + Culture::Name() + ", data directory " +

@@ -27,7 +27,7 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o);
 // The start-up shared by every entry point, in this order: the data directory (created when
 // missing), the log file vpoker.log there, the preference store prefs.sqlite there, the random
 // generator (the seed given, or one from the system), the culture from the environment, and the
-// configuration path; then a line with the seed, the culture and the directory goes to the log
+// configuration path (handed to the framework's configuration file); then a line with the seed, the culture and the directory goes to the log
 // file. Never throws; problems with the files are logged and the run goes on (see Preferences,
 // Log). May be called again, e.g. by tests.
 void ApplyCommonOptions(const CommonOptions& o);

@@ -23,6 +23,7 @@
 #include "engine/Preferences.h"
 #include "game/GameCore.h"
 #include "game/GamePopup.h"
+#include "game/GameServices.h"
 #include "table/UICard.h"
 #include "variants/VariantCatalogue.h"
 
@@ -338,6 +339,8 @@ int Run(AutoplayOptions o) {
     if (o.denomination)
         Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
     GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+    // The hands alone move the bankroll: no coin gift, no advertisements.
+    GameServices::Set(GameServices::Quiet());
 
     Summary summary;
     const auto began = std::chrono::steady_clock::now();

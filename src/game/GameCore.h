@@ -127,6 +127,8 @@ class GameCore : public Component, public GameRound {
     Element* shopPopup = nullptr;
     UIDebugPopup* debugPopup = nullptr;
     std::array<Element*, 5> redTableBgs{};
+    // Start found every part of the screen.
+    bool ready_ = false;
 
     // Lets callbacks handed out (popups, the ad service) notice that the screen has gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);

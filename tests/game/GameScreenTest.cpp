@@ -3,8 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
+#include <nlohmann/json.hpp>
 
+#include "engine/Screen.h"
 #include "support/GameScreen.h"
+#include "support/ServiceHelpers.h"
 #include "table/UIPaytable.h"
 
 namespace vp {
@@ -401,6 +405,87 @@ TEST_F(GameScreenTest, DebugPopupHandsAJokerOverAsTheClubJokerAndClosesOnBack) {
     driver.BackHold();
     EXPECT_FALSE(popup.ActiveSelf());
     EXPECT_EQ(driver.ScreenName(), "game");  // the popup blocked the back key this frame
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+// Every control of the table can be reached by a finger, in each state the player sees, and
+// nothing lies outside the portrait layout.
+TEST_F(GameScreenTest, LayoutKeepsEveryControlReachable) {
+    Start();
+    const auto reachable = [&](std::initializer_list<const char*> paths) {
+        for (const char* path : paths)
+            EXPECT_EQ(driver.PressRefusal(driver.Find(path), path), "") << path;
+    };
+    reachable({"DealButton", "Bet1Button", "Bet5Button", "CreditsButton", "BuyCoinsButton",
+               "MenuButton", "OptionsButton", "TableButton1", "TableButton2", "TableButton3",
+               "TableButton4", "TableButton5", "Card1", "Card2", "Card3", "Card4", "Card5"});
+    driver.Find("Canvas")->ForEach([&](Element& e) {
+        if (!e.ActiveInHierarchy() || e.IsChildOf(*driver.Find("CanvasTrainer"))) return;
+        const Rect r = e.WorldRect();
+        EXPECT_GE(r.x, -0.5f) << e.Path();
+        EXPECT_GE(r.y, -0.5f) << e.Path();
+        EXPECT_LE(r.x + r.width, kLayoutWidth + 0.5f) << e.Path();
+        EXPECT_LE(r.y + r.height, kLayoutHeight + 0.5f) << e.Path();
+    });
+
+    ASSERT_TRUE(driver.Press("CreditsButton"));
+    reachable({"Credit1Button", "Credit2Button", "Credit3Button", "Credit4Button", "Credit5Button",
+               "Credit6Button", "CreditsCloseButton", "GetMoreCoinsButton"});
+    // The popup covers the table.
+    EXPECT_NE(driver.PressRefusal(driver.Find("DealButton"), "DealButton"), "");
+    ASSERT_TRUE(driver.Press("CreditsCloseButton"));
+
+    driver.Find("DebugPopup")->SetActive(true);
+    driver.Frames(1);
+    reachable({"DebugDealButton", "DebugCloseButton", "DebugCard1Value", "DebugCard5Suit"});
+    ASSERT_TRUE(driver.Press("DebugCloseButton"));
+
+    // A paid hand puts the double button where the buy-coins button was.
+    DealHand("Jh Jd 3c 3s 9d");
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    reachable({"DoubleButton", "DealButton"});
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+// Removes the first element of that name from a screen document.
+bool RemoveElement(nlohmann::json& list, const std::string& name) {
+    for (auto it = list.begin(); it != list.end(); ++it) {
+        if ((*it)["name"] == name) {
+            list.erase(it);
+            return true;
+        }
+        if (it->contains("children") && RemoveElement((*it)["children"], name)) return true;
+    }
+    return false;
+}
+
+TEST_F(GameScreenTest, ScreenWithoutADealButtonStaysInertAndSaysWhy) {
+    std::ifstream in(ScreenLoader::FileFor("game"));
+    nlohmann::json doc = nlohmann::json::parse(in);
+    ASSERT_TRUE(RemoveElement(doc["elements"], "DealButton"));
+    test::LogCapture log;
+    driver.GetEngine().SetScreen(ScreenLoader::LoadJson("game", doc, "broken game.json"));
+    driver.Frames(3);
+    bool named = false;
+    for (const auto& line : log.Lines())
+        named = named || (line.level == LogLevel::Error &&
+                          line.text.find("DealButton") != std::string::npos);
+    EXPECT_TRUE(named);
+    ASSERT_TRUE(driver.Press("Bet1Button"));  // nothing happens, nothing breaks
+    driver.BackPress();
+    driver.Frames(3);
+    EXPECT_EQ(driver.ScreenName(), "game");
 }
 
 }  // namespace

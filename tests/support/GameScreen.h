@@ -35,7 +35,7 @@ class GameScreenTest : public ::testing::Test {
         Culture::Set("en-US");
         Random::Seed(11);
         GameCore::CurrentPaytable.reset();
-        GameServices::Set(nullptr);
+        GameServices::Set(GameServices::Quiet());  // no gift, no ads unless a test brings them
     }
     void TearDown() override {
         GameCore::CurrentPaytable.reset();

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "cards/CardCombinationCreator.h"
+#include "engine/Display.h"
 #include "support/GameScreen.h"
 #include "table/UIDebugPopup.h"
 #include "table/UIMessage.h"
@@ -193,6 +194,25 @@ TEST_F(GameScreenTest, DebugListsFollowTheDeck) {
     EXPECT_EQ(popup.debugCards[4].value, Value::Six);
     for (const Card& c : popup.debugCards) EXPECT_EQ(c.suit, Suit::Club);
     EXPECT_EQ(driver.Find("DebugCard3Value")->Value(), 2);
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+using test::GameScreenTest;
+
+TEST_F(GameScreenTest, PaytableIsInsetOnTallScreens) {
+    Display::SetPixelSize(1125, 2436);
+    Start();
+    const RectGeometry& rect = Core().PaytableView().element().rect;
+    EXPECT_EQ(rect.OffsetMin(), (Vec2{110.0f, 0.0f}));
+    EXPECT_EQ(rect.OffsetMax(), (Vec2{-110.0f, 0.0f}));
+    Display::SetPixelSize(720, 1280);
+    Start();
+    EXPECT_EQ(Core().PaytableView().element().rect.OffsetMin(), (Vec2{0.0f, 0.0f}));
 }
 
 }  // namespace
