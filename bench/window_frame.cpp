@@ -21,6 +21,7 @@ struct Table {
         Log::SetConsoleLevel(LogLevel::Error);
         GameCore::CurrentPaytable = VariantCatalogue::Create("JACKS OR BETTER");
         driver.LoadScreen("game");
+        driver.Press("BonusCoinsCloseButton");  // a new player's free coins, offered first
         driver.Press("DealButton");
         driver.Seconds(1.5);
     }

@@ -157,7 +157,9 @@ void ExpectPlayedRound(const Picture& p, const std::string& log) {
 
 TEST_F(WindowTest, OneRoundWithTheMouseSlidingAcrossTwoCardsToHoldThem) {
     const auto r = Play(R"([
-      {"wait": 1.0}, {"press": "DealButton"}, {"wait": 1.2},
+      {"wait": 1.0},
+      {"press": "BonusCoinsCloseButton", "comment": "a new player's free coins are offered first"},
+      {"wait": 0.3}, {"press": "DealButton"}, {"wait": 1.2},
       {"touch": "Card1", "comment": "the finger lands on the first card"},
       {"touch": "Card2", "comment": "and slides onto the second: both are held"},
       {"release": true}, {"wait": 0.3},
@@ -171,7 +173,9 @@ TEST_F(WindowTest, OneRoundWithTheMouseSlidingAcrossTwoCardsToHoldThem) {
 
 TEST_F(WindowTest, OneRoundWithTheKeyboard) {
     const auto r = Play(R"([
-      {"wait": 1.0}, {"key": "space"}, {"wait": 1.2},
+      {"wait": 1.0},
+      {"back": "press", "comment": "Escape closes the free coins offered to a new player"},
+      {"wait": 0.3}, {"key": "space"}, {"wait": 1.2},
       {"key": "1"}, {"key": "2"}, {"wait": 0.3},
       {"key": "return"}, {"wait": 2.5},
       {"quit": true}
