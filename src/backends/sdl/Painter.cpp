@@ -90,8 +90,11 @@ void Painter::Fill(const Quad& q, Rgba colour) {
     const SDL_Color c = ToSdl(colour);
     if (q.IsUpright()) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        // Opaque, it is a plain fill: no blending to pay for.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         const SDL_FRect r{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
         SDL_RenderFillRectF(renderer_, &r);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     const SDL_Color cs[4] = {c, c, c, c};

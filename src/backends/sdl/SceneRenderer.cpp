@@ -305,10 +305,53 @@ void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double 
     ++frame_;
     const SDL_Color bars = ToSdl(kBars);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    if (const Screen* screen = engine.CurrentScreen()) DrawTree(screen->Root(), {});
+    const Screen* screen = engine.CurrentScreen();
+    if (screen != nullptr && StartsWithOpaqueBackground(screen->Root())) {
+        // The screen paints every pixel of the layout itself: only the bars beside it need
+        // clearing.
+        const float right = viewport_.PixelX(kLayoutWidth), bottom = viewport_.PixelY(0);
+        const SDL_FRect parts[4] = {
+            {0, 0, viewport_.offsetX, viewport_.drawableHeight},
+            {right, 0, viewport_.drawableWidth - right, viewport_.drawableHeight},
+            {0, 0, viewport_.drawableWidth, viewport_.offsetY},
+            {0, bottom, viewport_.drawableWidth, viewport_.drawableHeight - bottom}};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const SDL_FRect& r : parts)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    if (screen != nullptr) DrawTree(screen->Root(), {});
     DrawTree(engine.Surviving(), {});
     Evict();
+}
+
+bool SceneRenderer::StartsWithOpaqueBackground(const Element& root) const {
+    // The first element in drawing order that shows anything.
+    const Element* first = nullptr;
+    std::vector<const Element*> stack{&root};
+    while (!stack.empty() && first == nullptr) {
+        const Element* e = stack.back();
+        stack.pop_back();
+        if (!e->ActiveSelf()) continue;
+        const bool shows = e->Kind() != ElementKind::Plain || !(e->GetColor() == Color{});
+        if (shows) {
+            first = e;
+            break;
+        }
+        for (std::size_t i = e->ChildCount(); i-- > 0;) stack.push_back(&e->Child(i));
+    }
+    if (first == nullptr || first->Kind() == ElementKind::Text) return false;
+    if (first->Kind() != ElementKind::Picture && first->Kind() != ElementKind::Plain) return false;
+    if (first->GetColor().a < 1.0f || first->GetFlag("isBlinking")) return false;
+    // Only a solid colour or the felt are known to be opaque before they are drawn.
+    if (!first->Picture().empty() && first->Picture() != "TableBackground") return false;
+    const Rect r = first->WorldRect();
+    const Transform2D t = first->WorldTransform();
+    const bool upright = std::abs(t.b) < 1e-4f && std::abs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
+    return upright && r.x <= 0 && r.y <= 0 && r.x + r.width >= kLayoutWidth &&
+           r.y + r.height >= kLayoutHeight;
 }
 
 void SceneRenderer::DrawTree(const Element& e, Look look) {

@@ -81,6 +81,8 @@ class SceneRenderer {
         float brightness = 1;
     };
     void DrawTree(const Element& e, Look look);
+    // Whether the first thing the screen draws is an opaque picture over the whole layout.
+    bool StartsWithOpaqueBackground(const Element& root) const;
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
     void DrawPicture(const Element& e, const Quad& q, Look look);
     void DrawButton(const Element& e, const Quad& q, Look look, float glow);

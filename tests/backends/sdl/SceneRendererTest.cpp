@@ -135,6 +135,21 @@ TEST_F(SceneRendererTest, TexturesOfPassingTextsAreLetGo) {
     EXPECT_LT(target.Scene().CachedTextureCount(), settled + 300);
 }
 
+TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredBetweenBars) {
+    Offscreen wide(1000, 1280);
+    for (int i = 0; i < 2; ++i) wide.Render(driver.GetEngine(), i);
+    auto at = [&](int x, int y) {
+        SDL_Surface* s = wide.Surface();
+        SDL_Color c{};
+        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &c.r,
+                    &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_EQ(at(40, 640).g, 30) << "a bar";
+    EXPECT_EQ(at(960, 640).g, 30) << "a bar";
+    EXPECT_EQ(at(140 + 100, 100).r, 255) << "the red box, moved by the bar's width";
+}
+
 TEST(SceneRendererSizes, ElementsOfAbsurdSizeAreDrawnWithinBoundsOrNotAtAll) {
     // A typo in a screen file must not ask for gigabytes of picture.
     constexpr const char* kHuge = R"({
