@@ -12,7 +12,7 @@ void ChoicePopup::Open(const Element& choice) {
     pressedRow_ = -1;
 }
 
-Element* ChoicePopup::Choice(Engine& engine) {
+Element* ChoicePopup::Choice(const Engine& engine) {
     if (path_.empty()) return nullptr;
     Element* e = engine.Find(path_);
     if (e == nullptr || !e->ActiveInHierarchy() || !e->Interactable() ||
@@ -60,7 +60,7 @@ void ChoicePopup::PointerUp(Engine& engine, Vec2 point) {
     if (row < 0 && pressed < 0) Close();  // a click beside the list
 }
 
-void ChoicePopup::Draw(Engine& engine, SceneRenderer& renderer) {
+void ChoicePopup::Draw(const Engine& engine, SceneRenderer& renderer) {
     const Element* e = Choice(engine);
     if (e == nullptr) return;
     Painter& p = renderer.GetPainter();

@@ -24,7 +24,7 @@ class ChoicePopup {
     void PointerUp(Engine& engine, Vec2 point);
 
     // Draws the open list over the screen; closes it when its choice list is gone.
-    void Draw(Engine& engine, SceneRenderer& renderer);
+    void Draw(const Engine& engine, SceneRenderer& renderer);
 
     // The row under a layout point, -1 for none.
     int RowAt(const Element& choice, Vec2 point) const;
@@ -32,7 +32,7 @@ class ChoicePopup {
     Rect RowRect(const Element& choice, int row) const;
 
   private:
-    Element* Choice(Engine& engine);
+    Element* Choice(const Engine& engine);
 
     std::string path_;
     int pressedRow_ = -1;

@@ -251,7 +251,7 @@ void SdlWindow::Draw(const Engine& engine) {
     if (!pressedPath_.empty() && mouseDown_) pressed = engine.Find(pressedPath_);
     scene_->SetPressed(pressed);
     scene_->Draw(engine, viewport_, Time::UnscaledElapsed());
-    if (choice_.IsOpen()) choice_.Draw(const_cast<Engine&>(engine), *scene_);
+    if (choice_.IsOpen()) choice_.Draw(engine, *scene_);
 }
 
 bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
