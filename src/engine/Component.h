@@ -24,7 +24,7 @@ class Screen;
 //   Start()            once, when the element is first active, before the first Update;
 //   Update()           once per frame while the element is active in the hierarchy;
 //   LateUpdate()       after every Update and routine step of the frame;
-//   OnPointer...()     input callbacks, at the start of a frame;
+//   OnPointer...()     input callbacks, after the Start steps of a frame, before Update;
 //   OnApplicationFocus when the window gains or loses focus;
 //   OnDestroy()        when the element or the component is destroyed (end of frame, screen
 //                      unload); routines end just before.

@@ -142,7 +142,6 @@ void Engine::Step(double unscaledDelta) {
     Time::BeginFrame(unscaledDelta);
     Input::BeginFrame();
     audio_->Advance(std::max(0.0, unscaledDelta));
-    RouteInput();
 
     stepList_.clear();
     if (screen_) CollectActive(screen_->Root(), stepList_);
@@ -154,6 +153,8 @@ void Engine::Step(double unscaledDelta) {
         c->started = true;
         Guard(*c, "Start", [&] { c->Start(); });
     }
+    // Input after Start, so that the handlers a press reaches have resolved their elements.
+    RouteInput();
     for (Component* c : frame)
         if (c->started && c->IsActiveAndEnabled()) Guard(*c, "Update", [&] { c->Update(); });
     RunRoutines();

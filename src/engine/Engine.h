@@ -33,9 +33,10 @@ class Backend {
 // The running game: the current screen, the surviving objects, the routines and the frame
 // loop. One engine exists at a time (Engine::Current()).
 //
-// A frame (Step): time advances; the back key is latched and queued pointer input routed
-// (enter/exit/down/up/click); Start for newly active components, then Update; the routine
-// step; LateUpdate; then the end of the frame: pending destroys, and a requested screen load.
+// A frame (Step): time advances and the back key is latched; Start for newly active
+// components; queued pointer input is routed (enter/exit/down/up/click, handlers); Update; the
+// routine step; LateUpdate; then the end of the frame: pending destroys, and a requested
+// screen load.
 class Engine {
   public:
     Engine();

@@ -82,6 +82,7 @@ std::unique_ptr<Screen> ErrorScreen(std::string_view name, const std::string& so
     e.SetColor(Color{1.0f, 0.35f, 0.35f, 1.0f});
     e.SetFontSize(24.0f);
     screen->AddProblem(message);
+    screen->MarkLoadFailed();
     return screen;
 }
 

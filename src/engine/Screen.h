@@ -33,6 +33,9 @@ class Screen {
     // What was wrong with the file (each also logged); empty for a clean load.
     const std::vector<std::string>& Problems() const { return problems_; }
     void AddProblem(std::string problem) { problems_.push_back(std::move(problem)); }
+    // Whether the file could not be used at all (the screen then shows only "ScreenError").
+    bool LoadFailed() const { return loadFailed_; }
+    void MarkLoadFailed() { loadFailed_ = true; }
 
   private:
     std::string name_;
@@ -40,6 +43,7 @@ class Screen {
     std::unique_ptr<Element> root_;
     std::vector<std::pair<std::string, std::unique_ptr<Element>>> templates_;
     std::vector<std::string> problems_;
+    bool loadFailed_ = false;
 };
 
 // Reads screen files (the format is in docs/screens.md). Never throws: every problem is

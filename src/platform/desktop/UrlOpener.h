@@ -1,0 +1,31 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace vp {
+
+// The system's URL opener: web pages, store pages and mail links go to the desktop's opener
+// program (xdg-open unless set otherwise), started directly with the link as its one argument,
+// never through a shell. Only http, https and mailto links are accepted.
+class UrlOpener {
+  public:
+    // Opens the link. false, with a warning in the log, when it is refused or the opener
+    // cannot be started; the game goes on either way.
+    static bool Open(std::string_view url);
+
+    // "" when Open accepts the link, else the reason.
+    static std::string Check(std::string_view url);
+
+    // The opener program: a name looked up on PATH or a path. "" goes back to xdg-open.
+    static void SetProgram(std::string program);
+    static const std::string& Program();
+
+    // Tests: links that pass the check go to this function instead of a program (empty: back
+    // to the program). It returns whether the link was opened.
+    using Launcher = std::function<bool(const std::string& url)>;
+    static void SetLauncher(Launcher launcher);
+};
+
+}  // namespace vp

@@ -1,0 +1,118 @@
+#include "rewards/CoinGift.h"
+
+#include <chrono>
+#include <climits>
+#include <cstdio>
+#include <optional>
+
+#include "engine/Clock.h"
+#include "engine/Culture.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+
+namespace vp {
+
+namespace {
+
+constexpr const char* kStartTimeKey = "giftCountdownStartTime";
+constexpr const char* kNone = "none";
+constexpr const char* kFirstTimer = "firstTimer";
+
+struct GiftState {
+    std::unique_ptr<CoinGift> instance;
+    CoinGift::NotificationScheduler scheduler;
+    std::string title = "Deuces Wild Ferrow";
+};
+
+GiftState& State() {
+    static GiftState s;
+    return s;
+}
+
+}  // namespace
+
+void CoinGift::SetNotificationScheduler(NotificationScheduler scheduler) {
+    State().scheduler = std::move(scheduler);
+}
+
+void CoinGift::SetNotificationTitle(std::string title) {
+    State().title = std::move(title);
+}
+
+CoinGift& CoinGift::getInstance() {
+    GiftState& s = State();
+    if (!s.instance) s.instance = std::make_unique<CoinGift>(Token{});
+    return *s.instance;
+}
+
+void CoinGift::ResetInstance() {
+    State().instance.reset();
+}
+
+CoinGift::CoinGift(Token) {
+    Preferences::SetString("timeLastRewardAd", kNone);
+    if (Preferences::GetInt("coinGiftFirstTimer") == 0) {
+        Preferences::SetInt("coinGiftFirstTimer", 1);
+        Preferences::SetString(kStartTimeKey, kFirstTimer);
+        Preferences::SetInt("nextGiftAmountCoins", coinsPerGift);
+        Preferences::SetInt("receivedGiftsCount", 0);
+        Preferences::SetInt("secondsToWait", 0);
+        Preferences::SetString("timeLastRewardAd", kNone);
+    } else {
+        secondsToWait_ = Preferences::GetInt("secondsToWait");
+    }
+}
+
+int CoinGift::getRemainingSeconds() {
+    const std::string start = Preferences::GetString(kStartTimeKey);
+    if (start == kNone || start == kFirstTimer) return 0;
+    const std::optional<Clock::TimePoint> startTime = Culture::ParseDateTime(start);
+    if (!startTime) {
+        if (start != lastUnparsable_) {
+            lastUnparsable_ = start;
+            Log::Warning("The gift's stored start time \"" + start +
+                         "\" is not a date of this culture; the gift counts as ready");
+        }
+        return 0;
+    }
+    // Whole seconds, rounded down; the stored text has no fraction, now may have one.
+    const long long elapsed =
+        std::chrono::floor<std::chrono::seconds>(Clock::Now() - *startTime).count();
+    const long long remaining = static_cast<long long>(secondsToWait_) - elapsed;
+    if (remaining <= 0) return 0;
+    // A clock set far back lengthens the countdown; it still fits the answer's type.
+    return remaining > INT_MAX ? INT_MAX : static_cast<int>(remaining);
+}
+
+void CoinGift::scheduleGift(int amountCoins, int timeInSeconds, const std::string& text) {
+    Log::Info("Next gift in " + std::to_string(timeInSeconds) + " seconds");
+    Preferences::SetInt("nextGiftAmountCoins", amountCoins);
+    secondsToWait_ = timeInSeconds;
+    const GiftState& s = State();
+    if (Preferences::GetInt("ShowNotifications") == 1 && s.scheduler) {
+        s.scheduler(s.title, text, GIFT_NOTIFICATION_ID, timeInSeconds);
+    }
+    Preferences::SetString(kStartTimeKey, Culture::FormatDateTime(Clock::Now()));
+    Preferences::SetInt("secondsToWait", timeInSeconds);
+}
+
+int CoinGift::receiveGift() {
+    Preferences::SetString(kStartTimeKey, kNone);
+    Preferences::SetInt("receivedGiftsCount", Preferences::GetInt("receivedGiftsCount") + 1);
+    scheduleGift(coinsPerGift, GIFT_SECONDS, GIFT_TEXT);
+    Preferences::SetInt("hasToTrackNotificationEvent", 1);
+    return Preferences::GetInt("nextGiftAmountCoins");
+}
+
+int CoinGift::getReceivedGiftsCount() const {
+    return Preferences::GetInt("receivedGiftsCount");
+}
+
+std::string CoinGift::FormatCountdown(int seconds) {
+    const int s = seconds < 0 ? 0 : seconds;
+    char text[32];
+    std::snprintf(text, sizeof text, "%dh %02dm %02ds", s / 3600, (s / 60) % 60, s % 60);
+    return text;
+}
+
+}  // namespace vp
