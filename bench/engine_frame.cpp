@@ -19,7 +19,9 @@ namespace {
 // and keep a waiting routine going.
 class Busy : public Component {
   public:
-    void Awake() override { RegisterHandler("Nothing", [] {}); }
+    void Awake() override {
+        RegisterHandler("Nothing", [] {});
+    }
     void Start() override { StartRoutine(Pulse()); }
     void Update() override {
         element().rect.rotation -= 5.0f;
@@ -43,26 +45,25 @@ class Busy : public Component {
 std::string ScreenText(int rows) {
     nlohmann::json list = nlohmann::json::array();
     for (int r = 0; r < rows; ++r) {
-        list.push_back(
-            {{"name", "Row" + std::to_string(r)},
-             {"kind", "picture"},
-             {"anchor", "top"},
-             {"position", {0, -20 - 10 * r}},
-             {"size", {680, 10}},
-             {"color", "#20402080"},
-             {"components", {{{"type", "Busy"}}}},
-             {"children",
-              {{{"name", "Button"},
-                {"kind", "button"},
-                {"anchor", "left"},
-                {"position", {60, 0}},
-                {"size", {100, 10}},
-                {"onClick", "Busy.Nothing"},
-                {"children", {{{"name", "Text"}, {"kind", "text"}, {"text", "BET"}}}}},
-               {{"name", "Label"},
-                {"kind", "text"},
-                {"text", "<color=black>ROYAL FLUSH</color>"},
-                {"fontSize", 20}}}}});
+        list.push_back({{"name", "Row" + std::to_string(r)},
+                        {"kind", "picture"},
+                        {"anchor", "top"},
+                        {"position", {0, -20 - 10 * r}},
+                        {"size", {680, 10}},
+                        {"color", "#20402080"},
+                        {"components", {{{"type", "Busy"}}}},
+                        {"children",
+                         {{{"name", "Button"},
+                           {"kind", "button"},
+                           {"anchor", "left"},
+                           {"position", {60, 0}},
+                           {"size", {100, 10}},
+                           {"onClick", "Busy.Nothing"},
+                           {"children", {{{"name", "Text"}, {"kind", "text"}, {"text", "BET"}}}}},
+                          {{"name", "Label"},
+                           {"kind", "text"},
+                           {"text", "<color=black>ROYAL FLUSH</color>"},
+                           {"fontSize", 20}}}}});
     }
     const nlohmann::json doc = {
         {"elements", {{{"name", "Canvas"}, {"anchor", "stretch"}, {"children", list}}}}};

@@ -10,6 +10,7 @@
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/headless/ScriptRunner.h"
+#include "engine/JsonExcerpt.h"
 
 namespace vp {
 
@@ -39,12 +40,18 @@ int Run(const ScriptOptions& o) {
     nlohmann::json steps;
     try {
         steps = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
+    } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(), e.what());
         return 2;
     }
     if (!steps.is_array()) {
         std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n", o.file.c_str());
+        return 2;
+    }
+
+    if (JsonDepth(steps) > kMaxJsonDepth) {
+        std::fprintf(stderr, "vpoker script: %s is nested deeper than %zu levels\n", o.file.c_str(),
+                     kMaxJsonDepth);
         return 2;
     }
 
@@ -55,7 +62,9 @@ int Run(const ScriptOptions& o) {
     ScriptRunner runner(driver);
     const ScriptRunner::Report report = runner.Run(steps);
     if (o.json) {
-        std::printf("%s\n", ScriptRunner::ToJson(report).dump(1).c_str());
+        std::printf("%s\n", ScriptRunner::ToJson(report)
+                                .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                .c_str());
     } else {
         std::fputs(ScriptRunner::Format(report).c_str(), stdout);
     }

@@ -5,6 +5,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 namespace vp {
 
@@ -52,6 +54,13 @@ class PreferenceStore {
     std::string GetString(std::string_view key);
     void SetString(std::string_view key, std::string_view value);
     bool HasKey(std::string_view key);
+
+    // Every entry, keys in byte order (tools that show or check a store; the game never lists).
+    struct Entry {
+        std::string key;
+        std::variant<std::int32_t, std::string> value;
+    };
+    std::vector<Entry> Entries();
 
     // The file in use; empty while the store lives in memory (also after a fall-back to memory).
     std::filesystem::path FilePath() const;

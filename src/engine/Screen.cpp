@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -139,8 +140,8 @@ class Builder {
         for (const auto& [key, value] : doc.items()) {
             if (key == "screen") {
                 if (!value.is_string() || value.get<std::string>() != screen_.Name())
-                    Problem("", "\"screen\" says " + value.dump() + " but the file is loaded as '" +
-                                    screen_.Name() + "'");
+                    Problem("", "\"screen\" says " + JsonExcerpt(value) +
+                                    " but the file is loaded as '" + screen_.Name() + "'");
             } else if (key != "elements" && key != "templates" && !Ignored(key)) {
                 Problem("", "unknown key \"" + key + "\"");
             }
@@ -199,8 +200,8 @@ class Builder {
             const float x = v[0].get<float>(), y = v[1].get<float>();
             if (std::isfinite(x) && std::isfinite(y)) return Vec2{x, y};
         }
-        Problem(where,
-                std::string("\"") + key + "\" must be a pair of numbers [x, y], found " + v.dump());
+        Problem(where, std::string("\"") + key + "\" must be a pair of numbers [x, y], found " +
+                           JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -210,21 +211,22 @@ class Builder {
             const float f = v.get<float>();
             if (std::isfinite(f)) return f;
         }
-        Problem(where, std::string("\"") + key + "\" must be a number, found " + v.dump());
+        Problem(where, std::string("\"") + key + "\" must be a number, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
     std::optional<bool> ReadBool(const nlohmann::json& v, const std::string& where,
                                  const char* key) {
         if (v.is_boolean()) return v.get<bool>();
-        Problem(where, std::string("\"") + key + "\" must be true or false, found " + v.dump());
+        Problem(where,
+                std::string("\"") + key + "\" must be true or false, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
     std::optional<std::string> ReadString(const nlohmann::json& v, const std::string& where,
                                           const char* key) {
         if (v.is_string()) return v.get<std::string>();
-        Problem(where, std::string("\"") + key + "\" must be a text, found " + v.dump());
+        Problem(where, std::string("\"") + key + "\" must be a text, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -244,7 +246,7 @@ class Builder {
         Problem(where,
                 "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
                 "with channels 0..1, found " +
-                    v.dump());
+                    JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -330,7 +332,7 @@ class Builder {
                 }
             }
             if (type.empty()) {
-                Problem(where, "a component without a \"type\": " + item.dump());
+                Problem(where, "a component without a \"type\": " + JsonExcerpt(item));
                 continue;
             }
             std::unique_ptr<Component> c = ComponentRegistry::Create(type);
@@ -355,7 +357,7 @@ class Builder {
             return nullptr;
         }
         if (!v.is_object()) {
-            Problem(where, "an element must be an object, found " + v.dump());
+            Problem(where, "an element must be an object, found " + JsonExcerpt(v));
             return nullptr;
         }
         const auto nameIt = v.find("name");
@@ -374,7 +376,7 @@ class Builder {
             const Element* t =
                 use->is_string() ? screen_.FindTemplate(use->get<std::string>()) : nullptr;
             if (t == nullptr) {
-                Problem(where, "\"use\" names no template defined above it: " + use->dump());
+                Problem(where, "\"use\" names no template defined above it: " + JsonExcerpt(*use));
             } else {
                 e = Element::Copy(*t);
                 e->SetName(name);
@@ -387,7 +389,7 @@ class Builder {
                 Problem(where,
                         "\"kind\" must be one of plain, text, button, toggle, picture, "
                         "choice; found " +
-                            k->dump() + "; taken as plain");
+                            JsonExcerpt(*k) + "; taken as plain");
             } else if (e && *parsed != e->Kind()) {
                 Problem(where, "\"kind\" differs from the template's; the template's kind stays");
             } else {
@@ -409,7 +411,7 @@ class Builder {
                     for (const auto& p : kPresets)
                         if (p.name == value.get<std::string>()) preset = &p;
                 if (preset == nullptr) {
-                    Problem(where, "\"anchor\" is not a known preset: " + value.dump());
+                    Problem(where, "\"anchor\" is not a known preset: " + JsonExcerpt(value));
                 } else {
                     e->rect.anchorMin = preset->min;
                     e->rect.anchorMax = preset->max;
@@ -501,8 +503,8 @@ class Builder {
                 it->get<long long>() < static_cast<long long>(e->Options().size())) {
                 e->SetValue(it->get<int>(), false);
             } else {
-                Problem(where,
-                        "\"value\" must be the index of one of the options, found " + it->dump());
+                Problem(where, "\"value\" must be the index of one of the options, found " +
+                                   JsonExcerpt(*it));
             }
         }
         // A stretched axis spans its parent unless a size says otherwise.
@@ -543,8 +545,13 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 
 std::filesystem::path ScreenLoader::Directory() {
     if (!DirectoryOverride().empty()) return DirectoryOverride();
-    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0')
-        return std::filesystem::path(env) / "screens";
+    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0') {
+        // An assets folder without screens of its own (sounds or pictures only) leaves the
+        // screens to the source tree.
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::path(env) / "screens";
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
     return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
 }
 
@@ -558,7 +565,7 @@ std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
 
 std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     if (!ValidScreenName(name))
-        return ErrorScreen(name.empty() ? "invalid" : "invalid", "",
+        return ErrorScreen("invalid", "",
                            "screen name '" + std::string(name) +
                                "' is not valid (letters, digits, '_' and '-' only)");
     const std::filesystem::path file = FileFor(name);
@@ -595,14 +602,23 @@ std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::strin
                            sourcePath + ": not valid JSON at " +
                                LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + " (" + e.what() +
                                ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type, and the like.
+        return ErrorScreen(name, sourcePath,
+                           sourcePath + ": not usable JSON (" + JsonExcerpt(e.what()) + ")");
     }
     if (!doc.is_object())
         return ErrorScreen(name, sourcePath, sourcePath + ": a screen file holds one JSON object");
+
     return LoadJson(name, doc, sourcePath);
 }
 
 std::unique_ptr<Screen> ScreenLoader::LoadJson(std::string_view name, const nlohmann::json& doc,
                                                const std::string& sourcePath) {
+    if (JsonDepth(doc) > kMaxJsonDepth)
+        return ErrorScreen(name, sourcePath,
+                           sourcePath + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                               " levels; not a screen");
     auto screen = std::make_unique<Screen>(std::string(name), sourcePath);
     Builder builder(*screen,
                     sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);

@@ -25,6 +25,8 @@ TEST(ScriptCommandTest, DrivesTheDemoScreenEndToEnd) {
     // The visible elements with their texts; hidden ones are left out.
     EXPECT_NE(r.out.find("  Canvas/Count [text] \"0\"\n"), std::string::npos);
     EXPECT_EQ(r.out.find("Canvas/Panel/Text"), std::string::npos);
+    EXPECT_NE(r.out.find("  Canvas/Speed [choice: normal]\n"), std::string::npos);
+    EXPECT_NE(r.out.find("  Canvas/ShowPanel [toggle: off]\n"), std::string::npos);
     EXPECT_NE(r.out.find("result: ok"), std::string::npos);
 }
 

@@ -75,6 +75,7 @@ TEST(ScreenLoadTest, BadFilesGiveClearProblemsAndAFallback) {
         {"", "not valid JSON at line 1", ""},
         {"{\"elements\": [\n  {\"name\": \"A\",}\n]}", "not valid JSON at line 2", ""},
         {"[1, 2]", "one JSON object", ""},
+        {R"({"elements": [{"name": "A", "size": [1e999, 1]}]})", "not usable JSON", ""},
         {R"({"elements": {}})", "must be a list of elements", ""},
         {R"({"elements": [{"kind": "text"}, {"name": "B"}]})", "needs a \"name\"", "B"},
         {R"({"elements": [{"name": "A/B"}]})", "cannot hold '/'", ""},
@@ -122,6 +123,16 @@ TEST(ScreenLoadTest, DeepNestingIsCutOffNotOverflowed) {
     LogCapture log;
     Screen& s = Install(driver, text);
     EXPECT_TRUE(AnyProblemHas(s, "nested deeper than"));
+    // Far deeper than any stack could recurse through.
+    const std::string hostile =
+        R"({"elements": )" + std::string(300000, '[') + std::string(300000, ']') + "}";
+    EXPECT_TRUE(AnyProblemHas(Install(driver, hostile), "nested deeper than 128 levels"));
+    // Messages quote bad values briefly, however large they are.
+    std::string many;
+    for (int i = 0; i < 5000; ++i) many += "1,";
+    Screen& big = Install(driver, R"({"elements": [{"name": "A", "text": [)" + many + "1]}]}");
+    ASSERT_FALSE(big.Problems().empty());
+    EXPECT_LT(big.Problems().front().size(), 400u);
 }
 
 TEST(ScreenLoadTest, ScreensByNameFromTheirFolder) {

@@ -33,6 +33,7 @@ class ScriptRunner {
         std::string path;
         std::string kind;
         std::string text;
+        std::string state;  // a toggle's "on" / "off", a choice list's option; else ""
     };
     struct Report {
         std::vector<StepOutcome> steps;
