@@ -5,10 +5,12 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/headless/ScriptRunner.h"
+#include "engine/JsonExcerpt.h"
 
 namespace vp {
 
@@ -38,23 +40,31 @@ int Run(const ScriptOptions& o) {
     nlohmann::json steps;
     try {
         steps = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::parse_error& e) {
-        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(),
-                     e.what());
+    } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(), e.what());
         return 2;
     }
     if (!steps.is_array()) {
-        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n",
-                     o.file.c_str());
+        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n", o.file.c_str());
+        return 2;
+    }
+
+    if (JsonDepth(steps) > kMaxJsonDepth) {
+        std::fprintf(stderr, "vpoker script: %s is nested deeper than %zu levels\n", o.file.c_str(),
+                     kMaxJsonDepth);
         return 2;
     }
 
     ApplyCommonOptions(o.common);
     HeadlessDriver driver;
+    // The framework starts before any service is used, as the app's first screen starts it.
+    Framework::Start();
     ScriptRunner runner(driver);
     const ScriptRunner::Report report = runner.Run(steps);
     if (o.json) {
-        std::printf("%s\n", ScriptRunner::ToJson(report).dump(1).c_str());
+        std::printf("%s\n", ScriptRunner::ToJson(report)
+                                .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
+                                .c_str());
     } else {
         std::fputs(ScriptRunner::Format(report).c_str(), stdout);
     }

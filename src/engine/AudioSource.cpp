@@ -17,7 +17,9 @@ void SilentAudio::Stop(PlaybackId id) {
     if (id == loopingId_) loopingId_ = 0;
 }
 
-bool SilentAudio::IsPlaying(PlaybackId id) const { return id != 0 && id == loopingId_; }
+bool SilentAudio::IsPlaying(PlaybackId id) const {
+    return id != 0 && id == loopingId_;
+}
 
 void AudioSource::Configure(const nlohmann::json& fields) {
     clip_ = fields.value("clip", clip_);
@@ -30,7 +32,9 @@ void AudioSource::Awake() {
     if (playOnAwake_) Play();
 }
 
-void AudioSource::OnDestroy() { Stop(); }
+void AudioSource::OnDestroy() {
+    Stop();
+}
 
 void AudioSource::SetVolume(float volume) {
     volume_ = std::clamp(volume, 0.0f, 1.0f);

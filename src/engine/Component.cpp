@@ -21,7 +21,9 @@ Component::~Component() {
     }
 }
 
-Screen* Component::screen() const { return element_ ? element_->OwnerScreen() : nullptr; }
+Screen* Component::screen() const {
+    return element_ ? element_->OwnerScreen() : nullptr;
+}
 
 std::string Component::Describe() const {
     const std::string type = typeName_.empty() ? std::string("component") : typeName_;
@@ -47,7 +49,9 @@ RoutineHandle Component::StartRoutine(Routine routine) {
     return engine->StartRoutine(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle& handle) { handle.Stop(); }
+void Component::StopRoutine(RoutineHandle& handle) {
+    handle.Stop();
+}
 
 void Component::StopAllRoutines() {
     if (Engine* engine = Engine::Current()) engine->StopRoutinesOf(*this);
@@ -83,7 +87,9 @@ void Component::RegisterChoiceHandler(std::string name, std::function<void(int)>
     Slot(std::move(name)).choice = std::move(fn);
 }
 
-bool Component::HasHandler(std::string_view name) const { return FindHandler(name) != nullptr; }
+bool Component::HasHandler(std::string_view name) const {
+    return FindHandler(name) != nullptr;
+}
 
 bool Component::CallHandler(std::string_view name, const nlohmann::json& argument) {
     const Handler* h = FindHandler(name);
@@ -175,8 +181,8 @@ struct Registry {
 Registry& TheRegistry() {
     static Registry registry = [] {
         Registry r;
-        r.byName.emplace("AudioSource",
-                         Entry{typeid(AudioSource), [] { return std::make_unique<AudioSource>(); }});
+        r.byName.emplace("AudioSource", Entry{typeid(AudioSource),
+                                              [] { return std::make_unique<AudioSource>(); }});
         r.byType.emplace(typeid(AudioSource), "AudioSource");
         return r;
     }();

@@ -148,6 +148,5 @@ struct ComponentRegistrar {
 #define VP_COMPONENT_CONCAT(a, b) VP_COMPONENT_CONCAT_INNER(a, b)
 // Registers a component type under its own name; put it in the type's source file (at
 // namespace scope, inside namespace vp or with a qualified type).
-#define VP_REGISTER_COMPONENT(Type)                                                   \
-    static const ::vp::ComponentRegistrar<Type> VP_COMPONENT_CONCAT(vpComponent_, \
-                                                                    __LINE__)(#Type)
+#define VP_REGISTER_COMPONENT(Type) \
+    static const ::vp::ComponentRegistrar<Type> VP_COMPONENT_CONCAT(vpComponent_, __LINE__)(#Type)

@@ -75,7 +75,8 @@ icu::UnicodeString WidenYear(const icu::UnicodeString& pattern) {
         if (!quoted && c == u'y') {
             int32_t run = 0;
             while (i + run < n && pattern.charAt(i + run) == u'y') ++run;
-            out.append(icu::UnicodeString(run == 2 ? 1 : run, static_cast<UChar32>(u'y'), run == 2 ? 1 : run));
+            out.append(icu::UnicodeString(run == 2 ? 1 : run, static_cast<UChar32>(u'y'),
+                                          run == 2 ? 1 : run));
             i += run;
             continue;
         }
@@ -149,8 +150,10 @@ std::unique_ptr<Formatters> Build(const icu::Locale& loc, const icu::TimeZone* z
     f->name = loc.toLanguageTag<std::string>(e);
     if (U_FAILURE(e)) return nullptr;
 
-    std::unique_ptr<icu::DateFormat> date(icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
-    std::unique_ptr<icu::DateFormat> time(icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
+    std::unique_ptr<icu::DateFormat> date(
+        icu::DateFormat::createDateInstance(icu::DateFormat::kShort, loc));
+    std::unique_ptr<icu::DateFormat> time(
+        icu::DateFormat::createTimeInstance(icu::DateFormat::kMedium, loc));
     if (!date || !time) return nullptr;
     icu::UnicodeString pattern = WidenYear(PatternOf(date.get(), "M/d/y"));
     pattern.append(u' ');
@@ -161,9 +164,9 @@ std::unique_ptr<Formatters> Build(const icu::Locale& loc, const icu::TimeZone* z
     if (U_FAILURE(e)) return nullptr;
     // Strict parse: the whole field set of this pattern, nothing guessed.
     f->dateTime->setLenient(false);
-    for (UDateFormatBooleanAttribute a : {UDAT_PARSE_ALLOW_WHITESPACE, UDAT_PARSE_ALLOW_NUMERIC,
-                                          UDAT_PARSE_PARTIAL_LITERAL_MATCH,
-                                          UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH}) {
+    for (UDateFormatBooleanAttribute a :
+         {UDAT_PARSE_ALLOW_WHITESPACE, UDAT_PARSE_ALLOW_NUMERIC, UDAT_PARSE_PARTIAL_LITERAL_MATCH,
+          UDAT_PARSE_MULTIPLE_PATTERNS_FOR_MATCH}) {
         UErrorCode ae = U_ZERO_ERROR;
         f->dateTime->setBooleanAttribute(a, false, ae);
     }
@@ -254,7 +257,8 @@ bool Culture::SetTimeZone(std::string_view ianaId) {
     std::lock_guard lock(s.mutex);
     std::unique_ptr<icu::TimeZone> zone;
     if (!ianaId.empty()) {
-        const auto id = icu::UnicodeString::fromUTF8(icu::StringPiece(ianaId.data(), static_cast<int32_t>(ianaId.size())));
+        const auto id = icu::UnicodeString::fromUTF8(
+            icu::StringPiece(ianaId.data(), static_cast<int32_t>(ianaId.size())));
         zone.reset(icu::TimeZone::createTimeZone(id));
         icu::UnicodeString got;
         if (!zone || zone->getID(got) == icu::UnicodeString(UCAL_UNKNOWN_ZONE_ID)) return false;
@@ -290,8 +294,8 @@ std::optional<Clock::TimePoint> Culture::ParseDateTime(std::string_view text) {
     while (!text.empty() && space(text.back())) text.remove_suffix(1);
     if (text.empty()) return std::nullopt;
 
-    icu::UnicodeString u =
-        icu::UnicodeString::fromUTF8(icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
+    icu::UnicodeString u = icu::UnicodeString::fromUTF8(
+        icu::StringPiece(text.data(), static_cast<int32_t>(text.size())));
     PlainSpaces(u);
 
     CultureState& s = State();
@@ -306,8 +310,10 @@ std::optional<Clock::TimePoint> Culture::ParseDateTime(std::string_view text) {
     // Only instants the clock's time point can hold (about the years 1678 to 2261).
     using Seconds = std::chrono::duration<double>;
     const double secs = std::floor(ms / 1000.0);
-    const double lo = std::chrono::duration_cast<Seconds>(Clock::TimePoint::min().time_since_epoch()).count();
-    const double hi = std::chrono::duration_cast<Seconds>(Clock::TimePoint::max().time_since_epoch()).count();
+    const double lo =
+        std::chrono::duration_cast<Seconds>(Clock::TimePoint::min().time_since_epoch()).count();
+    const double hi =
+        std::chrono::duration_cast<Seconds>(Clock::TimePoint::max().time_since_epoch()).count();
     if (!(secs > lo + 1.0 && secs < hi - 1.0)) return std::nullopt;
     return Clock::TimePoint(std::chrono::duration_cast<Clock::TimePoint::duration>(
         std::chrono::seconds(static_cast<std::int64_t>(secs))));

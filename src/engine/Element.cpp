@@ -12,12 +12,18 @@ namespace vp {
 
 std::string_view KindName(ElementKind kind) {
     switch (kind) {
-        case ElementKind::Plain: return "plain";
-        case ElementKind::Text: return "text";
-        case ElementKind::Button: return "button";
-        case ElementKind::Toggle: return "toggle";
-        case ElementKind::Picture: return "picture";
-        case ElementKind::ChoiceList: return "choice";
+        case ElementKind::Plain:
+            return "plain";
+        case ElementKind::Text:
+            return "text";
+        case ElementKind::Button:
+            return "button";
+        case ElementKind::Toggle:
+            return "toggle";
+        case ElementKind::Picture:
+            return "picture";
+        case ElementKind::ChoiceList:
+            return "choice";
     }
     return "plain";
 }
@@ -119,7 +125,9 @@ Vec2 ParentSize(const Element& e) {
     return e.Parent() != nullptr ? e.Parent()->Size() : Vec2{kLayoutWidth, kLayoutHeight};
 }
 
-float SafeDiv(float a, float b) { return b == 0.0f ? a : a / b; }
+float SafeDiv(float a, float b) {
+    return b == 0.0f ? a : a / b;
+}
 
 }  // namespace
 
@@ -168,7 +176,9 @@ const Element& Element::Root() const {
     return *e;
 }
 
-Screen* Element::OwnerScreen() const { return Root().screen_; }
+Screen* Element::OwnerScreen() const {
+    return Root().screen_;
+}
 
 std::string Element::Path() const {
     std::vector<const std::string*> parts;

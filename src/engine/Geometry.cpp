@@ -9,8 +9,8 @@
 namespace vp {
 
 Transform2D Transform2D::operator*(const Transform2D& o) const {
-    return {a * o.a + c * o.b,         b * o.a + d * o.b,         a * o.c + c * o.d,
-            b * o.c + d * o.d,         a * o.tx + c * o.ty + tx,  b * o.tx + d * o.ty + ty};
+    return {a * o.a + c * o.b, b * o.a + d * o.b,        a * o.c + c * o.d,
+            b * o.c + d * o.d, a * o.tx + c * o.ty + tx, b * o.tx + d * o.ty + ty};
 }
 
 Transform2D Transform2D::Inverse() const {
@@ -20,7 +20,9 @@ Transform2D Transform2D::Inverse() const {
     return {ia, ib, ic, id, -(ia * tx + ic * ty), -(ib * tx + id * ty)};
 }
 
-Transform2D Transform2D::Translate(Vec2 t) { return {1, 0, 0, 1, t.x, t.y}; }
+Transform2D Transform2D::Translate(Vec2 t) {
+    return {1, 0, 0, 1, t.x, t.y};
+}
 
 Transform2D Transform2D::RotateScale(float degrees, Vec2 scale) {
     if (degrees == 0.0f) return {scale.x, 0, 0, scale.y, 0, 0};
@@ -37,14 +39,14 @@ struct NamedColor {
 };
 
 constexpr std::array<NamedColor, 24> kNames{{
-    {"aqua", 0x00ffffff},      {"black", 0x000000ff},     {"blue", 0x0000ffff},
-    {"brown", 0xa52a2aff},     {"clear", 0x00000000},     {"cyan", 0x00ffffff},
-    {"darkblue", 0x0000a0ff},  {"fuchsia", 0xff00ffff},   {"gray", 0x808080ff},
-    {"green", 0x008000ff},     {"grey", 0x808080ff},      {"lightblue", 0xadd8e6ff},
-    {"lime", 0x00ff00ff},      {"magenta", 0xff00ffff},   {"maroon", 0x800000ff},
-    {"navy", 0x000080ff},      {"olive", 0x808000ff},     {"orange", 0xffa500ff},
-    {"purple", 0x800080ff},    {"red", 0xff0000ff},       {"silver", 0xc0c0c0ff},
-    {"teal", 0x008080ff},      {"white", 0xffffffff},     {"yellow", 0xffff00ff},
+    {"aqua", 0x00ffffff},     {"black", 0x000000ff},   {"blue", 0x0000ffff},
+    {"brown", 0xa52a2aff},    {"clear", 0x00000000},   {"cyan", 0x00ffffff},
+    {"darkblue", 0x0000a0ff}, {"fuchsia", 0xff00ffff}, {"gray", 0x808080ff},
+    {"green", 0x008000ff},    {"grey", 0x808080ff},    {"lightblue", 0xadd8e6ff},
+    {"lime", 0x00ff00ff},     {"magenta", 0xff00ffff}, {"maroon", 0x800000ff},
+    {"navy", 0x000080ff},     {"olive", 0x808000ff},   {"orange", 0xffa500ff},
+    {"purple", 0x800080ff},   {"red", 0xff0000ff},     {"silver", 0xc0c0c0ff},
+    {"teal", 0x008080ff},     {"white", 0xffffffff},   {"yellow", 0xffff00ff},
 }};
 
 Color FromRgba(unsigned v) {

@@ -29,9 +29,15 @@ std::vector<PointerInput>& PendingPointer() {
 
 }  // namespace
 
-bool Input::GetBackKey() { return Back().held; }
-bool Input::GetBackKeyDown() { return Back().down; }
-bool Input::GetBackKeyUp() { return Back().up; }
+bool Input::GetBackKey() {
+    return Back().held;
+}
+bool Input::GetBackKeyDown() {
+    return Back().down;
+}
+bool Input::GetBackKeyUp() {
+    return Back().up;
+}
 
 void Input::SetBackKey(bool down) {
     KeyState& k = Back();
@@ -57,9 +63,15 @@ void Input::Queue(PointerInput input) {
     PendingPointer().push_back(input);
 }
 
-void Input::PointerDown(Vec2 position) { Queue({PointerInput::Type::Down, position, nullptr}); }
-void Input::PointerMove(Vec2 position) { Queue({PointerInput::Type::Move, position, nullptr}); }
-void Input::PointerUp(Vec2 position) { Queue({PointerInput::Type::Up, position, nullptr}); }
+void Input::PointerDown(Vec2 position) {
+    Queue({PointerInput::Type::Down, position, nullptr});
+}
+void Input::PointerMove(Vec2 position) {
+    Queue({PointerInput::Type::Move, position, nullptr});
+}
+void Input::PointerUp(Vec2 position) {
+    Queue({PointerInput::Type::Up, position, nullptr});
+}
 void Input::PointerDownOn(Element& target) {
     Queue({PointerInput::Type::Down, target.WorldRect().Center(), &target});
 }

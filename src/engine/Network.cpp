@@ -53,7 +53,8 @@ bool Network::IsReachable() {
 }
 
 NetworkReachability Network::Reachability() {
-    return IsReachable() ? NetworkReachability::ViaLocalAreaNetwork : NetworkReachability::NotReachable;
+    return IsReachable() ? NetworkReachability::ViaLocalAreaNetwork
+                         : NetworkReachability::NotReachable;
 }
 
 void Network::SetOverride(std::optional<bool> reachable) {

@@ -45,7 +45,8 @@ bool IsPlaceholder(const std::string& s) {
 }
 
 std::string DetectModel() {
-    for (const char* path : {"/sys/class/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
+    for (const char* path :
+         {"/sys/class/dmi/id/product_name", "/sys/firmware/devicetree/base/model"}) {
         std::string m = ReadLine(path);
         if (!IsPlaceholder(m)) return m;
     }

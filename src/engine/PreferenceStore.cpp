@@ -572,6 +572,42 @@ bool PreferenceStore::HasKey(std::string_view key) {
     return found;
 }
 
+std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
+    std::lock_guard lock(impl_->mutex);
+    std::vector<Entry> out;
+    const auto list = [&] {
+        out.clear();
+        if (impl_->db == nullptr) return SQLITE_OK;
+        Statement st;
+        int rc = sqlite3_prepare_v2(impl_->db,
+                                    "SELECT key, int_value, text_value FROM prefs ORDER BY key", -1,
+                                    &st.stmt, nullptr);
+        const auto blob = [&](int column) {
+            const void* b = sqlite3_column_blob(st.stmt, column);
+            const int n = sqlite3_column_bytes(st.stmt, column);
+            return b != nullptr
+                       ? std::string(static_cast<const char*>(b), static_cast<std::size_t>(n))
+                       : std::string();
+        };
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+            Entry e{blob(0), std::int32_t{0}};
+            if (sqlite3_column_type(st.stmt, 1) == SQLITE_INTEGER) {
+                e.value = static_cast<std::int32_t>(sqlite3_column_int64(st.stmt, 1));
+            } else {
+                e.value = blob(2);
+            }
+            out.push_back(std::move(e));
+            rc = SQLITE_OK;
+        }
+        return rc == SQLITE_DONE || rc == SQLITE_OK ? SQLITE_OK : rc;
+    };
+    if (Impl::Patiently(list) != SQLITE_OK) {
+        impl_->Degrade("read");
+        list();
+    }
+    return out;
+}
+
 fs::path PreferenceStore::FilePath() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->path;

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
+#include <vector>
 
 namespace vp {
 
@@ -57,6 +59,13 @@ class PreferenceStore {
     // or none (a bankroll and the record of the round it pays for, say).
     void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool HasKey(std::string_view key);
+
+    // Every entry, keys in byte order (tools that show or check a store; the game never lists).
+    struct Entry {
+        std::string key;
+        std::variant<std::int32_t, std::string> value;
+    };
+    std::vector<Entry> Entries();
 
     // The file in use; empty while the store lives in memory (also after a fall-back to memory).
     std::filesystem::path FilePath() const;

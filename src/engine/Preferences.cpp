@@ -1,21 +1,14 @@
 #include "engine/Preferences.h"
 
-#include <cstdlib>
-
 #include "engine/PreferenceStore.h"
 
 namespace vp {
 
 namespace {
-// Made on first use and never destroyed, so that a write during another object's destruction at
-// exit still finds a store; the file itself is closed at exit (all writes are on disk already).
+// Made on first use. Its file is closed when the process exits; every write is on disk already.
 PreferenceStore& TheStore() {
-    static PreferenceStore* store = [] {
-        auto* s = new PreferenceStore();
-        std::atexit([] { TheStore().Close(); });
-        return s;
-    }();
-    return *store;
+    static PreferenceStore store;
+    return store;
 }
 }  // namespace
 
@@ -52,6 +45,10 @@ std::string Preferences::FilePath() {
 }
 bool Preferences::InMemory() {
     return TheStore().InMemory();
+}
+
+PreferenceStore& Preferences::Store() {
+    return TheStore();
 }
 
 }  // namespace vp

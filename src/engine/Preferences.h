@@ -9,6 +9,8 @@
 
 namespace vp {
 
+class PreferenceStore;
+
 // The preference store: string keys (case-sensitive) to 32-bit integers or strings. An absent
 // integer reads 0 and an absent string reads "". Every write is committed at once and is
 // visible to every later read. Until Open is called the store lives in memory only.
@@ -42,6 +44,9 @@ class Preferences {
     // The store file in use; "" while the store lives in memory.
     static std::string FilePath();
     static bool InMemory();
+
+    // The handle behind these functions, for tools that need more (PreferenceStore::Entries).
+    static PreferenceStore& Store();
 };
 
 }  // namespace vp

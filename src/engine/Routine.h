@@ -139,11 +139,17 @@ struct WaitUntilAwaiter {
 
 // Waits this many seconds of game time (frame durations times the time scale); the routine
 // goes on in the routine step of the first frame at or past that time, never the same frame.
-inline WaitSecondsAwaiter Wait(double seconds) { return {seconds, true}; }
+inline WaitSecondsAwaiter Wait(double seconds) {
+    return {seconds, true};
+}
 // The same in real (unscaled) seconds.
-inline WaitSecondsAwaiter WaitUnscaled(double seconds) { return {seconds, false}; }
+inline WaitSecondsAwaiter WaitUnscaled(double seconds) {
+    return {seconds, false};
+}
 // Waits until the next frame's routine step.
-inline NextFrameAwaiter NextFrame() { return {}; }
+inline NextFrameAwaiter NextFrame() {
+    return {};
+}
 // Checks the condition in every routine step from the next frame on; goes on once it holds.
 inline WaitUntilAwaiter WaitUntil(std::function<bool()> condition) {
     return {std::move(condition)};

@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -32,8 +33,8 @@ const Element* Screen::FindTemplate(std::string_view name) const {
 
 const Element& Screen::GetTemplate(std::string_view name) const {
     if (const Element* t = FindTemplate(name)) return *t;
-    throw std::runtime_error("template '" + std::string(name) + "' not found in screen '" +
-                             name_ + "'");
+    throw std::runtime_error("template '" + std::string(name) + "' not found in screen '" + name_ +
+                             "'");
 }
 
 void Screen::AddTemplate(std::string name, std::unique_ptr<Element> templ) {
@@ -132,15 +133,15 @@ class Builder {
 
     void Build(const nlohmann::json& doc) {
         if (!doc.is_object()) {
-            Problem("", "a screen file holds one JSON object, found " +
-                            std::string(doc.type_name()));
+            Problem("",
+                    "a screen file holds one JSON object, found " + std::string(doc.type_name()));
             return;
         }
         for (const auto& [key, value] : doc.items()) {
             if (key == "screen") {
                 if (!value.is_string() || value.get<std::string>() != screen_.Name())
-                    Problem("", "\"screen\" says " + value.dump() + " but the file is loaded as '" +
-                                    screen_.Name() + "'");
+                    Problem("", "\"screen\" says " + JsonExcerpt(value) +
+                                    " but the file is loaded as '" + screen_.Name() + "'");
             } else if (key != "elements" && key != "templates" && !Ignored(key)) {
                 Problem("", "unknown key \"" + key + "\"");
             }
@@ -200,7 +201,7 @@ class Builder {
             if (std::isfinite(x) && std::isfinite(y)) return Vec2{x, y};
         }
         Problem(where, std::string("\"") + key + "\" must be a pair of numbers [x, y], found " +
-                           v.dump());
+                           JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -210,21 +211,22 @@ class Builder {
             const float f = v.get<float>();
             if (std::isfinite(f)) return f;
         }
-        Problem(where, std::string("\"") + key + "\" must be a number, found " + v.dump());
+        Problem(where, std::string("\"") + key + "\" must be a number, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
     std::optional<bool> ReadBool(const nlohmann::json& v, const std::string& where,
                                  const char* key) {
         if (v.is_boolean()) return v.get<bool>();
-        Problem(where, std::string("\"") + key + "\" must be true or false, found " + v.dump());
+        Problem(where,
+                std::string("\"") + key + "\" must be true or false, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
     std::optional<std::string> ReadString(const nlohmann::json& v, const std::string& where,
                                           const char* key) {
         if (v.is_string()) return v.get<std::string>();
-        Problem(where, std::string("\"") + key + "\" must be a text, found " + v.dump());
+        Problem(where, std::string("\"") + key + "\" must be a text, found " + JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -241,9 +243,10 @@ class Builder {
             }
             if (ok) return Color{ch[0], ch[1], ch[2], ch[3]};
         }
-        Problem(where, "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
-                       "with channels 0..1, found " +
-                           v.dump());
+        Problem(where,
+                "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
+                "with channels 0..1, found " +
+                    JsonExcerpt(v));
         return std::nullopt;
     }
 
@@ -263,11 +266,13 @@ class Builder {
             for (const auto& [k, value] : v.items()) {
                 if (k == "component" || k == "handler" || k == "element") {
                     if (!value.is_string()) {
-                        Problem(where, std::string("\"") + key + "\": \"" + k + "\" must be a text");
+                        Problem(where,
+                                std::string("\"") + key + "\": \"" + k + "\" must be a text");
                         return std::nullopt;
                     }
-                    (k == "component" ? b.component : k == "handler" ? b.handler : b.element) =
-                        value.get<std::string>();
+                    (k == "component" ? b.component
+                     : k == "handler" ? b.handler
+                                      : b.element) = value.get<std::string>();
                 } else if (k == "argument") {
                     b.argument = value;
                 } else if (!Ignored(k)) {
@@ -319,14 +324,15 @@ class Builder {
                     } else if (k == "enabled" && value.is_boolean()) {
                         enabled = value.get<bool>();
                     } else if (!Ignored(k)) {
-                        Problem(where, "component key \"" + k + "\" is unknown or has the wrong "
-                                       "type (\"type\": text, \"fields\": object, \"enabled\": "
-                                       "bool)");
+                        Problem(where, "component key \"" + k +
+                                           "\" is unknown or has the wrong "
+                                           "type (\"type\": text, \"fields\": object, \"enabled\": "
+                                           "bool)");
                     }
                 }
             }
             if (type.empty()) {
-                Problem(where, "a component without a \"type\": " + item.dump());
+                Problem(where, "a component without a \"type\": " + JsonExcerpt(item));
                 continue;
             }
             std::unique_ptr<Component> c = ComponentRegistry::Create(type);
@@ -351,7 +357,7 @@ class Builder {
             return nullptr;
         }
         if (!v.is_object()) {
-            Problem(where, "an element must be an object, found " + v.dump());
+            Problem(where, "an element must be an object, found " + JsonExcerpt(v));
             return nullptr;
         }
         const auto nameIt = v.find("name");
@@ -367,10 +373,10 @@ class Builder {
 
         std::unique_ptr<Element> e;
         if (const auto use = v.find("use"); use != v.end()) {
-            const Element* t = use->is_string() ? screen_.FindTemplate(use->get<std::string>())
-                                                : nullptr;
+            const Element* t =
+                use->is_string() ? screen_.FindTemplate(use->get<std::string>()) : nullptr;
             if (t == nullptr) {
-                Problem(where, "\"use\" names no template defined above it: " + use->dump());
+                Problem(where, "\"use\" names no template defined above it: " + JsonExcerpt(*use));
             } else {
                 e = Element::Copy(*t);
                 e->SetName(name);
@@ -380,9 +386,10 @@ class Builder {
         if (const auto k = v.find("kind"); k != v.end()) {
             const auto parsed = k->is_string() ? KindFromName(k->get<std::string>()) : std::nullopt;
             if (!parsed) {
-                Problem(where, "\"kind\" must be one of plain, text, button, toggle, picture, "
-                               "choice; found " +
-                                   k->dump() + "; taken as plain");
+                Problem(where,
+                        "\"kind\" must be one of plain, text, button, toggle, picture, "
+                        "choice; found " +
+                            JsonExcerpt(*k) + "; taken as plain");
             } else if (e && *parsed != e->Kind()) {
                 Problem(where, "\"kind\" differs from the template's; the template's kind stays");
             } else {
@@ -404,7 +411,7 @@ class Builder {
                     for (const auto& p : kPresets)
                         if (p.name == value.get<std::string>()) preset = &p;
                 if (preset == nullptr) {
-                    Problem(where, "\"anchor\" is not a known preset: " + value.dump());
+                    Problem(where, "\"anchor\" is not a known preset: " + JsonExcerpt(value));
                 } else {
                     e->rect.anchorMin = preset->min;
                     e->rect.anchorMax = preset->max;
@@ -457,7 +464,8 @@ class Builder {
                 if (kind != ElementKind::Toggle) Problem(where, "\"isOn\" is for toggles");
                 if (auto b = ReadBool(value, where, "isOn")) e->SetIsOn(*b, false);
             } else if (key == "options") {
-                if (kind != ElementKind::ChoiceList) Problem(where, "\"options\" is for choice lists");
+                if (kind != ElementKind::ChoiceList)
+                    Problem(where, "\"options\" is for choice lists");
                 std::vector<std::string> options;
                 if (value.is_array()) {
                     for (const auto& o : value)
@@ -476,8 +484,9 @@ class Builder {
                 }
             } else if (key == "onClick") {
                 if (kind != ElementKind::Button)
-                    Problem(where, "\"onClick\" is for buttons (toggles and choice lists use "
-                                   "\"onValueChanged\")");
+                    Problem(where,
+                            "\"onClick\" is for buttons (toggles and choice lists use "
+                            "\"onValueChanged\")");
                 ReadBindings(value, where, "onClick", e->ClickBindings());
             } else if (key == "onValueChanged") {
                 if (kind != ElementKind::Toggle && kind != ElementKind::ChoiceList)
@@ -495,7 +504,7 @@ class Builder {
                 e->SetValue(it->get<int>(), false);
             } else {
                 Problem(where, "\"value\" must be the index of one of the options, found " +
-                                   it->dump());
+                                   JsonExcerpt(*it));
             }
         }
         // A stretched axis spans its parent unless a size says otherwise.
@@ -536,12 +545,19 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 
 std::filesystem::path ScreenLoader::Directory() {
     if (!DirectoryOverride().empty()) return DirectoryOverride();
-    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0')
-        return std::filesystem::path(env) / "screens";
+    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0') {
+        // An assets folder without screens of its own (sounds or pictures only) leaves the
+        // screens to the source tree.
+        std::error_code ec;
+        const std::filesystem::path dir = std::filesystem::path(env) / "screens";
+        if (std::filesystem::is_directory(dir, ec)) return dir;
+    }
     return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
 }
 
-void ScreenLoader::SetDirectory(std::filesystem::path dir) { DirectoryOverride() = std::move(dir); }
+void ScreenLoader::SetDirectory(std::filesystem::path dir) {
+    DirectoryOverride() = std::move(dir);
+}
 
 std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
     return Directory() / (std::string(name) + ".json");
@@ -549,7 +565,7 @@ std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
 
 std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     if (!ValidScreenName(name))
-        return ErrorScreen(name.empty() ? "invalid" : "invalid", "",
+        return ErrorScreen("invalid", "",
                            "screen name '" + std::string(name) +
                                "' is not valid (letters, digits, '_' and '-' only)");
     const std::filesystem::path file = FileFor(name);
@@ -557,21 +573,22 @@ std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(status))
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': file " + path +
-                                           " does not exist");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': file " + path + " does not exist");
     if (!std::filesystem::is_regular_file(status))
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           " is not a file");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path + " is not a file");
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxScreenFileBytes)
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           (ec ? " cannot be read" : " is too large to be a screen"));
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path +
+                               (ec ? " cannot be read" : " is too large to be a screen"));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof())
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           " cannot be read");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path + " cannot be read");
     return LoadText(name, text.str(), path);
 }
 
@@ -582,18 +599,29 @@ std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::strin
         doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         return ErrorScreen(name, sourcePath,
-                           sourcePath + ": not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                               " (" + e.what() + ")");
+                           sourcePath + ": not valid JSON at " +
+                               LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + " (" + e.what() +
+                               ")");
+    } catch (const nlohmann::json::exception& e) {
+        // A number too large for any type, and the like.
+        return ErrorScreen(name, sourcePath,
+                           sourcePath + ": not usable JSON (" + JsonExcerpt(e.what()) + ")");
     }
     if (!doc.is_object())
         return ErrorScreen(name, sourcePath, sourcePath + ": a screen file holds one JSON object");
+
     return LoadJson(name, doc, sourcePath);
 }
 
 std::unique_ptr<Screen> ScreenLoader::LoadJson(std::string_view name, const nlohmann::json& doc,
                                                const std::string& sourcePath) {
+    if (JsonDepth(doc) > kMaxJsonDepth)
+        return ErrorScreen(name, sourcePath,
+                           sourcePath + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                               " levels; not a screen");
     auto screen = std::make_unique<Screen>(std::string(name), sourcePath);
-    Builder builder(*screen, sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);
+    Builder builder(*screen,
+                    sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);
     try {
         builder.Build(doc);
     } catch (const std::exception& e) {

@@ -53,8 +53,8 @@ class Screen {
 // "ScreenError", shows the message.
 class ScreenLoader {
   public:
-    // The folder of NAME.json files: $VPOKER_ASSETS/screens when that is set, else the
-    // source tree's assets/screens.
+    // The folder of NAME.json files: $VPOKER_ASSETS/screens when that folder exists, else
+    // the source tree's assets/screens (SetDirectory overrides both).
     static std::filesystem::path Directory();
     static void SetDirectory(std::filesystem::path dir);
     static std::filesystem::path FileFor(std::string_view name);

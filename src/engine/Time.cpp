@@ -23,15 +23,33 @@ Clock& TheClock() {
 
 }  // namespace
 
-float Time::DeltaTime() { return TheClock().delta; }
-float Time::UnscaledDeltaTime() { return TheClock().unscaledDelta; }
-double Time::Elapsed() { return TheClock().elapsed; }
-double Time::UnscaledElapsed() { return TheClock().unscaledElapsed; }
-float Time::TimeScale() { return TheClock().scale; }
-void Time::SetTimeScale(float scale) { TheClock().scale = std::max(0.0f, scale); }
-std::uint64_t Time::FrameCount() { return TheClock().frames; }
-int Time::TargetFrameRate() { return TheClock().targetFrameRate; }
-void Time::SetTargetFrameRate(int framesPerSecond) { TheClock().targetFrameRate = framesPerSecond; }
+float Time::DeltaTime() {
+    return TheClock().delta;
+}
+float Time::UnscaledDeltaTime() {
+    return TheClock().unscaledDelta;
+}
+double Time::Elapsed() {
+    return TheClock().elapsed;
+}
+double Time::UnscaledElapsed() {
+    return TheClock().unscaledElapsed;
+}
+float Time::TimeScale() {
+    return TheClock().scale;
+}
+void Time::SetTimeScale(float scale) {
+    TheClock().scale = std::max(0.0f, scale);
+}
+std::uint64_t Time::FrameCount() {
+    return TheClock().frames;
+}
+int Time::TargetFrameRate() {
+    return TheClock().targetFrameRate;
+}
+void Time::SetTargetFrameRate(int framesPerSecond) {
+    TheClock().targetFrameRate = framesPerSecond;
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     Clock& c = TheClock();
@@ -43,6 +61,8 @@ void Time::BeginFrame(double unscaledDelta) {
     ++c.frames;
 }
 
-void Time::Reset() { TheClock() = Clock{}; }
+void Time::Reset() {
+    TheClock() = Clock{};
+}
 
 }  // namespace vp

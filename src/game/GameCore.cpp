@@ -41,15 +41,32 @@ T& NeedComponent(const Component& owner, std::string_view name) {
 }  // namespace
 
 void GameCore::Awake() {
-    RegisterHandler("DealButtonPressed", [this] { DealButtonPressed(); });
-    RegisterHandler("DoubleUpPressed", [this] { DoubleUpPressed(); });
-    RegisterHandler("Bet5ButtonPressed", [this] { Bet5ButtonPressed(); });
-    RegisterHandler("Bet1ButtonPressed", [this] { Bet1ButtonPressed(); });
-    RegisterHandler("CreditsButtonPressed", [this] { CreditsButtonPressed(); });
-    RegisterHandler("OptionsButtonPressed", [this] { OptionsButtonPressed(); });
-    RegisterHandler("MenuButtonPressed", [this] { MenuButtonPressed(); });
-    RegisterHandler("BuyCoinsButtonPressed", [this] { BuyCoinsButtonPressed(); });
+    RegisterHandler("DealButtonPressed", [this] {
+        if (ready_) DealButtonPressed();
+    });
+    RegisterHandler("DoubleUpPressed", [this] {
+        if (ready_) DoubleUpPressed();
+    });
+    RegisterHandler("Bet5ButtonPressed", [this] {
+        if (ready_) Bet5ButtonPressed();
+    });
+    RegisterHandler("Bet1ButtonPressed", [this] {
+        if (ready_) Bet1ButtonPressed();
+    });
+    RegisterHandler("CreditsButtonPressed", [this] {
+        if (ready_) CreditsButtonPressed();
+    });
+    RegisterHandler("OptionsButtonPressed", [this] {
+        if (ready_) OptionsButtonPressed();
+    });
+    RegisterHandler("MenuButtonPressed", [this] {
+        if (ready_) MenuButtonPressed();
+    });
+    RegisterHandler("BuyCoinsButtonPressed", [this] {
+        if (ready_) BuyCoinsButtonPressed();
+    });
     RegisterHandlerWithArgument("ChangeBetTo", [this](const nlohmann::json& bet) {
+        if (!ready_) return;
         if (bet.is_number_integer()) {
             ChangeBetTo(bet.get<int>());
         } else {
@@ -124,6 +141,8 @@ void GameCore::Start() {
 
     dealButton->SetFlag("isBlinking", true);
     androidBackButtonReleased = true;
+
+    ready_ = true;
 
     if (Preferences::GetInt("NumerOfStarts") > 7 &&
         Preferences::GetInt("ShowSessionInterstitial") == 1 &&
@@ -229,6 +248,7 @@ void GameCore::Bet5ButtonPressed() {
 }
 
 void GameCore::ChangeBetTo(int betNum) {
+    if (!ready_) return;
     PlayButtonSound();
     HideCreditsPopup();
     InstantGetCoinsFromTicker();
@@ -250,6 +270,7 @@ void GameCore::CreditsButtonPressed() {
 }
 
 void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
+    if (!ready_) return;
     if (amount < 1 || amount > std::numeric_limits<std::int32_t>::max()) {
         // The store keeps the denomination as a 32-bit number of coins.
         Log::Error("GameCore.ChangeCoinsPerBet: no denomination of " + std::to_string(amount) +
@@ -473,6 +494,7 @@ Routine GameCore::ShowMessageWithDelay(float delay) {
 void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Card card4,
                          vp::Card card5) {
     Log::Info("DebugDeal");
+    if (!ready_) return;
     if (hasDealed || !dealButton->Interactable()) {
         // A hand or a double-up is on the table; a deal now would lose its cards.
         Log::Warning("DebugDeal: a hand is being played; deal it first");
@@ -519,6 +541,9 @@ void GameCore::ResumeInterruptedRound() {
 // --- once per frame ---
 
 void GameCore::Update() {
+    // A screen whose start failed (its error is logged) stays inert rather than acting on
+    // parts it does not have.
+    if (!ready_) return;
     if (justWonCredits >= 1) {
         const TickerStep step = StepCoinTicker(Time::DeltaTime());
         if (step.replayLoopSound) PlayGameSound("win7_loop");

@@ -59,6 +59,7 @@ void GameCore::StartDoubleUpGame() {
 }
 
 void GameCore::CardPicked(UICard& pickedCard) {
+    if (!ready_) return;
     switch (CompareDoubleUp(hand[0], vp::Card(pickedCard.cardSuit, pickedCard.cardValue))) {
         case DoubleUpOutcome::Win:
             WinDoubleUp();

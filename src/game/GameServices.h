@@ -9,8 +9,8 @@
 namespace vp {
 
 // What the game screen asks of the services outside it: analytics, interstitials and the coin
-// gift. Until the app connects the real services, the quiet answer holds: events go nowhere,
-// no interstitial is ever ready and no gift is due. Nothing here ever fails.
+// gift. This base gives the quiet answers: events go nowhere, no interstitial is ever ready and
+// no gift timer runs. Nothing here ever fails.
 class GameServices {
   public:
     virtual ~GameServices() = default;
@@ -22,9 +22,22 @@ class GameServices {
     // Seconds until the coin gift is ready: 0 when it is ready, nullopt when no gift timer runs.
     virtual std::optional<std::int64_t> CoinGiftRemainingSeconds() { return std::nullopt; }
 
-    // The services in use; the quiet ones until Set is called. Set(nullptr) goes back to them.
+    // The services in use: the framework's (analytics, ads, the gift timer) unless Set says
+    // otherwise. Set(nullptr) goes back to the framework's.
     static GameServices& Get();
     static void Set(std::unique_ptr<GameServices> services);
+    // The quiet answers, for tools and tests that want no gift and no ads.
+    static std::unique_ptr<GameServices> Quiet() { return std::make_unique<GameServices>(); }
+};
+
+// The framework's services behind HLY and the coin gift timer. Until the framework has started
+// they answer as the quiet ones do; an exception of theirs is logged, never passed on.
+class FrameworkGameServices : public GameServices {
+  public:
+    void ReportEvent(std::string_view eventId) override;
+    bool IsInterstitialReady() override;
+    void ShowInterstitial(std::function<void()> onClosed) override;
+    std::optional<std::int64_t> CoinGiftRemainingSeconds() override;
 };
 
 }  // namespace vp

@@ -5,6 +5,7 @@
 #include <CLI/CLI.hpp>
 #include <vector>
 
+#include "Halyard/FrameworkConfiguration.h"
 #include "engine/Random.h"
 #include "support/ServiceHelpers.h"
 
@@ -55,6 +56,7 @@ TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
     EXPECT_EQ(Log::FilePath(), (dir / "data" / kLogFileName).string());
     EXPECT_EQ(Culture::Name(), "de-DE");
     EXPECT_EQ(Random::CurrentSeed(), 42u);
+    EXPECT_FALSE(ConfigurationFile::ActivePath().has_value());
     const int first = Random::Range(0, 1000000);
 
     // A second run with the same options sees the first run's writes and replays its draws.

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
-
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -30,18 +28,16 @@ TEST(LogTest, TheFileGetsEveryLevelWithTimeAndPrefix) {
     Log::Info("not in the file");
 
     const std::string text = ReadFile(file);
-    const std::regex line(R"(\d{4}-\d{2}-\d{2} \d{2}:\d{2}:\d{2} )");
+    const std::string stamp = "####-##-## ##:##:## ";
     const std::string expected[] = {"Testing Paytable: JACKS OR BETTER\n",
                                     "warning: INTERNET CONNECTION! RETRY INIT\n",
                                     "error: eventID must not be an empty string\n"};
     std::size_t at = 0;
     for (const std::string& e : expected) {
-        std::smatch m;
-        const std::string rest = text.substr(at);
-        ASSERT_TRUE(std::regex_search(rest, m, line)) << rest;
-        EXPECT_EQ(m.position(0), 0);
-        EXPECT_EQ(rest.substr(static_cast<std::size_t>(m.length(0)), e.size()), e);
-        at += static_cast<std::size_t>(m.length(0)) + e.size();
+        ASSERT_LE(at + stamp.size() + e.size(), text.size()) << text;
+        EXPECT_TRUE(test::HasShape(text.substr(at, stamp.size()), stamp)) << text.substr(at);
+        EXPECT_EQ(text.substr(at + stamp.size(), e.size()), e);
+        at += stamp.size() + e.size();
     }
     EXPECT_EQ(at, text.size());
 }

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include <climits>
 #include <optional>
-#include <regex>
 #include <string_view>
 #include <thread>
 
@@ -35,11 +37,17 @@ std::string Key(std::string_view a, int n, std::string_view b = {}, std::optiona
 // The files beside `store` that a set-aside left: "<name>.corrupt-YYYYMMDD-HHMMSS[-N]".
 std::vector<fs::path> SetAside(const fs::path& store) {
     std::vector<fs::path> found;
-    const std::regex name(
-        std::regex_replace(store.filename().string(), std::regex(R"(\.)"), R"(\.)") +
-        R"(\.corrupt-\d{8}-\d{6}(-\d+)?)");
+    const std::string base = store.filename().string() + ".corrupt-########-######";
     for (const auto& e : fs::directory_iterator(store.parent_path())) {
-        if (std::regex_match(e.path().filename().string(), name)) found.push_back(e.path());
+        const std::string n = e.path().filename().string();
+        // The name, the stamp, and "-N" when that stamp was taken already.
+        const bool counted =
+            n.size() > base.size() + 1 && n[base.size()] == '-' &&
+            n.find_first_not_of("0123456789", base.size() + 1) == std::string::npos;
+        if (test::HasShape(n.substr(0, base.size()), base) &&
+            (n.size() == base.size() || counted)) {
+            found.push_back(e.path());
+        }
     }
     std::sort(found.begin(), found.end());
     return found;
@@ -145,6 +153,23 @@ TEST(PreferenceStoreTest, AKeyHoldsOneValueOfOneType) {
     s.SetInt("k", 7);  // writing the other type replaces the value
     EXPECT_EQ(s.GetInt("k"), 7);
     EXPECT_EQ(s.GetString("k"), "");
+}
+
+TEST(PreferenceStoreTest, EntriesListEveryKeyInByteOrderWithItsType) {
+    PreferenceStore s;
+    EXPECT_TRUE(s.Entries().empty());
+    s.SetString("coins", "2000");
+    s.SetInt("TrainerActive", 0);
+    s.SetInt("IsSoundOn", 1);
+    s.SetString("IsSoundOn", "replaced");
+    const auto entries = s.Entries();
+    ASSERT_EQ(entries.size(), 3u);
+    EXPECT_EQ(entries[0].key, "IsSoundOn");
+    EXPECT_EQ(std::get<std::string>(entries[0].value), "replaced");
+    EXPECT_EQ(entries[1].key, "TrainerActive");
+    EXPECT_EQ(std::get<std::int32_t>(entries[1].value), 0);
+    EXPECT_EQ(entries[2].key, "coins");
+    EXPECT_EQ(std::get<std::string>(entries[2].value), "2000");
 }
 
 TEST(PreferenceStoreTest, KeysAreCaseSensitive) {
@@ -427,6 +452,57 @@ TEST(PreferenceStoreTest, AReadOnlyFileIsReadAndChangesStayInMemory) {
     });
     EXPECT_EQ(rc, 0);
     EXPECT_EQ(ReadFile(file), before);
+}
+
+TEST(PreferenceStoreTest, AFileThatFailsInUseLeavesTheRunInMemoryWithWhatItHeld) {
+    // The disk fills up mid-run: a file-size limit makes the next growth of the log fail.
+    TempDir dir;
+    const fs::path file = dir / "prefs.sqlite";
+    const int rc = test::RunInChild([&] {
+        PreferenceStore s;
+        s.Open(file);
+        for (int i = 0; i < 50; ++i) s.SetInt(Key("k", i), i);
+        std::signal(SIGXFSZ, SIG_IGN);
+        std::error_code ec;
+        const auto size =
+            std::max(fs::file_size(file, ec), fs::file_size(file.string() + "-wal", ec));
+        const rlimit limit{static_cast<rlim_t>(size), static_cast<rlim_t>(size)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 10;
+        LogCapture log;
+        s.SetString("coins", std::string(100000, '9'));  // needs new pages: fails on the file
+        if (log.Lines().size() != 1 || log.Count("in memory from now on") != 1) return 1;
+        if (!s.InMemory()) return 2;
+        if (s.GetString("coins") != std::string(100000, '9')) return 3;  // the write is kept
+        for (int i = 0; i < 50; ++i) {
+            if (s.GetInt(Key("k", i)) != i) return 4;  // and so is everything before it
+        }
+        s.SetInt("coinsPerBet", 10);
+        return log.Lines().size() == 1 && s.GetInt("coinsPerBet") == 10 ? 0 : 5;
+    });
+    ASSERT_EQ(rc, 0);
+    // Every write acknowledged before the failure is in the file.
+    PreferenceStore s;
+    s.Open(file);
+    EXPECT_FALSE(s.InMemory());
+    for (int i = 0; i < 50; ++i) EXPECT_EQ(s.GetInt(Key("k", i)), i);
+}
+
+TEST(PreferenceStoreTest, AnEntryTooLargeForTheStoreIsRefusedAlone) {
+    TempDir dir;
+    PreferenceStore s;
+    s.Open(dir / "prefs.sqlite");
+    s.SetString("coins", "2000");
+    LogCapture log;
+    // SQLite's length limit is a billion bytes; a view of that length is enough to be refused
+    // before anything is read from it.
+    const std::string small = "x";
+    const std::string_view huge(small.data(), 1'000'000'001);
+    s.SetString("big", huge);
+    EXPECT_EQ(log.Count("too large"), 1u);
+    EXPECT_FALSE(s.InMemory());
+    EXPECT_FALSE(s.HasKey("big"));
+    s.SetString("coins", "1995");
+    EXPECT_EQ(s.GetString("coins"), "1995");
 }
 
 TEST(PreferenceStoreTest, TwoHandlesInterleavedLoseNothing) {

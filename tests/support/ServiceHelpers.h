@@ -10,6 +10,7 @@
 #include <functional>
 #include <iterator>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Clock.h"
@@ -71,6 +72,17 @@ class LogCapture {
   private:
     std::vector<Line> lines_;
 };
+
+// Whether text has the shape of pattern: '#' stands for one decimal digit, any other character
+// for itself ("####-##-##" matches a date). (No std::regex: GCC 12 warns falsely inside it.)
+inline bool HasShape(std::string_view text, std::string_view pattern) {
+    if (text.size() != pattern.size()) return false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const bool digit = text[i] >= '0' && text[i] <= '9';
+        if (pattern[i] == '#' ? !digit : text[i] != pattern[i]) return false;
+    }
+    return true;
+}
 
 inline std::string ReadFile(const std::filesystem::path& p) {
     std::ifstream in(p, std::ios::binary);

@@ -137,6 +137,70 @@ class BandPass {
     double band_ = 0.0;
 };
 
+// A small hall: four damped combs in parallel, then two all-passes (the classic arrangement),
+// mixed under the dry sound. With wrap the tail runs on round the start of the buffer, for loops.
+void Reverb(Buffer& b, double wet, double decay, bool wrap = false) {
+    const int n = static_cast<int>(b.size());
+    if (n == 0) return;
+    const int combs[] = {1557, 1617, 1491, 1422};
+    const int passes[] = {225, 556};
+    // For a loop, run the buffer twice so the tail of the end reaches the start.
+    const int rounds = wrap ? 2 : 1;
+    Buffer out(b.size(), 0.0);
+    for (int c : combs) {
+        Buffer line(static_cast<std::size_t>(c), 0.0);
+        double damp = 0.0;
+        int at = 0;
+        const double feedback = std::pow(0.001, static_cast<double>(c) / (decay * kRate));
+        for (int r = 0; r < rounds; ++r)
+            for (int i = 0; i < n; ++i) {
+                const double y = line[at];
+                damp = y * 0.7 + damp * 0.3;  // highs die sooner, as in a room
+                line[at] = b[i] + damp * feedback;
+                at = (at + 1) % c;
+                if (r == rounds - 1) out[i] += y * 0.25;
+            }
+    }
+    for (int a : passes) {
+        Buffer line(static_cast<std::size_t>(a), 0.0);
+        int at = 0;
+        for (int r = 0; r < rounds; ++r) {
+            Buffer pass(out);
+            for (int i = 0; i < n; ++i) {
+                const double d = line[at];
+                const double y = -0.5 * pass[i] + d;
+                line[at] = pass[i] + 0.5 * y;
+                at = (at + 1) % a;
+                if (r == rounds - 1) out[i] = y;
+            }
+        }
+    }
+    for (int i = 0; i < n; ++i) b[i] += wet * out[i];
+}
+
+// A coin landing on a coin: the inharmonic ring of a small metal disc (its first modes), a
+// bright tick where they meet, all gone in a tenth of a second.
+void AddCoin(Buffer& out, double start, double freq, double amp, std::uint64_t seed = 1) {
+    struct Mode {
+        double ratio, gain, decay;
+    };
+    static constexpr Mode kModes[] = {
+        {1.0, 1.0, 0.09}, {2.756, 0.6, 0.05}, {5.404, 0.35, 0.03}, {8.933, 0.2, 0.018}};
+    Noise noise;
+    for (std::uint64_t i = 0; i < seed; ++i) noise.Next();
+    AddVoice(out, start, 0.3, false, [=, &noise](double t) {
+        double s = 0.0;
+        for (const Mode& m : kModes) {
+            const double f = freq * m.ratio;
+            if (f > kRate * 0.45) continue;
+            s += m.gain * std::exp(-t / m.decay) * std::sin(kTwoPi * f * t + m.ratio);
+        }
+        const double tick = 0.6 * noise.Next() * std::exp(-t / 0.0008);
+        const double tail = std::clamp((0.3 - t) / 0.05, 0.0, 1.0);
+        return amp * Attack(t, 0.0003) * tail * (s + tick);
+    });
+}
+
 // --- The clips -------------------------------------------------------------------------------
 
 // Button: a short bright tick followed by a soft falling blip.
@@ -175,23 +239,27 @@ Buffer Card() {
     return b;
 }
 
-// A single coin-up ding for each bet step.
+// Each bet step: a coin dropped into the machine, with a small ding of the credit meter.
 Buffer BetStep() {
-    Buffer b(Samples(0.26));
-    AddChime(b, 0.0, Midi(88), 1.0, 0.07);
-    AddChime(b, 0.0, Midi(95), 0.35, 0.05);
-    FadeOut(b, 0.03);
+    Buffer b(Samples(0.32));
+    AddCoin(b, 0.0, 2350.0, 1.0, 3);
+    AddCoin(b, 0.028, 2610.0, 0.45, 7);
+    AddChime(b, 0.01, Midi(88), 0.5, 0.06);
+    Reverb(b, 0.18, 0.5);
+    FadeOut(b, 0.04);
     Normalize(b, 0.6);
     return b;
 }
 
-// The last bet step: a bright two-note ring.
+// The last bet step: the coin, then a bright two-note ring.
 Buffer BetMax() {
-    Buffer b(Samples(0.62));
+    Buffer b(Samples(0.75));
+    AddCoin(b, 0.0, 2480.0, 0.8, 5);
     AddChime(b, 0.0, Midi(91), 1.0, 0.13);
     AddChime(b, 0.045, Midi(96), 0.9, 0.16);
     AddChime(b, 0.045, Midi(100), 0.35, 0.12);
-    FadeOut(b, 0.05);
+    Reverb(b, 0.22, 0.8);
+    FadeOut(b, 0.08);
     Normalize(b, 0.7);
     return b;
 }
@@ -202,7 +270,11 @@ Buffer Win3() {
     const double notes[] = {84, 88, 91, 96};
     for (int i = 0; i < 4; ++i) AddChime(b, 0.065 * i, Midi(notes[i]), 1.0, i == 3 ? 0.16 : 0.08);
     AddChime(b, 0.195, Midi(91), 0.4, 0.15);
-    FadeOut(b, 0.06);
+    // A few coins spill out with the last note.
+    for (int i = 0; i < 4; ++i)
+        AddCoin(b, 0.2 + 0.06 * i + 0.013 * (i % 2), 2300.0 + 180.0 * (i % 3), 0.35, 11 + i);
+    Reverb(b, 0.22, 0.9);
+    FadeOut(b, 0.12);
     Normalize(b, 0.75);
     return b;
 }
@@ -215,7 +287,8 @@ Buffer Win5() {
     const double chord[] = {96, 100, 103};
     for (int r = 0; r < 4; ++r)
         for (double n : chord) AddChime(b, 0.33 + 0.12 * r, Midi(n), 0.55 - 0.1 * r, 0.14);
-    FadeOut(b, 0.1);
+    Reverb(b, 0.25, 1.0);
+    FadeOut(b, 0.15);
     Normalize(b, 0.8);
     return b;
 }
@@ -231,7 +304,11 @@ Buffer Win7() {
     for (double n : {84.0, 88.0, 91.0, 96.0}) AddChime(b, t0, Midi(n), 0.7, 0.35);
     AddBrass(b, t0, Midi(60), 0.25, 1.3);
     AddBrass(b, t0, Midi(67), 0.18, 1.3);
-    FadeOut(b, 0.2);
+    // A shower of coins under the trill.
+    for (int i = 0; i < 14; ++i)
+        AddCoin(b, t0 + 0.045 * i + 0.011 * (i % 3), 2200.0 + 150.0 * (i * 7 % 5), 0.3, 20 + i);
+    Reverb(b, 0.25, 1.2);
+    FadeOut(b, 0.25);
     Normalize(b, 0.85);
     return b;
 }
@@ -245,6 +322,10 @@ Buffer Win7Loop() {
     for (int i = 0; i < 24; ++i)
         AddChime(b, step * i, Midi(pattern[i]), i % 4 == 0 ? 1.0 : 0.7, 0.09, true);
     for (int i = 0; i < 4; ++i) AddChime(b, 0.45 * i, Midi(108), 0.3, 0.05, true);
+    // Credits counting in: a coin on every other step.
+    for (int i = 0; i < 12; ++i)
+        AddCoin(b, step * 2 * i + 0.01, 2400.0 + 120.0 * (i % 3), 0.25, 40 + i);
+    Reverb(b, 0.2, 0.9, true);
     Normalize(b, 0.75);
     return b;
 }
@@ -258,30 +339,40 @@ Buffer Win8() {
     for (double n : {60.0, 64.0, 67.0, 72.0}) AddBrass(b, t0, Midi(n), 0.22, 1.05);
     for (double n : {96.0, 100.0, 103.0}) AddChime(b, t0, Midi(n), 0.6, 0.3);
     for (int i = 0; i < 6; ++i) AddChime(b, t0 + 0.1 * i, Midi(108), 0.25, 0.05);
-    FadeOut(b, 0.15);
+    Reverb(b, 0.25, 1.1);
+    FadeOut(b, 0.2);
     Normalize(b, 0.85);
     return b;
 }
 
-// Losing: a descending, slightly wobbling buzz.
+// Losing: the machine's two falling notes, muted brass with a droop on the last one.
 Buffer Lose() {
-    const double length = 0.75;
+    const double length = 1.1;
     Buffer b(Samples(length));
-    double phase1 = 0.0, phase2 = 0.0, lp = 0.0;
-    for (std::size_t i = 0; i < b.size(); ++i) {
-        const double t = static_cast<double>(i) / kRate;
-        const double f =
-            300.0 * std::pow(110.0 / 300.0, t / length) * (1.0 + 0.03 * std::sin(kTwoPi * 7.0 * t));
-        phase1 += f / kRate;
-        phase2 += f * 1.012 / kRate;
-        phase1 -= std::floor(phase1);
-        phase2 -= std::floor(phase2);
-        const double saw = (2.0 * phase1 - 1.0) + 0.7 * (2.0 * phase2 - 1.0);
-        lp += (saw - lp) * 0.18;  // one-pole low-pass keeps the buzz warm
-        const double env = Attack(t, 0.012) * std::clamp((length - t) / 0.15, 0.0, 1.0);
-        b[i] = env * lp;
+    struct Note {
+        double start, note, length, droop;
+    };
+    const Note notes[] = {{0.0, 62, 0.28, 0.0}, {0.3, 57, 0.62, 1.5}};
+    for (const Note& n : notes) {
+        double phase = 0.0, lp = 0.0;
+        const int first = Samples(n.start), count = Samples(n.length);
+        for (int i = 0; i < count && first + i < static_cast<int>(b.size()); ++i) {
+            const double t = static_cast<double>(i) / kRate;
+            // The last note sags by a semitone and a half as it dies, with a slow wobble.
+            const double bend = n.droop * std::max(0.0, t - 0.15) / n.length;
+            const double f = Midi(n.note - bend) * (1.0 + 0.006 * std::sin(kTwoPi * 5.0 * t));
+            phase += f / kRate;
+            phase -= std::floor(phase);
+            const double saw = 2.0 * phase - 1.0;
+            // A mute opening and closing: the low-pass follows the envelope.
+            const double env = Attack(t, 0.03) * std::clamp((n.length - t) / 0.12, 0.0, 1.0);
+            lp += (saw - lp) * (0.04 + 0.12 * env);
+            b[first + i] += env * lp;
+        }
     }
-    Normalize(b, 0.6);
+    Reverb(b, 0.18, 0.7);
+    FadeOut(b, 0.1);
+    Normalize(b, 0.42);  // a sustained tone sounds louder than a ring of the same peak
     return b;
 }
 
@@ -313,6 +404,35 @@ Buffer Ambient() {
         s += 0.5 * std::sin(kTwoPi * onGrid(55.0) * t);
         b[i] = s;
     }
+    // The room: a low murmur of voices and machines (noise, band-limited and slowly swelling),
+    // rendered one loop ahead so that its filters have settled when the loop starts.
+    {
+        Noise noise;
+        BandPass low, high;
+        const int n = static_cast<int>(b.size());
+        for (int r = 0; r < 2; ++r)
+            for (int i = 0; i < n; ++i) {
+                const double t = static_cast<double>(i) / kRate;
+                const double m = low.Process(noise.Next(), 420.0, 0.8) * 0.7 +
+                                 high.Process(noise.Next(), 1300.0, 1.5) * 0.25;
+                const double swell = 0.75 + 0.25 * std::sin(kTwoPi * 3 * t / length + 0.5);
+                if (r == 1) b[i] += 1.6 * m * swell;
+            }
+        // The noise itself does not repeat: cross-fade the loop's end into its start.
+        const int fade = Samples(0.25);
+        Buffer head(b.begin(), b.begin() + fade);
+        for (int i = 0; i < fade; ++i) {
+            const double w = static_cast<double>(i) / fade;
+            b[i] = head[i] * w + b[n - fade + i] * (1.0 - w);
+        }
+        b.resize(static_cast<std::size_t>(n - fade));
+    }
+    // Far off, other machines pay out now and then.
+    const double far[][2] = {{0.7, 96},  {0.78, 100}, {0.86, 103}, {3.9, 91},
+                             {3.98, 96}, {5.6, 100},  {5.68, 103}, {5.76, 108}};
+    const double loop = static_cast<double>(b.size()) / kRate;
+    for (const auto& c : far) AddChime(b, c[0] * loop / length, Midi(c[1]), 0.12, 0.12, true);
+    Reverb(b, 0.35, 1.8, true);
     Normalize(b, 0.3);
     return b;
 }

@@ -3,21 +3,27 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "engine/JsonExcerpt.h"
 #include "engine/RichText.h"
 
 namespace vp {
 
 namespace {
 
-std::string Quote(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
+std::string Quote(std::string_view text) {
+    return nlohmann::json(std::string(text))
+        .dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+}
 
-bool IsCommentKey(const std::string& key) { return key == "comment" || key.starts_with("//"); }
+bool IsCommentKey(const std::string& key) {
+    return key == "comment" || key.starts_with("//");
+}
 
 // The one key of a step that says what it does.
 std::string ActionOf(const nlohmann::json& step, std::string& problem) {
     std::string action;
     for (const auto& [key, value] : step.items()) {
-        if (IsCommentKey(key)) continue;
+        if (IsCommentKey(key) || (key == "option" && step.contains("choose"))) continue;
         if (!action.empty()) {
             problem = "a step does one thing; found both \"" + action + "\" and \"" + key + "\"";
             return {};
@@ -32,6 +38,9 @@ std::string ActionOf(const nlohmann::json& step, std::string& problem) {
 
 ScriptRunner::Report ScriptRunner::Run(const nlohmann::json& steps) {
     if (!steps.is_array()) throw std::invalid_argument("a script is a JSON list of steps");
+    if (JsonDepth(steps) > kMaxJsonDepth)
+        throw std::invalid_argument("a script nested deeper than " + std::to_string(kMaxJsonDepth) +
+                                    " levels");
     Report report;
     const bool startsWithScreen = !steps.empty() && steps[0].is_object() &&
                                   steps[0].contains("screen") && steps[0]["screen"].is_string();
@@ -56,18 +65,18 @@ ScriptRunner::Report ScriptRunner::Run(const nlohmann::json& steps) {
 
 ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
     StepOutcome out;
-    out.description = step.dump();
+    out.description = JsonExcerpt(step);
     auto fail = [&](std::string message) {
         out.ok = false;
         out.message = std::move(message);
         return out;
     };
-    if (!step.is_object()) return fail("a step is a JSON object, found " + step.dump());
+    if (!step.is_object()) return fail("a step is a JSON object, found " + JsonExcerpt(step));
     std::string problem;
     const std::string action = ActionOf(step, problem);
     if (action.empty()) return fail(problem);
     const nlohmann::json& arg = step[action];
-    out.description = action + " " + (arg.is_string() ? arg.get<std::string>() : arg.dump());
+    out.description = action + " " + (arg.is_string() ? arg.get<std::string>() : JsonExcerpt(arg));
 
     if (action == "screen") {
         if (!arg.is_string()) return fail("\"screen\" takes a screen name");
@@ -78,9 +87,24 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
     }
     if (action == "press" || action == "touch") {
         if (!arg.is_string()) return fail("\"" + action + "\" takes an element name or path");
-        const DriverResult r =
-            action == "press" ? driver_.Press(arg.get<std::string>()) : driver_.Touch(arg.get<std::string>());
+        const DriverResult r = action == "press" ? driver_.Press(arg.get<std::string>())
+                                                 : driver_.Touch(arg.get<std::string>());
         if (!r) return fail(r.message);
+        return out;
+    }
+    if (action == "choose") {
+        if (!arg.is_string()) return fail("\"choose\" takes the name or path of a choice list");
+        const auto opt = step.find("option");
+        DriverResult r;
+        if (opt != step.end() && opt->is_string()) {
+            r = driver_.Choose(arg.get<std::string>(), opt->get<std::string>());
+        } else if (opt != step.end() && opt->is_number_integer()) {
+            r = driver_.Choose(arg.get<std::string>(), opt->get<int>());
+        } else {
+            return fail("\"choose\" needs an \"option\": its text or its index");
+        }
+        if (!r) return fail(r.message);
+        out.description += " " + JsonExcerpt(*opt);
         return out;
     }
     if (action == "release") {
@@ -110,7 +134,8 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
         return out;
     }
     if (action == "frames") {
-        if (!arg.is_number_integer() || arg.get<long long>() < 0 || arg.get<long long>() > kMaxFrames)
+        if (!arg.is_number_integer() || arg.get<long long>() < 0 ||
+            arg.get<long long>() > kMaxFrames)
             return fail("\"frames\" takes a whole number from 0 to " + std::to_string(kMaxFrames));
         driver_.Frames(static_cast<int>(arg.get<long long>()));
         return out;
@@ -131,7 +156,8 @@ ScriptRunner::StepOutcome ScriptRunner::Expect(const nlohmann::json& what, StepO
     if (const auto it = what.find("screen"); it != what.end()) {
         if (!it->is_string()) return fail("\"screen\" takes a screen name");
         if (driver_.ScreenName() != it->get<std::string>())
-            return fail("screen is " + Quote(driver_.ScreenName()) + ", expected " + it->dump());
+            return fail("screen is " + Quote(driver_.ScreenName()) + ", expected " +
+                        JsonExcerpt(*it));
         if (what.size() > 1) return fail("expect a screen or an element, not both");
         return out;
     }
@@ -150,7 +176,8 @@ ScriptRunner::StepOutcome ScriptRunner::Expect(const nlohmann::json& what, StepO
             if (!value.is_string()) return fail("\"text\" takes a text");
             const std::string want = value.get<std::string>();
             if (e->Text() != want && RichText::Strip(e->Text()) != want)
-                return fail(path + " reads " + Quote(e->Text()) + ", expected " + value.dump());
+                return fail(path + " reads " + Quote(e->Text()) + ", expected " +
+                            JsonExcerpt(value));
         } else if (key == "visible" || key == "interactable") {
             if (!value.is_boolean()) return fail("\"" + key + "\" takes true or false");
             const bool have = key == "visible" ? e->ActiveInHierarchy() : e->Interactable();
@@ -172,7 +199,10 @@ std::vector<ScriptRunner::VisibleElement> ScriptRunner::VisibleElements() const 
         if (e.Parent() == nullptr) return;  // the roots
         std::string path = e.Path();
         if (e.OwnerScreen() == nullptr) path = "(surviving)/" + path;
-        out.push_back({std::move(path), std::string(KindName(e.Kind())), e.Text()});
+        std::string state;
+        if (e.Kind() == ElementKind::Toggle) state = e.IsOn() ? "on" : "off";
+        if (e.Kind() == ElementKind::ChoiceList) state = e.SelectedOption();
+        out.push_back({std::move(path), std::string(KindName(e.Kind())), e.Text(), state});
     });
     return out;
 }
@@ -185,7 +215,9 @@ std::string ScriptRunner::Format(const Report& report) {
     }
     text += "screen: " + report.screen + "\n";
     for (const VisibleElement& v : report.visible) {
-        text += "  " + v.path + " [" + v.kind + "]";
+        text += "  " + v.path + " [" + v.kind;
+        if (!v.state.empty()) text += ": " + v.state;
+        text += "]";
         if (!v.text.empty()) text += " " + Quote(v.text);
         text += "\n";
     }
@@ -196,13 +228,12 @@ std::string ScriptRunner::Format(const Report& report) {
 nlohmann::json ScriptRunner::ToJson(const Report& report) {
     nlohmann::json steps = nlohmann::json::array();
     for (const StepOutcome& s : report.steps)
-        steps.push_back({{"index", s.index},
-                         {"step", s.description},
-                         {"ok", s.ok},
-                         {"message", s.message}});
+        steps.push_back(
+            {{"index", s.index}, {"step", s.description}, {"ok", s.ok}, {"message", s.message}});
     nlohmann::json visible = nlohmann::json::array();
     for (const VisibleElement& v : report.visible)
-        visible.push_back({{"path", v.path}, {"kind", v.kind}, {"text", v.text}});
+        visible.push_back(
+            {{"path", v.path}, {"kind", v.kind}, {"text", v.text}, {"state", v.state}});
     return {{"ok", report.ok}, {"steps", steps}, {"screen", report.screen}, {"visible", visible}};
 }
 

@@ -1,5 +1,6 @@
 #include "backends/sdl/AssetFiles.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <vector>
@@ -20,10 +21,18 @@ std::vector<std::filesystem::path> Roots() {
 }  // namespace
 
 std::string FindAsset(std::string_view folder, std::string_view fileName) {
-    // Names come from screen files: keep them to one plain file name inside the folder.
-    if (fileName.empty() || fileName.find('/') != std::string_view::npos ||
-        fileName.find('\\') != std::string_view::npos || fileName == "." || fileName == "..")
+    // Names come from screen files: a relative path inside the folder ("cards/back.png"),
+    // never one that climbs out of it or starts at the root.
+    if (fileName.empty() || fileName.front() == '/' ||
+        fileName.find('\\') != std::string_view::npos ||
+        fileName.find('\0') != std::string_view::npos)
         return {};
+    for (std::size_t at = 0; at <= fileName.size();) {
+        const std::size_t end = std::min(fileName.find('/', at), fileName.size());
+        const std::string_view part = fileName.substr(at, end - at);
+        if (part.empty() || part == "." || part == "..") return {};
+        at = end + 1;
+    }
     std::error_code ec;
     for (const auto& root : Roots()) {
         const auto p = root / folder / fileName;

@@ -1,12 +1,12 @@
 #include "backends/sdl/CardSheet.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <algorithm>
 
 #include "backends/sdl/CardArt.h"
 #include "backends/sdl/Fonts.h"
+#include "backends/sdl/PngFile.h"
 
 namespace vp::sdl {
 
@@ -65,11 +65,7 @@ bool WriteCardSheet(const std::string& path, int cardWidth, int cardHeight,
             return false;
         }
     }
-    if (IMG_SavePNG(sheet.get(), path.c_str()) != 0) {
-        error = "cannot write " + path + ": " + IMG_GetError();
-        return false;
-    }
-    return true;
+    return SavePng(sheet.get(), path, error);
 }
 
 }  // namespace vp::sdl

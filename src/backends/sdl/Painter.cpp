@@ -90,8 +90,11 @@ void Painter::Fill(const Quad& q, Rgba colour) {
     const SDL_Color c = ToSdl(colour);
     if (q.IsUpright()) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
+        // Opaque, it is a plain fill: no blending to pay for.
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
         const SDL_FRect r{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
         SDL_RenderFillRectF(renderer_, &r);
+        if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
     }
     const SDL_Color cs[4] = {c, c, c, c};
@@ -107,11 +110,16 @@ void Painter::NineSlice(const Quad& q, float radius, SDL_Texture* texture, Rgba 
     const float us[4] = {0, fu, 1 - fu, 1};
     const float vs[4] = {0, fv, 1 - fv, 1};
     const float ts[4] = {0, 0.5f, 0.5f, 1};
+    // Upright, the slices meet on whole pixels: renderers then neither leave a seam between
+    // them nor blend a pixel twice.
+    const bool snap = q.IsUpright();
     SDL_Vertex v[16];
     for (int row = 0; row < 4; ++row)
         for (int col = 0; col < 4; ++col) {
             const SDL_Color c = ToSdl(Mix(top, bottom, vs[row]));
-            v[row * 4 + col] = {q.At(us[col], vs[row]), c, {ts[col], ts[row]}};
+            SDL_FPoint p = q.At(us[col], vs[row]);
+            if (snap) p = {std::round(p.x), std::round(p.y)};
+            v[row * 4 + col] = {p, c, {ts[col], ts[row]}};
         }
     int idx[54];
     int n = 0;
@@ -135,8 +143,14 @@ void Painter::FillRounded(const Quad& q, float radius, Rgba top, Rgba bottom) {
     NineSlice(q, radius, corner_.get(), top, bottom);
 }
 
-void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint) {
+void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint, bool opaque) {
     if (texture == nullptr || tint.a <= 0) return;
+    const bool copy = opaque && ToSdl(tint).a == 255;
+    SDL_SetTextureBlendMode(texture, copy ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    Draw(q, texture, tint);
+}
+
+void Painter::Draw(const Quad& q, SDL_Texture* texture, Rgba tint) {
     const SDL_Color c = ToSdl(tint);
     if (q.IsUpright()) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
@@ -150,6 +164,61 @@ void Painter::Texture(const Quad& q, SDL_Texture* texture, Rgba tint) {
     const SDL_Color cs[4] = {c, c, c, c};
     const SDL_FPoint uv[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
     Triangles(q, texture, cs, uv);
+}
+
+void Painter::Frame(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
+    int tw = 0, th = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+        Texture(q, texture, tint);
+        return;
+    }
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const float x = q.p[0].x, y = q.p[0].y;
+    const float sx = (q.p[1].x - x) / tw, sy = (q.p[3].y - y) / th;
+    // Top and bottom bands across, then the left and right ones between them.
+    const SDL_Rect parts[4] = {{0, 0, tw, band},
+                               {0, th - band, tw, band},
+                               {0, band, band, th - 2 * band},
+                               {tw - band, band, band, th - 2 * band}};
+    for (const SDL_Rect& src : parts) {
+        const SDL_FRect dst{x + src.x * sx, y + src.y * sy, src.w * sx, src.h * sy};
+        SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    }
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+}
+
+void Painter::Panel(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
+    int tw = 0, th = 0;
+    if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+        Texture(q, texture, tint);
+        return;
+    }
+    Frame(q, texture, band, tint);
+    const SDL_Color c = ToSdl(tint);
+    SDL_SetTextureBlendMode(texture, c.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+    SDL_SetTextureAlphaMod(texture, c.a);
+    const float x = q.p[0].x, y = q.p[0].y;
+    const float sx = (q.p[1].x - x) / tw, sy = (q.p[3].y - y) / th;
+    const SDL_Rect src{band, band, tw - 2 * band, th - 2 * band};
+    const SDL_FRect dst{x + band * sx, y + band * sy, src.w * sx, src.h * sy};
+    SDL_RenderCopyF(renderer_, texture, &src, &dst);
+    SDL_SetTextureColorMod(texture, 255, 255, 255);
+    SDL_SetTextureAlphaMod(texture, 255);
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+}
+
+void Painter::TextureAdd(const Quad& q, SDL_Texture* texture, float opacity) {
+    if (texture == nullptr || opacity <= 0) return;
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_ADD);
+    Draw(q, texture, Rgba{1, 1, 1, opacity});
+    SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
 }
 
 void Painter::Disc(float x, float y, float radius, Rgba colour) {

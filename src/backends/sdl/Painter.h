@@ -40,12 +40,22 @@ class Painter {
     void FillRounded(const Quad& q, float radius, Rgba colour) {
         FillRounded(q, radius, colour, colour);
     }
-    // The texture stretched over the quad, tinted by colour (white: as it is).
-    void Texture(const Quad& q, SDL_Texture* texture, Rgba tint = {1, 1, 1, 1});
+    // The texture stretched over the quad, tinted by colour (white: as it is). An opaque texture
+    // drawn at full opacity is copied rather than blended.
+    void Texture(const Quad& q, SDL_Texture* texture, Rgba tint = {1, 1, 1, 1},
+                 bool opaque = false);
+    // Only the edges of the texture, band pixels wide (of the texture and of the quad alike):
+    // a frame whose inside is empty costs only its rim.
+    void Frame(const Quad& q, SDL_Texture* texture, int band, Rgba tint);
+    // The texture with its rim (band pixels) blended and its opaque inside copied.
+    void Panel(const Quad& q, SDL_Texture* texture, int band, Rgba tint);
+    // The texture added over what is there (a glow), at this opacity.
+    void TextureAdd(const Quad& q, SDL_Texture* texture, float opacity);
     // A filled disc centred at (x, y).
     void Disc(float x, float y, float radius, Rgba colour);
 
   private:
+    void Draw(const Quad& q, SDL_Texture* texture, Rgba tint);
     void Triangles(const Quad& q, SDL_Texture* texture, const SDL_Color colours[4],
                    const SDL_FPoint uv[4]);
     void NineSlice(const Quad& q, float radius, SDL_Texture* texture, Rgba top, Rgba bottom);

@@ -8,6 +8,7 @@
 #include <type_traits>
 
 #include "backends/sdl/AssetFiles.h"
+#include "backends/sdl/BuiltinPictures.h"
 #include "engine/Log.h"
 #include "engine/RichText.h"
 
@@ -16,8 +17,11 @@ namespace vp::sdl {
 namespace {
 
 constexpr Rgba kBars = Rgba::Bytes(8, 30, 22);
-// Textures unused for this many frames are let go.
-constexpr std::uint64_t kKeepFrames = 240;
+// Textures unused for this many frames are let go: texts soon (a counting WIN text makes a new
+// one each step), the looks of pictures and keys after minutes, file pictures never.
+constexpr std::uint64_t kTextFrames = 240;
+constexpr std::uint64_t kLookFrames = 60 * 600;
+constexpr std::uint64_t kForever = ~std::uint64_t{0};
 
 Rgba ToRgba(const Color& c) {
     return {c.r, c.g, c.b, c.a};
@@ -48,6 +52,25 @@ TextAlign AlignOf(const Element& e) {
     return TextAlign::Center;
 }
 
+// The largest picture made for one element, per side: a screen file asking for more (a typo, a
+// huge scale) gets its pictures at this size, stretched, rather than gigabytes of canvas.
+constexpr int kMaxPixels = 2048;
+
+// Pixels of a length in layout units; 0 for what cannot be drawn (negative, not a number).
+int PixelsOf(float layoutUnits, float scale) {
+    const float px = layoutUnits * scale;
+    if (!std::isfinite(px) || px <= 0) return 0;
+    return static_cast<int>(std::lround(std::min(px, 1.0e6f)));
+}
+
+// Keeps a picture's size within kMaxPixels, its shape kept.
+void Fit(int& w, int& h) {
+    const int longest = std::max(w, h);
+    if (longest <= kMaxPixels) return;
+    w = std::max(1, static_cast<int>(static_cast<long long>(w) * kMaxPixels / longest));
+    h = std::max(1, static_cast<int>(static_cast<long long>(h) * kMaxPixels / longest));
+}
+
 // Cache keys, appended piece by piece (GCC 12 warns falsely on chains of string +).
 template <class... Parts>
 std::string Key(const Parts&... parts) {
@@ -74,6 +97,33 @@ std::string ColourKey(Rgba c) {
 // A blink: 1.2 pulses a second between full and faint.
 float Pulse(double seconds) {
     return 0.5f + 0.5f * static_cast<float>(std::cos(seconds * 2 * std::numbers::pi * 1.2));
+}
+
+// The picture in the colour it is drawn in, so that drawing needs no colour modulation (slow in
+// the software renderer). Straight alpha; false when the surface cannot be read.
+SurfacePtr Baked(SurfacePtr s, Rgba colour, bool& opaque) {
+    opaque = false;
+    if (!s) return s;
+    if (s->format->format != SDL_PIXELFORMAT_RGBA32)
+        s.reset(SDL_ConvertSurfaceFormat(s.get(), SDL_PIXELFORMAT_RGBA32, 0));
+    if (!s) return s;
+    const bool tint = colour.r < 1 || colour.g < 1 || colour.b < 1;
+    const int mr = static_cast<int>(std::lround(std::clamp(colour.r, 0.f, 1.f) * 256));
+    const int mg = static_cast<int>(std::lround(std::clamp(colour.g, 0.f, 1.f) * 256));
+    const int mb = static_cast<int>(std::lround(std::clamp(colour.b, 0.f, 1.f) * 256));
+    opaque = true;
+    for (int y = 0; y < s->h; ++y) {
+        auto* p = static_cast<std::uint8_t*>(s->pixels) + y * s->pitch;
+        for (int x = 0; x < s->w; ++x, p += 4) {
+            if (tint) {
+                p[0] = static_cast<std::uint8_t>(p[0] * mr >> 8);
+                p[1] = static_cast<std::uint8_t>(p[1] * mg >> 8);
+                p[2] = static_cast<std::uint8_t>(p[2] * mb >> 8);
+            }
+            opaque = opaque && p[3] == 255;
+        }
+    }
+    return s;
 }
 
 TexturePtr ToTexture(SDL_Renderer* r, SurfacePtr s) {
@@ -111,68 +161,120 @@ SDL_Texture* SceneRenderer::Lookup(const std::string& key) {
     return it->second.texture.get();
 }
 
-SDL_Texture* SceneRenderer::Remember(const std::string& key, TexturePtr texture) {
+SDL_Texture* SceneRenderer::Remember(const std::string& key, TexturePtr texture,
+                                     std::uint64_t keepFrames) {
     SDL_Texture* raw = texture.get();
-    cache_[key] = Cached{std::move(texture), frame_};
+    cache_[key] = Cached{std::move(texture), frame_, keepFrames};
     return raw;
+}
+
+SDL_Texture* SceneRenderer::RememberBaked(const std::string& key, SurfacePtr surface, Rgba colour,
+                                          bool keep) {
+    bool opaque = false;
+    surface = Baked(std::move(surface), colour, opaque);
+    SDL_Texture* t =
+        Remember(key, ToTexture(renderer_, std::move(surface)), keep ? kForever : kLookFrames);
+    if (t != nullptr && opaque) opaque_.insert(t);
+    return t;
 }
 
 void SceneRenderer::Evict() {
     if (frame_ % 60 != 0) return;
-    for (auto it = cache_.begin(); it != cache_.end();)
-        it = frame_ - it->second.lastFrame > kKeepFrames ? cache_.erase(it) : std::next(it);
+    for (auto it = texts_.begin(); it != texts_.end();)
+        it = frame_ - it->second.lastFrame > kTextFrames ? texts_.erase(it) : std::next(it);
+    for (auto it = cache_.begin(); it != cache_.end();) {
+        if (it->second.keepFrames != kForever &&
+            frame_ - it->second.lastFrame > it->second.keepFrames) {
+            opaque_.erase(it->second.texture.get());
+            it = cache_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
-SDL_Texture* SceneRenderer::TextTexture(const std::string& text, Rgba colour, float fontPixels,
-                                        int width, int height, TextAlign align) {
+const SceneRenderer::TextEntry* SceneRenderer::TextPicture(const std::string& text, Rgba colour,
+                                                           float fontPixels, int width, int height,
+                                                           TextAlign align) {
     if (width <= 0 || height <= 0 || text.empty()) return nullptr;
-    const std::string key = Key("T", width, height, std::lround(fontPixels * 4),
-                                static_cast<int>(align), ColourKey(colour), text);
-    if (SDL_Texture* t = Lookup(key)) return t;
+    if (std::max(width, height) > kMaxPixels) {
+        const float k = static_cast<float>(kMaxPixels) / std::max(width, height);
+        Fit(width, height);
+        fontPixels *= k;
+    }
+    const std::string key = Key(width, height, std::lround(fontPixels * 4), static_cast<int>(align),
+                                ColourKey(colour), text);
+    if (const auto it = texts_.find(key); it != texts_.end()) {
+        it->second.lastFrame = frame_;
+        return &it->second;
+    }
     std::vector<StyledRun> runs;
     for (const TextRun& r : RichText::Parse(text))
         runs.push_back({r.text, r.color ? ToRgba(*r.color) : colour, r.bold, r.italic});
-    return Remember(key,
-                    ToTexture(renderer_, layout_.Render(runs, {width, height, fontPixels, align})));
-}
-
-TexturePtr SceneRenderer::SpinnerTexture(int size) {
-    // Twelve rounded spokes, fading round the circle: turned by the element, it spins.
-    Canvas c(size, size);
-    const float centre = size / 2.0f;
-    for (int i = 0; i < 12; ++i) {
-        const float a = static_cast<float>(i) / 12 * 2 * std::numbers::pi_v<float>;
-        const float dx = std::sin(a), dy = -std::cos(a);
-        const float r0 = size * 0.22f, r1 = size * 0.45f, half = size * 0.045f;
-        const Rgba col{1, 1, 1, 0.15f + 0.85f * (1 - i / 12.0f)};
-        c.Fill(
-            [=](float x, float y) {
-                // Distance to the spoke's segment, less its half width.
-                const float px = x - centre, py = y - centre;
-                const float t = std::clamp(px * dx + py * dy, r0, r1);
-                return std::hypot(px - dx * t, py - dy * t) - half;
-            },
-            [col](float, float) { return col; }, 0, 0, static_cast<float>(size),
-            static_cast<float>(size));
+    TextEntry entry;
+    entry.lastFrame = frame_;
+    entry.boxWidth = width;
+    entry.boxHeight = height;
+    if (SurfacePtr box = layout_.Render(runs, {width, height, fontPixels, align})) {
+        // Only the inked part is kept: most of a text's box is air, and air costs to blend.
+        int x0 = box->w, y0 = box->h, x1 = -1, y1 = -1;
+        for (int y = 0; y < box->h; ++y) {
+            const auto* row = static_cast<const std::uint8_t*>(box->pixels) + y * box->pitch;
+            for (int x = 0; x < box->w; ++x)
+                if (row[x * 4 + 3] != 0) {
+                    x0 = std::min(x0, x);
+                    x1 = std::max(x1, x);
+                    y0 = std::min(y0, y);
+                    y1 = std::max(y1, y);
+                }
+        }
+        if (x1 >= 0) {
+            entry.ink = {x0, y0, x1 - x0 + 1, y1 - y0 + 1};
+            SurfacePtr ink(SDL_CreateRGBSurfaceWithFormat(0, entry.ink.w, entry.ink.h, 32,
+                                                          SDL_PIXELFORMAT_RGBA32));
+            if (ink) {
+                SDL_SetSurfaceBlendMode(box.get(), SDL_BLENDMODE_NONE);
+                SDL_BlitSurface(box.get(), &entry.ink, ink.get(), nullptr);
+                entry.texture = ToTexture(renderer_, std::move(ink));
+            }
+        }
     }
-    return ToTexture(renderer_, c.ToSurface());
+    return &texts_.emplace(key, std::move(entry)).first->second;
 }
 
-SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, int height) {
-    if (name.empty()) return nullptr;
+void SceneRenderer::Text(const Quad& box, const std::string& text, Rgba colour, float fontPixels,
+                         int width, int height, TextAlign align, Rgba tint) {
+    const TextEntry* t = TextPicture(text, colour, fontPixels, width, height, align);
+    if (t == nullptr || !t->texture) return;
+    const float bw = static_cast<float>(t->boxWidth), bh = static_cast<float>(t->boxHeight);
+    painter_.Texture(box.Sub(t->ink.x / bw, t->ink.y / bh, (t->ink.x + t->ink.w) / bw,
+                             (t->ink.y + t->ink.h) / bh),
+                     t->texture.get(), tint);
+}
+
+SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, int height,
+                                           Rgba colour) {
+    if (name.empty() || width <= 0 || height <= 0) return nullptr;
+    Fit(width, height);
+    const std::string tint = ColourKey(Rgba{colour.r, colour.g, colour.b, 1});
     if (CardArt::IsCardPicture(name)) {
         if (width < 4 || height < 4) return nullptr;
-        const std::string key = Key("C", width, height, name);
+        const std::string key = Key("C", width, height, tint, name);
         if (SDL_Texture* t = Lookup(key)) return t;
-        return Remember(key, ToTexture(renderer_, cardArt_.Render(name, width, height)));
+        return RememberBaked(key, cardArt_.Render(name, width, height), colour, false);
     }
-    if (name == "Spinner") {
-        const int size = std::clamp(std::max(width, height), 8, 512);
-        const std::string key = Key("S", size);
+    if (BuiltinPictures::Has(name)) {
+        if (width < 1 || height < 1) return nullptr;
+        // Smooth pictures as large as the screen are drawn at most at layout size and
+        // stretched: their light and grain need no more.
+        const float cap = std::min(1.0f, std::min(kLayoutWidth / width, kLayoutHeight / height));
+        const int w = std::max(1, static_cast<int>(width * cap));
+        const int h = std::max(1, static_cast<int>(height * cap));
+        const std::string key = Key("B", w, h, tint, name);
         if (SDL_Texture* t = Lookup(key)) return t;
-        return Remember(key, SpinnerTexture(size));
+        return RememberBaked(key, BuiltinPictures::Render(name, w, h), colour, false);
     }
-    const std::string key = Key("F", name);
+    const std::string key = Key("F", tint, name);
     if (SDL_Texture* t = Lookup(key)) return t;
     if (std::find(missingPictures_.begin(), missingPictures_.end(), name) != missingPictures_.end())
         return nullptr;
@@ -190,11 +292,11 @@ SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, i
         Log::Warning(why.append("; drawn as its colour"));
         return nullptr;
     }
-    // Kept for the run: file pictures are few and drawn often.
-    TexturePtr t = ToTexture(renderer_, std::move(s));
-    SDL_Texture* raw = t.get();
-    cache_[key] = Cached{std::move(t), ~std::uint64_t{0} >> 1};
-    return raw;
+    return RememberBaked(key, std::move(s), colour, true);
+}
+
+bool SceneRenderer::IsOpaque(SDL_Texture* texture) const {
+    return opaque_.count(texture) != 0;
 }
 
 void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double seconds) {
@@ -203,10 +305,53 @@ void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double 
     ++frame_;
     const SDL_Color bars = ToSdl(kBars);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
-    SDL_RenderClear(renderer_);
-    if (const Screen* screen = engine.CurrentScreen()) DrawTree(screen->Root(), {});
+    const Screen* screen = engine.CurrentScreen();
+    if (screen != nullptr && StartsWithOpaqueBackground(screen->Root())) {
+        // The screen paints every pixel of the layout itself: only the bars beside it need
+        // clearing.
+        const float right = viewport_.PixelX(kLayoutWidth), bottom = viewport_.PixelY(0);
+        const SDL_FRect parts[4] = {
+            {0, 0, viewport_.offsetX, viewport_.drawableHeight},
+            {right, 0, viewport_.drawableWidth - right, viewport_.drawableHeight},
+            {0, 0, viewport_.drawableWidth, viewport_.offsetY},
+            {0, bottom, viewport_.drawableWidth, viewport_.drawableHeight - bottom}};
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+        for (const SDL_FRect& r : parts)
+            if (r.w > 0 && r.h > 0) SDL_RenderFillRectF(renderer_, &r);
+        SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    } else {
+        SDL_RenderClear(renderer_);
+    }
+    if (screen != nullptr) DrawTree(screen->Root(), {});
     DrawTree(engine.Surviving(), {});
     Evict();
+}
+
+bool SceneRenderer::StartsWithOpaqueBackground(const Element& root) const {
+    // The first element in drawing order that shows anything.
+    const Element* first = nullptr;
+    std::vector<const Element*> stack{&root};
+    while (!stack.empty() && first == nullptr) {
+        const Element* e = stack.back();
+        stack.pop_back();
+        if (!e->ActiveSelf()) continue;
+        const bool shows = e->Kind() != ElementKind::Plain || !(e->GetColor() == Color{});
+        if (shows) {
+            first = e;
+            break;
+        }
+        for (std::size_t i = e->ChildCount(); i-- > 0;) stack.push_back(&e->Child(i));
+    }
+    if (first == nullptr || first->Kind() == ElementKind::Text) return false;
+    if (first->Kind() != ElementKind::Picture && first->Kind() != ElementKind::Plain) return false;
+    if (first->GetColor().a < 1.0f || first->GetFlag("isBlinking")) return false;
+    // Only a solid colour or the felt are known to be opaque before they are drawn.
+    if (!first->Picture().empty() && first->Picture() != "TableBackground") return false;
+    const Rect r = first->WorldRect();
+    const Transform2D t = first->WorldTransform();
+    const bool upright = std::abs(t.b) < 1e-4f && std::abs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
+    return upright && r.x <= 0 && r.y <= 0 && r.x + r.width >= kLayoutWidth &&
+           r.y + r.height >= kLayoutHeight;
 }
 
 void SceneRenderer::DrawTree(const Element& e, Look look) {
@@ -225,6 +370,8 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
         const Quad q = QuadOf(e);
         switch (e.Kind()) {
             case ElementKind::Plain:
+                // A container, unless it was given a colour of its own (a highlight bar).
+                if (!(e.GetColor() == Color{})) painter_.Fill(q, Shade(colour, look));
                 break;
             case ElementKind::Text:
                 DrawText(e, q, look, colour);
@@ -233,7 +380,7 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
                 DrawPicture(e, q, look);
                 break;
             case ElementKind::Button:
-                DrawButton(e, q, look, glow);
+                if (!DrawPictureButton(e, q, look)) DrawButton(e, q, look, glow);
                 break;
             case ElementKind::Toggle:
                 DrawToggle(e, q, look);
@@ -243,82 +390,127 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
                 break;
         }
     }
-    // Whatever sits on a disabled control is greyed with it.
-    if ((button || e.Kind() == ElementKind::Toggle || e.Kind() == ElementKind::ChoiceList) &&
-        !e.Interactable()) {
-        look.brightness *= 0.55f;
-        look.alpha *= 0.8f;
-    }
     for (std::size_t i = 0; i < e.ChildCount(); ++i) DrawTree(e.Child(i), look);
 }
 
 void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba colour) {
     if (e.Text().empty() || colour.a <= 0) return;
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int h = static_cast<int>(std::lround(size.y * viewport_.scale));
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int h = PixelsOf(size.y, viewport_.scale);
     const Rgba opaque{colour.r, colour.g, colour.b, 1};
-    SDL_Texture* t =
-        TextTexture(e.Text(), opaque, e.FontSize() * viewport_.scale, w, h, AlignOf(e));
-    Rgba tint{look.brightness, look.brightness, look.brightness, colour.a * look.alpha};
-    painter_.Texture(q, t, tint);
+    const Rgba tint{look.brightness, look.brightness, look.brightness, colour.a * look.alpha};
+    Text(q, e.Text(), opaque, e.FontSize() * viewport_.scale, w, h, AlignOf(e), tint);
 }
 
 void SceneRenderer::DrawPicture(const Element& e, const Quad& q, Look look) {
-    const Rgba colour = Shade(ToRgba(e.GetColor()), look);
+    const Rgba colour = ToRgba(e.GetColor());
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int h = static_cast<int>(std::lround(size.y * viewport_.scale));
-    if (SDL_Texture* t = PictureTexture(e.Picture(), w, h)) {
-        painter_.Texture(q, t, colour);
-    } else {
-        painter_.Fill(q, colour);
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int h = PixelsOf(size.y, viewport_.scale);
+    // Pictures that are only lines are drawn as lines.
+    if (const auto lines = BuiltinPictures::Lines(e.Picture(), w); !lines.empty()) {
+        for (const auto& [u, du] : lines)
+            painter_.Fill(q.Sub(u, 0, u + du, 1), Shade(colour.WithAlpha(colour.a * 0.9f), look));
+        return;
     }
+    if (SDL_Texture* t = PictureTexture(e.Picture(), w, h, colour)) {
+        // The colour is in the texture; what is left is the fade and the dimming.
+        const Rgba rest{look.brightness, look.brightness, look.brightness, colour.a * look.alpha};
+        if (const int band = BuiltinPictures::HollowBand(e.Picture(), w, h); band > 0) {
+            painter_.Frame(q, t, band, rest);
+        } else if (const int rim = BuiltinPictures::OpaqueInside(e.Picture(), w, h); rim > 0) {
+            painter_.Panel(q, t, rim, rest);
+        } else {
+            painter_.Texture(q, t, rest, IsOpaque(t));
+        }
+    } else {
+        painter_.Fill(q, Shade(colour, look));
+    }
+}
+
+bool SceneRenderer::DrawPictureButton(const Element& e, const Quad& q, Look look) {
+    // A button with a picture file of its own shows it; "Button" (or none) is the drawn key.
+    if (e.Picture().empty() || e.Picture() == "Button") return false;
+    const Vec2 size = e.Size();
+    SDL_Texture* t = PictureTexture(e.Picture(), PixelsOf(size.x, viewport_.scale),
+                                    PixelsOf(size.y, viewport_.scale));
+    if (t == nullptr) return false;
+    Rgba c = ToRgba(e.GetColor());
+    if (!e.Interactable()) c = Greyed(c);
+    if (pressed_ == &e) c = Scaled(c, 0.8f);
+    painter_.Texture(q, t, Shade(c, look));
+    return true;
+}
+
+SDL_Texture* SceneRenderer::KeyTexture(int w, int h, int lift, bool down, Rgba base) {
+    const float fh = static_cast<float>(std::min(w, h));
+    const float radius = std::min(fh * 0.24f, 22 * viewport_.scale);
+    const float border = std::max(1.5f, fh * 0.045f);
+    const std::string key = Key("K", w, h, lift, down ? 1 : 0, ColourKey(base));
+    if (SDL_Texture* t = Lookup(key)) return t;
+    // The key is drawn once per look into a picture: rim, face and gloss, and under it the
+    // shadow it casts (a pressed key sits down on its shadow).
+    Canvas c(w, h + lift);
+    const float fw = static_cast<float>(w), fhh = static_cast<float>(h);
+    const float top = down ? static_cast<float>(lift) : 0.0f;
+    if (!down) c.FillRoundRect(0, static_cast<float>(lift), fw, fhh, radius, Rgba{0, 0, 0, 0.35f});
+    c.FillRoundRect(0, top, fw, fhh, radius, Scaled(base, 0.5f));
+    const float fx = border, fy = top + border, ffw = fw - 2 * border, ffh = fhh - 2 * border;
+    const Rgba light = Mix(base, Rgba{1, 1, 1, 1}, 0.28f), dark = Scaled(base, 0.82f);
+    c.FillRoundRect(fx, fy, ffw, ffh, radius - border, [=](float, float y) {
+        return Mix(light, dark, std::clamp((y - fy) / std::max(1.0f, ffh), 0.f, 1.f));
+    });
+    const float gx = fx + ffw * 0.02f, gy = fy + ffh * 0.02f, gw = ffw * 0.96f, gh = ffh * 0.48f;
+    c.FillRoundRect(gx, gy, gw, gh, radius - border, [=](float, float y) {
+        const float t = std::clamp((y - gy) / std::max(1.0f, gh), 0.f, 1.f);
+        return Rgba{1, 1, 1, 0.22f + (0.04f - 0.22f) * t};
+    });
+    return Remember(key, ToTexture(renderer_, c.ToSurface()), kLookFrames);
+}
+
+SDL_Texture* SceneRenderer::HaloTexture(int w, int h, int spread) {
+    const std::string key = Key("H", w, h, spread);
+    if (SDL_Texture* t = Lookup(key)) return t;
+    Canvas c(w + 2 * spread, h + 2 * spread);
+    const float fh = static_cast<float>(std::min(w, h));
+    const float radius = std::min(fh * 0.24f, 22 * viewport_.scale) + spread;
+    c.FillRoundRect(0, 0, static_cast<float>(c.Width()), static_cast<float>(c.Height()), radius,
+                    Rgba::Bytes(255, 236, 140));
+    return Remember(key, ToTexture(renderer_, c.ToSurface()), kLookFrames);
 }
 
 void SceneRenderer::DrawButton(const Element& e, const Quad& q, Look look, float glow) {
     Rgba base = ToRgba(e.GetColor());
-    const float alpha = base.a;
+    const float alpha = base.a * look.alpha * (e.Interactable() ? 1.0f : 0.85f);
     const bool enabled = e.Interactable();
     const bool down = enabled && pressed_ == &e;
     if (!enabled) base = Greyed(base);
     if (down) base = Scaled(base, 0.78f);
-    if (glow > 0) base = Mix(base, Rgba{1, 1, 0.85f, base.a}, 0.35f * glow);
-    const float h = std::min(q.Height(), q.Width());
-    const float radius = std::min(h * 0.24f, 22 * viewport_.scale);
-    const float border = std::max(1.5f, h * 0.045f);
-    const float lift = down ? 0 : std::max(1.0f, h * 0.05f);
-
-    auto shade = [&](Rgba c, float a = 1) {
-        Rgba out = Shade(c, look);
-        out.a = alpha * a * look.alpha * (enabled ? 1.0f : 0.85f);
-        return out;
-    };
+    base = Scaled(base, look.brightness);
+    base.a = 1;
+    const Vec2 size = e.Size();
+    int w = PixelsOf(size.x, viewport_.scale);
+    int h = PixelsOf(size.y, viewport_.scale);
+    if (w < 2 || h < 2 || alpha <= 0) return;
+    Fit(w, h);
+    const int lift = std::max(1, static_cast<int>(std::lround(std::min(w, h) * 0.05f)));
     if (glow > 0) {
-        const float g = 0.45f * glow;
-        const Quad halo = q.Inset(-h * 0.12f);
-        painter_.FillRounded(halo, radius + h * 0.12f, shade(Rgba::Bytes(255, 236, 140), g));
+        // The blink: a warm halo around the key that breathes.
+        const int spread = std::max(2, static_cast<int>(std::lround(std::min(w, h) * 0.12f)));
+        const float su = static_cast<float>(spread) / w, sv = static_cast<float>(spread) / h;
+        painter_.Texture(q.Sub(-su, -sv, 1 + su, 1 + sv), HaloTexture(w, h, spread),
+                         Rgba{1, 1, 1, 0.45f * glow * alpha});
     }
-    // Shadow under the key, then its rim and its face.
-    Quad shadow = q;
-    for (auto& p : shadow.p) p.y += lift;
-    painter_.FillRounded(shadow, radius, shade(Rgba{0, 0, 0, 1}, 0.35f));
-    painter_.FillRounded(q, radius, shade(Scaled(base, 0.5f)));
-    const Quad face = q.Inset(border);
-    painter_.FillRounded(face, radius - border, shade(Mix(base, Rgba{1, 1, 1, 1}, 0.28f)),
-                         shade(Scaled(base, 0.82f)));
-    // A soft gloss over the upper half.
-    painter_.FillRounded(face.Sub(0.02f, 0.02f, 0.98f, 0.5f), radius - border,
-                         shade(Rgba{1, 1, 1, 1}, 0.22f), shade(Rgba{1, 1, 1, 1}, 0.04f));
+    const Quad keyQuad = q.Sub(0, 0, 1, 1 + static_cast<float>(lift) / h);
+    SDL_Texture* keyTexture = KeyTexture(w, h, lift, down, base);
+    painter_.Texture(keyQuad, keyTexture, Rgba{1, 1, 1, alpha});
+    if (glow > 0) painter_.TextureAdd(keyQuad, keyTexture, 0.3f * glow * alpha);
     if (!e.Text().empty()) {
         Rgba text = Contrast(base);
         text.a = 1;
-        const Vec2 size = e.Size();
-        SDL_Texture* t =
-            TextTexture(e.Text(), text, e.FontSize() * viewport_.scale,
-                        static_cast<int>(std::lround(size.x * viewport_.scale)),
-                        static_cast<int>(std::lround(size.y * viewport_.scale)), AlignOf(e));
-        painter_.Texture(q, t, Rgba{look.brightness, look.brightness, look.brightness, alpha});
+        Text(q, e.Text(), text, e.FontSize() * viewport_.scale, w, h, AlignOf(e),
+             Rgba{1, 1, 1, alpha});
     }
 }
 
@@ -342,17 +534,14 @@ void SceneRenderer::DrawToggle(const Element& e, const Quad& q, Look look) {
                          Shade(Rgba::Bytes(250, 250, 245), look));
     if (e.IsOn()) {
         const int px = static_cast<int>(std::lround(box));
-        SDL_Texture* tick =
-            TextTexture("\u2714", Rgba::Bytes(24, 140, 40), box * 0.9f, px, px, TextAlign::Center);
-        painter_.Texture(square, tick, Shade(Rgba{1, 1, 1, 1}, look));
+        Text(square, "\u2714", Rgba::Bytes(24, 140, 40), box * 0.9f, px, px, TextAlign::Center,
+             Shade(Rgba{1, 1, 1, 1}, look));
     }
     if (!e.Text().empty()) {
         const Vec2 size = e.Size();
-        SDL_Texture* t =
-            TextTexture(e.Text(), Contrast(base), e.FontSize() * viewport_.scale,
-                        static_cast<int>(std::lround(size.x * viewport_.scale)),
-                        static_cast<int>(std::lround(size.y * viewport_.scale)), AlignOf(e));
-        painter_.Texture(q, t, Shade(Rgba{1, 1, 1, 1}, look));
+        Text(q, e.Text(), Contrast(base), e.FontSize() * viewport_.scale,
+             PixelsOf(size.x, viewport_.scale), PixelsOf(size.y, viewport_.scale), AlignOf(e),
+             Shade(Rgba{1, 1, 1, 1}, look));
     }
 }
 
@@ -367,20 +556,19 @@ void SceneRenderer::DrawChoice(const Element& e, const Quad& q, Look look) {
                          Shade(Mix(base, Rgba{1, 1, 1, 1}, 0.15f), look),
                          Shade(Scaled(base, 0.85f), look));
     const Vec2 size = e.Size();
-    const int w = static_cast<int>(std::lround(size.x * viewport_.scale));
-    const int hp = static_cast<int>(std::lround(size.y * viewport_.scale));
+    const int w = PixelsOf(size.x, viewport_.scale);
+    const int hp = PixelsOf(size.y, viewport_.scale);
     const float arrowShare = std::min(0.3f, size.y / std::max(1.0f, size.x));
     const Rgba text = Contrast(base);
     // The chosen option, left in the box, and the arrow at its right end.
     const int textW = static_cast<int>(w * (1 - arrowShare)) - static_cast<int>(hp * 0.3f);
-    SDL_Texture* option = TextTexture(e.SelectedOption(), text, e.FontSize() * viewport_.scale,
-                                      std::max(1, textW), hp, TextAlign::Left);
     const float padU = hp * 0.3f / std::max(1, w);
-    painter_.Texture(q.Sub(padU, 0, padU + static_cast<float>(textW) / std::max(1, w), 1), option,
-                     Shade(Rgba{1, 1, 1, 1}, look));
+    Text(q.Sub(padU, 0, padU + static_cast<float>(textW) / std::max(1, w), 1), e.SelectedOption(),
+         text, e.FontSize() * viewport_.scale, std::max(1, textW), hp, TextAlign::Left,
+         Shade(Rgba{1, 1, 1, 1}, look));
     const int aw = std::max(1, static_cast<int>(w * arrowShare));
-    SDL_Texture* arrow = TextTexture("\u25BC", text, hp * 0.4f, aw, hp, TextAlign::Center);
-    painter_.Texture(q.Sub(1 - arrowShare, 0, 1, 1), arrow, Shade(Rgba{1, 1, 1, 1}, look));
+    Text(q.Sub(1 - arrowShare, 0, 1, 1), "\u25BC", text, hp * 0.4f, aw, hp, TextAlign::Center,
+         Shade(Rgba{1, 1, 1, 1}, look));
 }
 
 }  // namespace vp::sdl

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "backends/sdl/CardArt.h"
@@ -19,21 +20,23 @@ namespace vp::sdl {
 // Draws the engine's screen and its surviving objects, element by element, in drawing order
 // (parents before children, earlier siblings first). How each kind looks:
 //
-// - plain: nothing of its own (a container);
+// - plain: nothing of its own (a container), unless it was given a colour other than the
+//   default white: then a rectangle of that colour;
 // - picture: its picture tinted by its colour; without a picture, a rectangle of its colour
 //   (backgrounds, overlays, highlights). Pictures are the card faces and "CardBack" (drawn by
-//   code at the size they are shown), the built-in "Spinner", or PNG files NAME.png in the
-//   assets' pictures folder; a picture that is none of these is drawn as its colour, with one
-//   warning;
+//   code at the size they are shown), the table's built-in pictures (BuiltinPictures), or PNG
+//   files NAME.png in the assets' pictures folder; a picture that is none of these is drawn as
+//   its colour, with one warning;
 // - text: its text with the rich-text markup, wrapped and fitted to its rectangle;
-// - button: a raised, rounded key in its colour with its own text, if any; pressed it sinks, not
-//   interactable it is greyed together with everything on it;
+// - button: a raised, rounded key in its colour with its own text, if any (or its picture, when
+//   it names a file other than "Button"); pressed it sinks, not interactable it is greyed (its
+//   label is the screen's to fade: the game's text fader does);
 // - toggle: a rounded plate in its colour with a check box at its left, ticked when on;
 // - choice list: a rounded box with the chosen option and an arrow; a click opens the list.
 //
 // The animation flag "isBlinking" makes a button glow in a pulse and anything else fade in and
 // out, together with what is on it. An element's own alpha reaches only itself, as in the
-// engine's model; the dimming of a disabled button and a blink reach its whole subtree.
+// engine's model; a blink reaches its whole subtree.
 class SceneRenderer {
   public:
     SceneRenderer(SDL_Renderer* renderer, FontCache& fonts);
@@ -45,33 +48,53 @@ class SceneRenderer {
 
     // The element's rectangle on the drawable.
     Quad QuadOf(const Element& element) const;
-    // Rich text set in a box of pixels; cached while it is drawn every now and then.
-    SDL_Texture* TextTexture(const std::string& text, Rgba colour, float fontPixels, int width,
-                             int height, TextAlign align);
-    SDL_Texture* PictureTexture(const std::string& name, int width, int height);
+    // Rich text set in a box of width x height pixels and drawn over the quad of that box,
+    // tinted. Cached while it is drawn every now and then.
+    void Text(const Quad& box, const std::string& text, Rgba colour, float fontPixels, int width,
+              int height, TextAlign align, Rgba tint = {1, 1, 1, 1});
+    // A picture at width x height pixels in the given colour (white: its own colours).
+    SDL_Texture* PictureTexture(const std::string& name, int width, int height,
+                                Rgba colour = {1, 1, 1, 1});
+    // Whether a texture made here has no transparent pixel (it can then be copied, not blended).
+    bool IsOpaque(SDL_Texture* texture) const;
     Painter& GetPainter() { return painter_; }
     const Viewport& GetViewport() const { return viewport_; }
-    std::size_t CachedTextureCount() const { return cache_.size(); }
+    std::size_t CachedTextureCount() const { return cache_.size() + texts_.size(); }
 
   private:
     struct Cached {
         TexturePtr texture;
         std::uint64_t lastFrame = 0;
+        std::uint64_t keepFrames = 0;  // let go after this many frames unused
     };
+    struct TextEntry {
+        TexturePtr texture;  // the inked part only; null for a text with no ink
+        SDL_Rect ink{};      // where that part sits in the box
+        int boxWidth = 0;
+        int boxHeight = 0;
+        std::uint64_t lastFrame = 0;
+    };
+    const TextEntry* TextPicture(const std::string& text, Rgba colour, float fontPixels, int width,
+                                 int height, TextAlign align);
     struct Look {
-        float alpha = 1;       // blink fading, passed down
-        float brightness = 1;  // disabled dimming, passed down
+        float alpha = 1;  // blink fading, passed down
+        float brightness = 1;
     };
     void DrawTree(const Element& e, Look look);
+    // Whether the first thing the screen draws is an opaque picture over the whole layout.
+    bool StartsWithOpaqueBackground(const Element& root) const;
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
     void DrawPicture(const Element& e, const Quad& q, Look look);
     void DrawButton(const Element& e, const Quad& q, Look look, float glow);
+    bool DrawPictureButton(const Element& e, const Quad& q, Look look);
     void DrawToggle(const Element& e, const Quad& q, Look look);
     void DrawChoice(const Element& e, const Quad& q, Look look);
-    SDL_Texture* Remember(const std::string& key, TexturePtr texture);
+    SDL_Texture* Remember(const std::string& key, TexturePtr texture, std::uint64_t keepFrames);
+    SDL_Texture* KeyTexture(int w, int h, int lift, bool down, Rgba base);
+    SDL_Texture* HaloTexture(int w, int h, int spread);
+    SDL_Texture* RememberBaked(const std::string& key, SurfacePtr surface, Rgba colour, bool keep);
     SDL_Texture* Lookup(const std::string& key);
     void Evict();
-    TexturePtr SpinnerTexture(int size);
     Rgba Shade(Rgba c, const Look& look) const;
 
     SDL_Renderer* renderer_;
@@ -84,6 +107,8 @@ class SceneRenderer {
     std::uint64_t frame_ = 0;
     const Element* pressed_ = nullptr;
     std::unordered_map<std::string, Cached> cache_;
+    std::unordered_map<std::string, TextEntry> texts_;
+    std::unordered_set<const SDL_Texture*> opaque_;
     std::vector<std::string> missingPictures_;
 };
 

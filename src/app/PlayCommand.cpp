@@ -1,0 +1,130 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/CommandRegistry.h"
+#include "backends/sdl/Desktop.h"
+#include "engine/Screen.h"
+#include "game/GameCore.h"
+#include "variants/VariantCatalogue.h"
+
+namespace vp {
+
+namespace {
+
+struct PlayOptions {
+    std::string variant;
+    std::string screen;
+    std::string size;
+    bool software = false;
+    bool hidden = false;
+    std::string input;
+    std::string screenshot;
+    double seconds = 0;
+    CommonOptions common;
+};
+
+// "540x960" -> width and height; false when it is not that.
+bool ParseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
+    return w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
+}
+
+int Play(const PlayOptions& o) {
+    const VariantDefinition* variant = nullptr;
+    if (!o.variant.empty()) {
+        variant = VariantCatalogue::Find(o.variant);
+        if (variant == nullptr) {
+            std::fprintf(stderr, "vpoker play: unknown variant \"%s\" (see vpoker variants)\n",
+                         o.variant.c_str());
+            return 2;
+        }
+    }
+    sdl::WindowRun run;
+    if (!o.size.empty() && !ParseSize(o.size, run.width, run.height)) {
+        std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least 90x160), not %s\n",
+                     o.size.c_str());
+        return 2;
+    }
+    if (!o.input.empty()) {
+        std::ifstream in(o.input, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vpoker play: cannot read %s\n", o.input.c_str());
+            return 2;
+        }
+        run.script = nlohmann::json::parse(in, nullptr, false, true);
+        if (run.script.is_discarded()) {
+            std::fprintf(stderr, "vpoker play: %s is not valid JSON\n", o.input.c_str());
+            return 2;
+        }
+    }
+    // A chosen variant goes straight to the table; otherwise the app starts on its first
+    // screen, or on the table (with its fallback variant) while there is no first screen.
+    run.screen = o.screen;
+    if (variant != nullptr) {
+        run.screen = "game";
+    } else if (run.screen.empty() &&
+               !std::filesystem::exists(ScreenLoader::FileFor("startScreen"))) {
+        run.screen = "game";
+    }
+    run.software = o.software;
+    run.hidden = o.hidden;
+    run.screenshot = o.screenshot;
+    run.seconds = o.seconds;
+
+    ApplyCommonOptions(o.common);
+    if (variant != nullptr)
+        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+    std::string error;
+    const int status = sdl::RunWindow(run, error);
+    GameCore::CurrentPaytable.reset();
+    if (status != 0 && error.rfind("no display", 0) == 0) {
+        std::fprintf(stderr,
+                     "vpoker play: %s; it needs a desktop, or a virtual display: "
+                     "xvfb-run -a vpoker play\n",
+                     error.c_str());
+    } else if (status != 0 && !error.empty()) {
+        std::fprintf(stderr, "vpoker play: %s\n", error.c_str());
+    }
+    return status;
+}
+
+void Setup(CLI::App& app) {
+    auto o = std::make_shared<PlayOptions>();
+    auto* cmd = app.add_subcommand("play", "Play the game in a window (mouse, keyboard, sound)");
+    cmd->add_option("--variant", o->variant,
+                    "Start at the table with this variant (mode name or class name)")
+        ->type_name("NAME");
+    cmd->add_option("--screen", o->screen, "Start on this screen (default: startScreen)")
+        ->type_name("NAME");
+    cmd->add_option("--size", o->size, "Window size in points, e.g. 540x960 (default: fitted)")
+        ->type_name("WxH");
+    cmd->add_flag("--software", o->software, "Draw with SDL's software renderer");
+    cmd->add_flag("--hidden", o->hidden, "Keep the window hidden (tests)");
+    cmd->add_option("--input", o->input,
+                    "Feed synthetic mouse and key events from a JSON list of steps")
+        ->type_name("FILE");
+    cmd->add_option("--screenshot", o->screenshot, "Write the last frame as a PNG on quitting")
+        ->type_name("FILE.png");
+    cmd->add_option("--seconds", o->seconds, "Quit after this many seconds (0: never)")
+        ->type_name("S")
+        ->check(CLI::Range(0.0, 86400.0));
+    AddCommonOptions(*cmd, o->common);
+    cmd->footer(
+        "Keys: 1-5 hold, Space/Enter deal or draw, B bet one, M bet max, Escape back, "
+        "F12 screenshot.");
+    cmd->callback([o] { CommandRegistry::SetExitStatus(Play(*o)); });
+}
+
+}  // namespace
+
+VP_REGISTER_COMMAND(5, Setup);
+
+}  // namespace vp

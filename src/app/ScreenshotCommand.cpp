@@ -1,0 +1,121 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/CommandRegistry.h"
+#include "backends/headless/HeadlessDriver.h"
+#include "backends/headless/ScriptRunner.h"
+#include "backends/sdl/Desktop.h"
+#include "game/GameCore.h"
+#include "variants/VariantCatalogue.h"
+
+namespace vp {
+
+namespace {
+
+struct ScreenshotOptions {
+    std::string out;
+    std::string variant;
+    std::string script;
+    std::string screen;
+    std::string size = "720x1280";
+    CommonOptions common;
+};
+
+bool ParseSize(const std::string& text, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
+    return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
+}
+
+int Run(const ScreenshotOptions& o) {
+    const VariantDefinition* variant = nullptr;
+    if (!o.variant.empty()) {
+        variant = VariantCatalogue::Find(o.variant);
+        if (variant == nullptr) {
+            std::fprintf(stderr,
+                         "vpoker screenshot: unknown variant \"%s\" (see vpoker variants)\n",
+                         o.variant.c_str());
+            return 2;
+        }
+    }
+    int w = 0, h = 0;
+    if (!ParseSize(o.size, w, h)) {
+        std::fprintf(stderr, "vpoker screenshot: --size takes WIDTHxHEIGHT (16 to 8192), not %s\n",
+                     o.size.c_str());
+        return 2;
+    }
+    nlohmann::json steps = nlohmann::json::array();
+    if (!o.script.empty()) {
+        std::ifstream in(o.script, std::ios::binary);
+        if (!in) {
+            std::fprintf(stderr, "vpoker screenshot: cannot read %s\n", o.script.c_str());
+            return 2;
+        }
+        steps = nlohmann::json::parse(in, nullptr, false, true);
+        if (steps.is_discarded() || !steps.is_array()) {
+            std::fprintf(stderr, "vpoker screenshot: %s must hold a JSON list of steps\n",
+                         o.script.c_str());
+            return 2;
+        }
+    }
+
+    ApplyCommonOptions(o.common);
+    // A variant starts at its table, as in vpoker play.
+    std::string screen = o.screen;
+    if (variant != nullptr) {
+        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+        if (screen.empty()) screen = "game";
+    }
+    struct ResetVariant {
+        ~ResetVariant() { GameCore::CurrentPaytable.reset(); }
+    } resetVariant;
+    HeadlessDriver driver;
+    int status = 0;
+    if (!screen.empty()) steps.insert(steps.begin(), nlohmann::json{{"screen", screen}});
+    if (!steps.empty()) {
+        ScriptRunner runner(driver);
+        const ScriptRunner::Report report = runner.Run(steps);
+        if (!report.ok) {
+            // The picture is still written: it shows where the script went wrong.
+            std::fputs(ScriptRunner::Format(report).c_str(), stderr);
+            status = 1;
+        }
+    } else {
+        driver.LoadScreen(driver.GetEngine().FirstScreen());
+    }
+    std::string error;
+    if (!sdl::RenderToPng(driver.GetEngine(), w, h, o.out, error)) {
+        std::fprintf(stderr, "vpoker screenshot: %s\n", error.c_str());
+        return 1;
+    }
+    return status;
+}
+
+void Setup(CLI::App& app) {
+    auto o = std::make_shared<ScreenshotOptions>();
+    auto* cmd = app.add_subcommand(
+        "screenshot", "Draw the app offscreen, after optional script steps, into a PNG");
+    cmd->add_option("--out", o->out, "The PNG file to write")->required()->type_name("FILE.png");
+    cmd->add_option("--script", o->script, "Steps to play first (the format of vpoker script)")
+        ->type_name("FILE");
+    cmd->add_option("--variant", o->variant,
+                    "Start at the table with this variant (mode name or class name)")
+        ->type_name("NAME");
+    cmd->add_option("--screen", o->screen, "Start on this screen")->type_name("NAME");
+    cmd->add_option("--size", o->size, "Picture size in pixels (default 720x1280)")
+        ->type_name("WxH");
+    AddCommonOptions(*cmd, o->common);
+    cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
+}
+
+}  // namespace
+
+VP_REGISTER_COMMAND(25, Setup);
+
+}  // namespace vp

@@ -1,0 +1,428 @@
+#include "backends/sdl/SdlWindow.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <ctime>
+#include <filesystem>
+
+#include "backends/sdl/Keyboard.h"
+#include "backends/sdl/PngFile.h"
+#include "engine/Display.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Time.h"
+
+namespace vp::sdl {
+
+namespace {
+
+// What a press at this element lands on: the nearest button, toggle or choice list at or above
+// it (the engine routes presses the same way).
+const Element* ControlAt(const Element* hit) {
+    for (const Element* e = hit; e != nullptr; e = e->Parent()) {
+        const ElementKind k = e->Kind();
+        if (k == ElementKind::Button || k == ElementKind::Toggle || k == ElementKind::ChoiceList)
+            return e;
+    }
+    return nullptr;
+}
+
+std::string PathOf(const Element* e) {
+    if (e == nullptr) return {};
+    std::string p = e->Path();
+    p.insert(p.begin(), '/');
+    return p;
+}
+
+// Far outside the layout: where a lifted finger is.
+constexpr Vec2 kNowhere{-10000.0f, -10000.0f};
+
+}  // namespace
+
+std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& error) {
+    std::unique_ptr<SdlWindow> w(new SdlWindow());
+    w->options_ = options;
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_HIGHDPI_DISABLED, "0");
+    // Touches arrive as the mouse (SDL's default); the window never sees both.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        error = std::string("no display: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->videoStarted_ = true;
+
+    int width = options.width, height = options.height;
+    if (width <= 0 || height <= 0) {
+        SDL_Rect usable{0, 0, 540, 960};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 1000};
+        height = std::clamp(static_cast<int>(usable.h * 0.92), 480, 1280);
+        width = height * 9 / 16;
+    }
+    Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
+    if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
+    w->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                      SDL_WINDOWPOS_CENTERED, width, height, flags));
+    if (!w->window_) {
+        error = std::string("cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_SetWindowMinimumSize(w->window_.get(), 270, 480);
+    if (!options.software)
+        w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+    if (!w->renderer_)
+        w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!w->renderer_) {
+        error = std::string("cannot draw in the window: ") + SDL_GetError();
+        return nullptr;
+    }
+    w->fonts_ = std::make_unique<FontCache>();
+    w->scene_ = std::make_unique<SceneRenderer>(w->renderer_.get(), *w->fonts_);
+    w->UpdateViewport();
+    return w;
+}
+
+SdlWindow::~SdlWindow() {
+    scene_.reset();
+    fonts_.reset();
+    renderer_.reset();
+    window_.reset();
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+}
+
+void SdlWindow::UpdateViewport() {
+    int dw = 0, dh = 0, ww = 0, wh = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &dw, &dh);
+    SDL_GetWindowSize(window_.get(), &ww, &wh);
+    const float ppp = ww > 0 ? static_cast<float>(dw) / ww : 1.0f;
+    viewport_ = Viewport::Fit(static_cast<float>(dw), static_cast<float>(dh), ppp);
+    // The game sees the fitted portrait area as its screen, bars left out.
+    Display::SetPixelSize(static_cast<int>(std::lround(kLayoutWidth * viewport_.scale)),
+                          static_cast<int>(std::lround(kLayoutHeight * viewport_.scale)));
+}
+
+Vec2 SdlWindow::ToLayout(int windowX, int windowY) const {
+    return {viewport_.LayoutXFromWindow(static_cast<float>(windowX)),
+            viewport_.LayoutYFromWindow(static_cast<float>(windowY))};
+}
+
+double SdlWindow::Now() {
+    return static_cast<double>(SDL_GetPerformanceCounter()) /
+           static_cast<double>(SDL_GetPerformanceFrequency());
+}
+
+void SdlWindow::Sleep(double seconds) {
+    if (seconds <= 0) return;
+    SDL_Delay(static_cast<Uint32>(std::lround(seconds * 1000)));
+}
+
+bool SdlWindow::PumpEvents(Engine& engine) {
+    if (startedAt_ < 0) startedAt_ = Now();
+    if (quitAfter_ > 0 && Now() - startedAt_ >= quitAfter_) quitRequested_ = true;
+    RunScript(engine);
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) {
+        switch (ev.type) {
+            case SDL_QUIT:
+                quitRequested_ = true;
+                break;
+            case SDL_WINDOWEVENT:
+                switch (ev.window.event) {
+                    case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    case SDL_WINDOWEVENT_RESIZED:
+                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                        UpdateViewport();
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_GAINED:
+                        engine.SetFocus(true);
+                        break;
+                    case SDL_WINDOWEVENT_FOCUS_LOST:
+                        // A press cannot outlive the focus: let it go where it is.
+                        if (mouseDown_) MouseUp(engine, kNowhere);
+                        engine.SetFocus(false);
+                        break;
+                    default:
+                        break;
+                }
+                break;
+            case SDL_MOUSEBUTTONDOWN:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    MouseDown(engine, ToLayout(ev.button.x, ev.button.y));
+                break;
+            case SDL_MOUSEMOTION:
+                MouseMove(engine, ToLayout(ev.motion.x, ev.motion.y));
+                break;
+            case SDL_MOUSEBUTTONUP:
+                if (ev.button.button == SDL_BUTTON_LEFT)
+                    MouseUp(engine, ToLayout(ev.button.x, ev.button.y));
+                break;
+            case SDL_KEYDOWN:
+            case SDL_KEYUP:
+                Key(engine, ev.key);
+                break;
+            default:
+                break;
+        }
+    }
+    return !quitRequested_;
+}
+
+void SdlWindow::MouseDown(Engine& engine, Vec2 p) {
+    if (mouseDown_) return;
+    mouseDown_ = true;
+    if (choice_.IsOpen()) {
+        popupTookPress_ = true;
+        choice_.PointerDown(engine, p);
+        return;
+    }
+    popupTookPress_ = false;
+    const Element* control = ControlAt(engine.HitTest(p));
+    pressedPath_ = control != nullptr && control->Interactable() ? PathOf(control) : "";
+    Input::PointerDown(p);
+}
+
+void SdlWindow::MouseMove(Engine& engine, Vec2 p) {
+    (void)engine;
+    if (choice_.IsOpen() || popupTookPress_) {
+        choice_.PointerMove(p);
+        return;
+    }
+    // A finger only moves while it touches: hovering the mouse holds no card.
+    if (mouseDown_) Input::PointerMove(p);
+}
+
+void SdlWindow::MouseUp(Engine& engine, Vec2 p) {
+    if (!mouseDown_) return;
+    mouseDown_ = false;
+    if (popupTookPress_) {
+        popupTookPress_ = false;
+        choice_.PointerUp(engine, p);
+        return;
+    }
+    // A click on a choice list opens its list (the engine leaves choosing to the platform).
+    const Element* pressed = pressedPath_.empty() ? nullptr : engine.Find(pressedPath_);
+    pressedPath_.clear();
+    if (pressed != nullptr && pressed->Kind() == ElementKind::ChoiceList &&
+        pressed->Interactable() && pressed->ActiveInHierarchy() &&
+        ControlAt(engine.HitTest(p)) == pressed)
+        choice_.Open(*pressed);
+    Input::PointerUp(p);
+    // Lifted, the finger is over nothing: the next press on the same card enters it again.
+    Input::PointerMove(kNowhere);
+}
+
+void SdlWindow::Key(Engine& engine, const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    const bool down = key.type == SDL_KEYDOWN;
+    if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK) {
+        if (choice_.IsOpen()) {
+            if (down) choice_.Close();
+            return;
+        }
+        Input::SetBackKey(down);
+        return;
+    }
+    if (!down || key.repeat != 0) return;
+    if (sym == SDLK_F12) {
+        ScreenshotKey();
+        return;
+    }
+    // Keys act as taps; none while the mouse is pressed or a list is open.
+    if (mouseDown_ || choice_.IsOpen()) return;
+    const KeyAction action = ActionForKey(sym);
+    if (action == KeyAction::None) return;
+    if (const std::string why = PressForKey(engine, action); !why.empty())
+        Log::Info("key " + std::string(SDL_GetKeyName(sym)) + " does nothing now: " + why);
+}
+
+void SdlWindow::ScreenshotKey() {
+    const auto stamp = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    char name[64];
+    std::strftime(name, sizeof name, "vpoker-%Y%m%d-%H%M%S.png", std::localtime(&stamp));
+    const std::filesystem::path dir =
+        options_.screenshotKeyFolder.empty() ? "." : options_.screenshotKeyFolder;
+    pendingScreenshots_.push_back((dir / name).string());
+}
+
+void SdlWindow::Draw(const Engine& engine) {
+    const Element* pressed = nullptr;
+    if (!pressedPath_.empty() && mouseDown_) pressed = engine.Find(pressedPath_);
+    scene_->SetPressed(pressed);
+    scene_->Draw(engine, viewport_, Time::UnscaledElapsed());
+    if (choice_.IsOpen()) choice_.Draw(engine, *scene_);
+}
+
+bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
+    int w = 0, h = 0;
+    SDL_GetRendererOutputSize(renderer_.get(), &w, &h);
+    SurfacePtr s(SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!s) {
+        error = SDL_GetError();
+        return false;
+    }
+    if (SDL_RenderReadPixels(renderer_.get(), nullptr, SDL_PIXELFORMAT_RGBA32, s->pixels,
+                             s->pitch) != 0) {
+        error = std::string("cannot read the window's pixels: ") + SDL_GetError();
+        return false;
+    }
+    return SavePng(s.get(), path, error);
+}
+
+void SdlWindow::Present() {
+    // The back buffer is only defined before it is shown: screenshots are taken here.
+    for (const std::string& path : pendingScreenshots_) {
+        std::string error;
+        if (SaveScreenshot(path, error)) {
+            Log::Info("screenshot written to " + path);
+        } else {
+            Log::Error("screenshot: " + error);
+        }
+    }
+    pendingScreenshots_.clear();
+    SDL_RenderPresent(renderer_.get());
+}
+
+// --- scripted input ---
+
+std::string SdlWindow::SetScript(const nlohmann::json& steps) {
+    if (std::string why = ScriptProblem(steps); !why.empty()) return why;
+    script_.assign(steps.begin(), steps.end());
+    scriptAt_ = 0;
+    scriptWaitUntil_ = 0;
+    return {};
+}
+
+namespace {
+
+// The step's one key besides "comment"; "" when there is not exactly one.
+std::string StepKey(const nlohmann::json& step) {
+    std::string key;
+    for (const auto& [k, v] : step.items()) {
+        if (k == "comment") continue;
+        if (!key.empty()) return {};
+        key = k;
+    }
+    return key;
+}
+
+}  // namespace
+
+std::string SdlWindow::ScriptProblem(const nlohmann::json& steps) {
+    if (!steps.is_array()) return "the input script must be a JSON list of steps";
+    for (std::size_t i = 0; i < steps.size(); ++i) {
+        const nlohmann::json& s = steps[i];
+        const std::string where = "step " + std::to_string(i + 1);
+        const std::string k = s.is_object() ? StepKey(s) : "";
+        if (k.empty()) return where + " must be an object with one step (and a comment)";
+        const nlohmann::json& v = s[k];
+        if (k == "wait") {
+            if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
+                return where + ": \"wait\" takes seconds (0 to 3600)";
+        } else if (k == "press" || k == "touch") {
+            const bool point =
+                v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
+            if (!v.is_string() && !point)
+                return where + ": \"" + k + "\" takes an element name or path, or [x, y]";
+        } else if (k == "release") {
+            if (v != true) return where + ": \"release\" takes true";
+        } else if (k == "back") {
+            if (v != "press") return where + ": \"back\" takes \"press\"";
+        } else if (k == "key") {
+            if (!v.is_string() || SDL_GetKeyFromName(v.get<std::string>().c_str()) == SDLK_UNKNOWN)
+                return where + ": \"key\" takes a key name such as \"space\", \"1\" or \"m\"";
+        } else if (k == "screenshot") {
+            if (!v.is_string() || v.get<std::string>().empty())
+                return where + ": \"screenshot\" takes a file name";
+        } else if (k != "quit") {
+            return where + ": unknown step \"" + k + "\"";
+        }
+    }
+    return {};
+}
+
+bool SdlWindow::PushPointer(Engine& engine, const nlohmann::json& where, Uint32 type) {
+    Vec2 p{};
+    if (where.is_string()) {
+        const Element* e = engine.Find(where.get<std::string>());
+        if (e == nullptr || !e->ActiveInHierarchy()) {
+            Log::Error("input script: no element \"" + where.get<std::string>() +
+                       "\" shown on screen \"" + engine.CurrentScreenName() + "\"");
+            return false;
+        }
+        p = e->WorldRect().Center();
+    } else if (where.is_array()) {
+        p = {where[0].get<float>(), where[1].get<float>()};
+    } else if (scriptPointer_) {
+        p = *scriptPointer_;
+    }
+    scriptPointer_ = p;
+    SDL_Event ev{};
+    const int x = static_cast<int>(std::lround(viewport_.PixelX(p.x) / viewport_.pixelsPerPoint));
+    const int y = static_cast<int>(std::lround(viewport_.PixelY(p.y) / viewport_.pixelsPerPoint));
+    ev.type = type;
+    if (type == SDL_MOUSEMOTION) {
+        ev.motion.windowID = SDL_GetWindowID(window_.get());
+        ev.motion.state = mouseDown_ ? SDL_BUTTON_LMASK : 0;
+        ev.motion.x = x;
+        ev.motion.y = y;
+    } else {
+        ev.button.windowID = SDL_GetWindowID(window_.get());
+        ev.button.button = SDL_BUTTON_LEFT;
+        ev.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        ev.button.clicks = 1;
+        ev.button.x = x;
+        ev.button.y = y;
+    }
+    SDL_PushEvent(&ev);
+    return true;
+}
+
+void SdlWindow::PushKey(SDL_Keycode key) {
+    SDL_Event ev{};
+    ev.type = SDL_KEYDOWN;
+    ev.key.windowID = SDL_GetWindowID(window_.get());
+    ev.key.state = SDL_PRESSED;
+    ev.key.keysym.sym = key;
+    ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
+    SDL_PushEvent(&ev);
+    ev.type = SDL_KEYUP;
+    ev.key.state = SDL_RELEASED;
+    SDL_PushEvent(&ev);
+}
+
+void SdlWindow::RunScript(Engine& engine) {
+    const double now = Now();
+    while (scriptAt_ < script_.size() && now >= scriptWaitUntil_) {
+        const nlohmann::json& s = script_[scriptAt_++];
+        const std::string k = StepKey(s);
+        const nlohmann::json& v = s[k];
+        if (k == "wait") {
+            scriptWaitUntil_ = now + v.get<double>();
+        } else if (k == "press") {
+            // A tap: down and up on the spot.
+            if (PushPointer(engine, v, SDL_MOUSEBUTTONDOWN))
+                PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
+        } else if (k == "touch") {
+            // The finger lands, or slides on while it is down.
+            PushPointer(engine, v, mouseDown_ ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONDOWN);
+        } else if (k == "release") {
+            PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
+        } else if (k == "back") {
+            PushKey(SDLK_ESCAPE);
+        } else if (k == "key") {
+            PushKey(SDL_GetKeyFromName(v.get<std::string>().c_str()));
+        } else if (k == "screenshot") {
+            pendingScreenshots_.push_back(v.get<std::string>());
+        } else if (k == "quit") {
+            SDL_Event ev{};
+            ev.type = SDL_QUIT;
+            SDL_PushEvent(&ev);
+        }
+        // Input steps each take a frame of their own, as a hand would.
+        if (k != "wait" && k != "screenshot") break;
+    }
+}
+
+}  // namespace vp::sdl

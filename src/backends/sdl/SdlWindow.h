@@ -1,0 +1,102 @@
+#pragma once
+
+#include <SDL.h>
+
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "backends/sdl/ChoicePopup.h"
+#include "backends/sdl/Fonts.h"
+#include "backends/sdl/SceneRenderer.h"
+#include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/Viewport.h"
+#include "engine/Engine.h"
+
+namespace vp::sdl {
+
+// The desktop window: a resizable portrait window showing the 720 x 1280 layout scaled to fit
+// (sharp on high-DPI screens: drawn at the drawable's own pixel size), the mouse and touch as
+// the engine's pointer (a press that slides across elements enters each, as a finger does;
+// the pointer is over nothing once lifted), Escape as the back key, keyboard play, and the
+// window's close button as a clean quit.
+//
+// An input script (the window test, demos) feeds synthetic events through SDL's own event
+// queue at set times, so they take the same path as a real mouse and keyboard.
+class SdlWindow : public Backend {
+  public:
+    struct Options {
+        int width = 0;  // 0: fitted to the screen
+        int height = 0;
+        bool hidden = false;
+        bool software = false;  // SDL's software renderer instead of the accelerated one
+        std::string title = "Video Poker";
+        std::string screenshotKeyFolder;  // F12 writes screenshots here ("" = current folder)
+    };
+
+    // The window, or null with the reason (no display, no renderer).
+    static std::unique_ptr<SdlWindow> Open(const Options& options, std::string& error);
+    ~SdlWindow() override;
+
+    bool PumpEvents(Engine& engine) override;
+    void Draw(const Engine& engine) override;
+    void Present() override;
+    double Now() override;
+    void Sleep(double seconds) override;
+
+    // Script steps, in the words of `vpoker script`: {"press": PATH or [x, y]} (a tap; layout
+    // units), {"touch": ...} (the finger lands, or slides there while down), {"release": true},
+    // {"back": "press"}, {"key": "space"} (an SDL key name), {"wait": seconds},
+    // {"screenshot": "file.png"} (the next frame), {"quit": true}; a step may carry a
+    // "comment". Empty when the script is sound, else why not.
+    std::string SetScript(const nlohmann::json& steps);
+    // What is wrong with a script, "" when nothing.
+    static std::string ScriptProblem(const nlohmann::json& steps);
+    bool ScriptDone() const { return scriptAt_ >= script_.size(); }
+    // Quits by itself this many seconds after the first frame (0: never).
+    void SetQuitAfter(double seconds) { quitAfter_ = seconds; }
+
+    // The last drawn frame as a PNG (call after Draw).
+    bool SaveScreenshot(const std::string& path, std::string& error);
+    const Viewport& GetViewport() const { return viewport_; }
+    SDL_Window* Window() const { return window_.get(); }
+
+  private:
+    SdlWindow() = default;
+    void UpdateViewport();
+    Vec2 ToLayout(int windowX, int windowY) const;
+    void MouseDown(Engine& engine, Vec2 p);
+    void MouseMove(Engine& engine, Vec2 p);
+    void MouseUp(Engine& engine, Vec2 p);
+    void Key(Engine& engine, const SDL_KeyboardEvent& key);
+    void RunScript(Engine& engine);
+    void PushKey(SDL_Keycode key);
+    bool PushPointer(Engine& engine, const nlohmann::json& where, Uint32 type);
+    void ScreenshotKey();
+
+    WindowPtr window_;
+    RendererPtr renderer_;
+    std::unique_ptr<FontCache> fonts_;
+    std::unique_ptr<SceneRenderer> scene_;
+    ChoicePopup choice_;
+    Viewport viewport_;
+    Options options_;
+    bool videoStarted_ = false;
+
+    bool mouseDown_ = false;
+    std::string pressedPath_;      // the control the press landed on ("" for none)
+    bool popupTookPress_ = false;  // the press went to the open choice list
+
+    std::vector<nlohmann::json> script_;
+    std::size_t scriptAt_ = 0;
+    double scriptWaitUntil_ = 0;
+    std::vector<std::string> pendingScreenshots_;
+    bool quitRequested_ = false;
+    double quitAfter_ = 0;
+    double startedAt_ = -1;
+    std::optional<Vec2> scriptPointer_;
+};
+
+}  // namespace vp::sdl

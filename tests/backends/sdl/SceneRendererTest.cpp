@@ -1,0 +1,174 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "backends/headless/HeadlessDriver.h"
+#include "backends/sdl/Offscreen.h"
+#include "engine/Screen.h"
+
+namespace vp::sdl {
+namespace {
+
+// Every element kind, drawn offscreen at the layout's own size: pixel (x, 1280 - y) is
+// layout (x, y).
+constexpr const char* kKinds = R"({
+  "elements": [
+    {"name": "Bg", "kind": "picture", "anchor": "stretch", "color": "#202020",
+     "blocksPointer": false},
+    {"name": "Container", "anchor": "bottomLeft", "position": [360, 1000], "size": [720, 200]},
+    {"name": "Box", "anchor": "bottomLeft", "position": [100, 1180], "size": [100, 100],
+     "color": "#ff0000"},
+    {"name": "Missing", "kind": "picture", "picture": "NoSuchPicture", "anchor": "bottomLeft",
+     "position": [300, 1180], "size": [100, 100], "color": "#00ff00"},
+    {"name": "Hidden", "kind": "picture", "anchor": "bottomLeft", "position": [500, 1180],
+     "size": [100, 100], "color": "#ff00ff", "active": false},
+    {"name": "Faded", "kind": "picture", "anchor": "bottomLeft", "position": [620, 1180],
+     "size": [100, 100], "color": "#ffffff80"},
+    {"name": "Enabled", "kind": "button", "anchor": "bottomLeft", "position": [180, 800],
+     "size": [300, 120], "color": "#e08000"},
+    {"name": "Disabled", "kind": "button", "anchor": "bottomLeft", "position": [540, 800],
+     "size": [300, 120], "color": "#e08000", "interactable": false,
+     "children": [{"name": "Label", "kind": "text", "anchor": "stretch", "text": "OFF",
+                   "color": "#ffffff", "fontSize": 40}]},
+    {"name": "Blink", "kind": "button", "anchor": "bottomLeft", "position": [360, 560],
+     "size": [300, 120], "color": "#208040", "flags": {"isBlinking": true}},
+    {"name": "Rich", "kind": "text", "anchor": "bottomLeft", "position": [360, 380],
+     "size": [600, 80], "fontSize": 60,
+     "text": "<color=#ff0000>RED</color> <color=#0000ff>BLUE</color>"},
+    {"name": "Turned", "kind": "picture", "anchor": "bottomLeft", "position": [360, 200],
+     "size": [200, 30], "rotation": 90, "color": "#ffff00"},
+    {"name": "Card", "kind": "picture", "picture": "HeartAce", "anchor": "bottomLeft",
+     "position": [600, 200], "size": [130, 182]}
+  ]
+})";
+
+class SceneRendererTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        driver.GetEngine().SetScreen(ScreenLoader::LoadText("kinds", kKinds, "kinds.json"));
+        driver.Frames(1);
+    }
+    void Draw(double seconds = 0) { target.Render(driver.GetEngine(), seconds); }
+    SDL_Color At(float layoutX, float layoutY) const {
+        SDL_Surface* s = target.Surface();
+        const int x = static_cast<int>(layoutX), y = static_cast<int>(1280 - layoutY);
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        SDL_Color c{};
+        SDL_GetRGBA(*reinterpret_cast<const Uint32*>(p), s->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    static int Saturation(SDL_Color c) {
+        return std::max({c.r, c.g, c.b}) - std::min({c.r, c.g, c.b});
+    }
+    int Count(float x0, float y0, float x1, float y1, bool (*pred)(SDL_Color)) const {
+        int n = 0;
+        for (float y = y0; y < y1; y += 1)
+            for (float x = x0; x < x1; x += 1) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+    HeadlessDriver driver;
+    Offscreen target{720, 1280};
+};
+
+TEST_F(SceneRendererTest, DrawsEachKindAsItsLookSays) {
+    ASSERT_TRUE(target.Ok());
+    Draw();
+    const SDL_Color bg = At(360, 1100);
+    EXPECT_EQ(bg.r, 0x20) << "a plain container draws nothing of its own";
+    EXPECT_EQ(At(100, 1180).r, 255) << "a coloured plain element is a rectangle";
+    EXPECT_EQ(At(300, 1180).g, 255) << "a missing picture falls back to its colour";
+    EXPECT_EQ(At(500, 1180).r, 0x20) << "hidden elements are not drawn";
+    EXPECT_NEAR(At(620, 1180).r, 0x20 + (255 - 0x20) * 0x80 / 255, 3) << "opacity blends";
+
+    // A disabled key is greyed.
+    const SDL_Color on = At(180, 800), off = At(540, 800);
+    EXPECT_GT(Saturation(on), 120);
+    EXPECT_LT(Saturation(off), Saturation(on) / 2);
+
+    // Markup colours reach their runs.
+    EXPECT_GT(Count(60, 340, 660, 420, [](SDL_Color c) { return c.r > 200 && c.b < 60; }), 100);
+    EXPECT_GT(Count(60, 340, 660, 420, [](SDL_Color c) { return c.b > 200 && c.r < 60; }), 100);
+
+    // Turned by 90 degrees the bar stands upright.
+    EXPECT_GT(At(360, 270).r, 200);
+    EXPECT_LT(At(430, 200).r, 100);
+
+    // A card face: white with red ink.
+    EXPECT_GT(At(600, 150).r, 230);
+    EXPECT_GT(Count(540, 120, 660, 280, [](SDL_Color c) { return c.r > 180 && c.g < 60; }), 200);
+}
+
+TEST_F(SceneRendererTest, ABlinkingKeyPulsesAndAPressedOneSinks) {
+    auto glowAround = [this] {
+        // The halo sits just outside the key.
+        return Count(205, 495, 515, 502, [](SDL_Color c) { return c.r > 80 && c.g > 80; });
+    };
+    Draw(0.0);  // the pulse at its height
+    const int bright = glowAround();
+    Draw(1 / 2.4);  // half a pulse later
+    const int faint = glowAround();
+    EXPECT_GT(bright, faint + 100);
+
+    const SDL_Color up = At(180, 845);
+    target.Scene().SetPressed(driver.Find("Enabled"));
+    Draw();
+    const SDL_Color down = At(180, 845);
+    EXPECT_LT(down.r + down.g, up.r + up.g) << "a pressed key is darker";
+}
+
+TEST_F(SceneRendererTest, TexturesOfPassingTextsAreLetGo) {
+    Draw();
+    const std::size_t settled = target.Scene().CachedTextureCount();
+    Element* rich = driver.Find("Rich");
+    Element& root = driver.GetEngine().CurrentScreen()->Root();
+    for (std::size_t i = 0; i < root.ChildCount(); ++i)
+        root.Child(i).SetActive(&root.Child(i) == rich);  // only the text costs a frame
+    rich->SetFontSize(16);
+    rich->rect.sizeDelta = {160, 24};
+    for (int i = 0; i < 600; ++i) {
+        rich->SetText("WIN " + std::to_string(i));
+        Draw(i / 60.0);
+    }
+    EXPECT_LT(target.Scene().CachedTextureCount(), settled + 300);
+}
+
+TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredBetweenBars) {
+    Offscreen wide(1000, 1280);
+    for (int i = 0; i < 2; ++i) wide.Render(driver.GetEngine(), i);
+    auto at = [&](int x, int y) {
+        SDL_Surface* s = wide.Surface();
+        SDL_Color c{};
+        SDL_GetRGBA(static_cast<const Uint32*>(s->pixels)[y * s->pitch / 4 + x], s->format, &c.r,
+                    &c.g, &c.b, &c.a);
+        return c;
+    };
+    EXPECT_EQ(at(40, 640).g, 30) << "a bar";
+    EXPECT_EQ(at(960, 640).g, 30) << "a bar";
+    EXPECT_EQ(at(140 + 100, 100).r, 255) << "the red box, moved by the bar's width";
+}
+
+TEST(SceneRendererSizes, ElementsOfAbsurdSizeAreDrawnWithinBoundsOrNotAtAll) {
+    // A typo in a screen file must not ask for gigabytes of picture.
+    constexpr const char* kHuge = R"({
+      "elements": [
+        {"name": "Card", "kind": "picture", "picture": "SpadeAce", "size": [1e9, 1e9]},
+        {"name": "Felt", "kind": "picture", "picture": "TableBackground", "size": [90000, 10]},
+        {"name": "Key", "kind": "button", "size": [100000, 80], "color": "#e08000"},
+        {"name": "Words", "kind": "text", "size": [200000, 60], "text": "WIN", "fontSize": 5000},
+        {"name": "Flat", "kind": "picture", "size": [-50, 20], "color": "#ff0000"}
+      ]
+    })";
+    HeadlessDriver driver;
+    driver.GetEngine().SetScreen(ScreenLoader::LoadText("huge", kHuge, "huge.json"));
+    driver.Frames(1);
+    Offscreen target(360, 640);
+    target.Render(driver.GetEngine(), 0);
+    target.Render(driver.GetEngine(), 0.5);
+    SUCCEED();
+}
+
+}  // namespace
+}  // namespace vp::sdl

@@ -1,0 +1,204 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "support/RunCommand.h"
+
+namespace vp::sdl {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool HaveXvfb() {
+    return test::RunCommand("command -v xvfb-run >/dev/null 2>&1").status == 0;
+}
+
+struct Picture {
+    SDL_Surface* s = nullptr;
+    explicit Picture(const std::string& path) {
+        if (SDL_Surface* raw = IMG_Load(path.c_str())) {
+            s = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGBA32, 0);
+            SDL_FreeSurface(raw);
+        }
+    }
+    ~Picture() { SDL_FreeSurface(s); }
+    Picture(const Picture&) = delete;
+    Picture& operator=(const Picture&) = delete;
+    SDL_Color At(int x, int y) const {
+        const auto* p = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch + x * 4;
+        return {p[0], p[1], p[2], p[3]};
+    }
+    template <class Pred>
+    int Count(int x0, int y0, int x1, int y1, Pred pred) const {
+        int n = 0;
+        for (int y = y0; y < y1; ++y)
+            for (int x = x0; x < x1; ++x) n += pred(At(x, y)) ? 1 : 0;
+        return n;
+    }
+};
+
+// The real program in a window on a virtual display, driven by synthetic mouse input through
+// SDL's event queue; the test reads the pixels of what it drew.
+class WindowTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        dir = fs::path(::testing::TempDir()) / ("vpoker_window_" + std::to_string(::getpid()));
+        fs::create_directories(dir);
+    }
+    void TearDown() override {
+        std::error_code ec;
+        if (!dir.empty()) fs::remove_all(dir, ec);
+    }
+    // The program as a player starts it; with testScreens its screens are this test's own.
+    test::CommandResult Play(const std::string& script, const std::string& extra = "",
+                             bool testScreens = false) {
+        const fs::path scriptFile = dir / "script.json";
+        std::ofstream(scriptFile) << script;
+        const std::string assets =
+            (fs::path(VPOKER_SOURCE_ASSETS).parent_path() / "tests/backends/sdl/data").string();
+        const std::string env = testScreens ? "VPOKER_ASSETS='" + assets + "' " : "";
+        return test::RunCommand("cd '" + dir.string() + "' && " + env +
+                                "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + test::Vpoker() +
+                                " play --size 360x640" + " --data-dir '" + (dir / "data").string() +
+                                "' --input '" + scriptFile.string() + "' " + extra + " 2>&1");
+    }
+    fs::path dir;
+};
+
+bool Red(SDL_Color c) {
+    return c.r > 170 && c.g < 70 && c.b < 80;
+}
+bool TickGreen(SDL_Color c) {
+    return c.g > 110 && c.r < 70 && c.b < 80;
+}
+
+TEST_F(WindowTest, MouseClicksReachTheControlsAndTheWindowShowsThem) {
+    // The layout is drawn at half size: layout (x, y) is pixel (x / 2, (1280 - y) / 2).
+    const auto r = Play(R"([
+      {"wait": 0.5}, {"screenshot": "before.png"}, {"wait": 0.2},
+      {"press": "Panel"}, {"wait": 0.2},
+      {"press": "Speed"}, {"wait": 0.2},
+      {"press": [530, 270], "comment": "the third row of the open list"}, {"wait": 0.3},
+      {"quit": true}
+    ])",
+                        "--screen windowtest --screenshot after.png", true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Picture before((dir / "before.png").string()), after((dir / "after.png").string());
+    ASSERT_NE(before.s, nullptr) << r.out;
+    ASSERT_NE(after.s, nullptr) << r.out;
+    ASSERT_EQ(after.s->w, 360);
+    ASSERT_EQ(after.s->h, 640);
+
+    // The heart ace: a white card with red ink.
+    EXPECT_GT(after.Count(30, 100, 130, 240, Red), 300);
+    EXPECT_GT(after.Count(30, 100, 130, 240, [](SDL_Color c) { return c.r > 235 && c.g > 235; }),
+              5000);
+    // The toggle's box is empty before the click and ticked after it.
+    EXPECT_EQ(before.Count(30, 358, 55, 383, TickGreen), 0);
+    EXPECT_GT(after.Count(30, 358, 55, 383, TickGreen), 20);
+    // The choice list shows another option after one was chosen from its list.
+    int changed = 0;
+    for (int y = 350; y < 390; ++y)
+        for (int x = 200; x < 300; ++x) {
+            const SDL_Color a = before.At(x, y), b = after.At(x, y);
+            changed += std::abs(a.r - b.r) + std::abs(a.g - b.g) > 120 ? 1 : 0;
+        }
+    EXPECT_GT(changed, 40);
+    // The disabled button is grey, not its own orange.
+    const SDL_Color key = after.At(100, 515);
+    EXPECT_LT(std::max({key.r, key.g, key.b}) - std::min({key.r, key.g, key.b}), 70)
+        << int(key.r) << "," << int(key.g) << "," << int(key.b);
+}
+
+// Layout rectangle (centre, size) -> pixel box of the half-size window.
+struct Box {
+    int x0, y0, x1, y1;
+};
+Box Half(float cx, float cy, float w, float h) {
+    return {static_cast<int>((cx - w / 2) / 2), static_cast<int>((1280 - (cy + h / 2)) / 2),
+            static_cast<int>((cx + w / 2) / 2), static_cast<int>((1280 - (cy - h / 2)) / 2)};
+}
+
+// After one round: the five cards face up, a result in the status line, and the holds the
+// player made shown over exactly those cards.
+void ExpectPlayedRound(const Picture& p, const std::string& log) {
+    ASSERT_NE(p.s, nullptr) << log;
+    for (int i = 0; i < 5; ++i) {
+        const Box card = Half(76 + 142.0f * i, 520, 130, 182);
+        const int area = (card.x1 - card.x0) * (card.y1 - card.y0);
+        const int white = p.Count(card.x0, card.y0, card.x1, card.y1,
+                                  [](SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 215; });
+        EXPECT_GT(white, area / 2) << "card " << i + 1 << " is not face up\n" << log;
+        // The HOLD mark sits just above the card: yellow ink on the blue felt.
+        const int yellow = p.Count(card.x0, card.y0 - 24, card.x1, card.y0, [](SDL_Color c) {
+            return c.r > 120 && c.g > 100 && c.r > c.b + 40;
+        });
+        if (i < 2) {
+            EXPECT_GT(yellow, 8) << "card " << i + 1 << " should be held\n" << log;
+        } else {
+            EXPECT_EQ(yellow, 0) << "card " << i + 1 << " should not be held\n" << log;
+        }
+    }
+    const Box status = Half(360, 738, 700, 44);
+    EXPECT_GT(p.Count(status.x0, status.y0, status.x1, status.y1,
+                      [](SDL_Color c) { return c.r > 180 && c.g > 150; }),
+              30)
+        << "no result text\n"
+        << log;
+}
+
+TEST_F(WindowTest, OneRoundWithTheMouseSlidingAcrossTwoCardsToHoldThem) {
+    const auto r = Play(R"([
+      {"wait": 1.0},
+      {"press": "BonusCoinsCloseButton", "comment": "a new player's free coins are offered first"},
+      {"wait": 0.3}, {"press": "DealButton"}, {"wait": 1.2},
+      {"touch": "Card1", "comment": "the finger lands on the first card"},
+      {"touch": "Card2", "comment": "and slides onto the second: both are held"},
+      {"release": true}, {"wait": 0.3},
+      {"press": "DealButton"}, {"wait": 2.5},
+      {"quit": true}
+    ])",
+                        "--variant 'JACKS OR BETTER' --seed 11 --screenshot round.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
+}
+
+TEST_F(WindowTest, OneRoundWithTheKeyboard) {
+    const auto r = Play(R"([
+      {"wait": 1.0},
+      {"back": "press", "comment": "Escape closes the free coins offered to a new player"},
+      {"wait": 0.3}, {"key": "space"}, {"wait": 1.2},
+      {"key": "1"}, {"key": "2"}, {"wait": 0.3},
+      {"key": "return"}, {"wait": 2.5},
+      {"quit": true}
+    ])",
+                        "--variant 'JACKS OR BETTER' --seed 12 --screenshot round.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
+}
+
+TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
+    const auto r =
+        test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + test::Vpoker() +
+                         " play --data-dir '" + (dir / "data").string() + "' 2>&1 >/dev/null");
+    EXPECT_EQ(r.status, 1);
+    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+}
+
+TEST_F(WindowTest, ABadInputScriptIsRefusedBeforeAnythingOpens) {
+    const auto r = Play(R"([{"wait": 0.1}, {"jump": true}])");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.out.find("unknown step \"jump\""), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace vp::sdl
