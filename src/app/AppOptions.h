@@ -35,9 +35,9 @@ inline constexpr int kDataDirectoryInUseStatus = 3;
 // store prefs.sqlite there, the random generator (the seed given, or one from the system), the
 // culture from the environment, the configuration path (the framework start-up reads that file)
 // and the notification the app was opened from (handed to the local-notification service); then
-// a line with the seed, the culture
-// and the directory goes to the log file. Never throws; problems with the files are logged and the
-// run goes on (see Preferences, Log). May be called again, e.g. by tests.
+// a line with the seed, the culture and the directory goes to the log file. Never throws;
+// problems with the files are logged and the run goes on (see Preferences, Log). May be called
+// again, e.g. by tests.
 void ApplyCommonOptions(const CommonOptions& o);
 
 // The --config path of the last ApplyCommonOptions ("" when none was given).

@@ -35,6 +35,8 @@ namespace vp {
 //   again with one log line. A file that goes bad while in use (disk full, I/O error, another
 //   program breaking it) is handled the same way: one error line, and the run goes on in memory
 //   from a copy of what could still be read.
+// - With the environment variable VPOKER_STORE_JOURNAL naming a file, each write to a store file
+//   is noted there before its transaction begins and after it commits (crash tests read it).
 class PreferenceStore {
   public:
     // A store in memory, empty.
