@@ -380,8 +380,8 @@ const HostileCase kCases[] = {
                                        "elements": [{"name": "Row", "use": "A"}]})");
      },
      "names no template defined above it", "screen, 1 elements"},
-    {"ScreenNestedTooDeep", [](Hostile&) { return Hostile::ScreenFrom(Nested(5000)); }, "deeper",
-     "screen, 64 elements"},
+    {"ScreenNestedTooDeep", [](Hostile&) { return Hostile::ScreenFrom(Nested(100000)); },
+     "nested deeper than", "error screen, 1 elements"},
     {"ScreenNotJson", [](Hostile&) { return Hostile::ScreenFrom("{\"elements\": [{\"name\""); },
      "hostile.json", "error screen, 1 elements"},
     {"ScreenElementsNotAList",
