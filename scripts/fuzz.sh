@@ -33,8 +33,12 @@ for t in "${targets[@]}"; do
   fi
   mkdir -p "$build/corpus/$t"
   echo "== fuzz_$t for $seconds s"
-  ASAN_OPTIONS=detect_leaks=1 SDL_AUDIODRIVER=dummy "$build/fuzz_$t" \
+  parallel=()
+  if [ "$jobs" -gt 1 ]; then parallel=(-jobs="$jobs" -workers="$jobs"); fi
+  # From the build tree: parallel jobs write their logs (fuzz-N.log) where they run.
+  root=$(pwd)
+  (cd "$build" && ASAN_OPTIONS=detect_leaks=1 SDL_AUDIODRIVER=dummy "./fuzz_$t" \
     -max_total_time="$seconds" -timeout=20 -rss_limit_mb=2560 -max_len=65536 \
-    -print_final_stats=1 -jobs="$jobs" -workers="$jobs" \
-    -artifact_prefix="$build/artifacts/$t-" "$build/corpus/$t" "fuzz/corpus/$t"
+    -print_final_stats=1 "${parallel[@]}" -artifact_prefix="artifacts/$t-" \
+    "corpus/$t" "$root/fuzz/corpus/$t")
 done
