@@ -1,0 +1,79 @@
+#include <CLI/CLI.hpp>
+#include <cstdio>
+#include <fstream>
+#include <memory>
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "app/AppOptions.h"
+#include "app/CommandRegistry.h"
+#include "backends/headless/HeadlessDriver.h"
+#include "backends/headless/ScriptRunner.h"
+
+namespace vp {
+
+namespace {
+
+struct ScriptOptions {
+    std::string file;
+    bool json = false;
+    CommonOptions common;
+};
+
+// Scripts are small; anything this large is not one.
+constexpr std::streamsize kMaxScriptBytes = 8 * 1024 * 1024;
+
+int Run(const ScriptOptions& o) {
+    std::ifstream in(o.file, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "vpoker script: cannot read %s\n", o.file.c_str());
+        return 2;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (text.tellp() > kMaxScriptBytes) {
+        std::fprintf(stderr, "vpoker script: %s is too large to be a script\n", o.file.c_str());
+        return 2;
+    }
+    nlohmann::json steps;
+    try {
+        steps = nlohmann::json::parse(text.str(), nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(),
+                     e.what());
+        return 2;
+    }
+    if (!steps.is_array()) {
+        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n",
+                     o.file.c_str());
+        return 2;
+    }
+
+    ApplyCommonOptions(o.common);
+    HeadlessDriver driver;
+    ScriptRunner runner(driver);
+    const ScriptRunner::Report report = runner.Run(steps);
+    if (o.json) {
+        std::printf("%s\n", ScriptRunner::ToJson(report).dump(1).c_str());
+    } else {
+        std::fputs(ScriptRunner::Format(report).c_str(), stdout);
+    }
+    return report.ok ? 0 : 1;
+}
+
+void Setup(CLI::App& app) {
+    auto o = std::make_shared<ScriptOptions>();
+    auto* cmd = app.add_subcommand(
+        "script", "Run the game headlessly through a JSON list of steps and check what it shows");
+    cmd->add_option("FILE", o->file, "The script: a JSON list of steps (see docs/screens.md)")
+        ->required();
+    cmd->add_flag("--json", o->json, "Print the outcome as JSON");
+    AddCommonOptions(*cmd, o->common);
+    cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
+}
+
+}  // namespace
+
+VP_REGISTER_COMMAND(30, Setup);
+
+}  // namespace vp

@@ -1,0 +1,66 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "backends/headless/HeadlessDriver.h"
+
+namespace vp {
+
+// Plays a list of scripted steps on a headless driver (what `vpoker script` runs):
+//   {"screen": NAME}                               load a screen (as a first step: start there)
+//   {"press": PATH}  {"touch": PATH}  {"release": true}
+//   {"back": "press" | "hold" | "release"}
+//   {"wait": SECONDS}  {"frames": N}
+//   {"expect": {"element": PATH, "text": TEXT}}    the raw text, or the text without markup
+//   {"expect": {"element": PATH, "visible": BOOL}}
+//   {"expect": {"element": PATH, "interactable": BOOL}}
+//   {"expect": {"screen": NAME}}
+// A step may carry a "comment". Steps go on after a failed one, so that one run reports
+// every problem.
+class ScriptRunner {
+  public:
+    struct StepOutcome {
+        std::size_t index = 0;  // from 1
+        std::string description;
+        bool ok = true;
+        std::string message;
+    };
+    struct VisibleElement {
+        std::string path;
+        std::string kind;
+        std::string text;
+    };
+    struct Report {
+        std::vector<StepOutcome> steps;
+        std::string screen;
+        std::vector<VisibleElement> visible;
+        bool ok = true;
+    };
+
+    explicit ScriptRunner(HeadlessDriver& driver) : driver_(driver) {}
+
+    // Runs the steps from the engine's first screen, or from the screen a first {"screen"}
+    // step names. Throws std::invalid_argument when the document is not a list of steps.
+    Report Run(const nlohmann::json& steps);
+
+    // Every visible element of the current screen and the surviving objects, drawing order.
+    std::vector<VisibleElement> VisibleElements() const;
+
+    static std::string Format(const Report& report);
+    static nlohmann::json ToJson(const Report& report);
+
+    // Longest single wait and frame count a step may ask for (a typo must not hang a run).
+    static constexpr double kMaxWaitSeconds = 3600.0;
+    static constexpr long long kMaxFrames = 216000;
+
+  private:
+    StepOutcome RunStep(const nlohmann::json& step);
+    StepOutcome Expect(const nlohmann::json& what, StepOutcome out);
+
+    HeadlessDriver& driver_;
+};
+
+}  // namespace vp

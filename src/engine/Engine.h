@@ -1,0 +1,168 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/AudioSource.h"
+#include "engine/Element.h"
+#include "engine/Routine.h"
+#include "engine/Screen.h"
+
+namespace vp {
+
+class Engine;
+
+// What a window (or any real platform) provides to the frame loop.
+class Backend {
+  public:
+    virtual ~Backend() = default;
+    // Feeds the platform's events into Input (pointer in layout units, back key) and reports
+    // focus changes through Engine::SetFocus. False when the app is asked to quit.
+    virtual bool PumpEvents(Engine& engine) = 0;
+    // Draws the current screen, then the surviving objects (Engine::ForEachVisible).
+    virtual void Draw(const Engine& engine) = 0;
+    virtual void Present() = 0;
+    // A monotonic clock in seconds, and a sleep.
+    virtual double Now() = 0;
+    virtual void Sleep(double seconds) = 0;
+};
+
+// The running game: the current screen, the surviving objects, the routines and the frame
+// loop. One engine exists at a time (Engine::Current()).
+//
+// A frame (Step): time advances and the back key is latched; Start for newly active
+// components; queued pointer input is routed (enter/exit/down/up/click, handlers); Update; the
+// routine step; LateUpdate; then the end of the frame: pending destroys, and a requested
+// screen load.
+class Engine {
+  public:
+    Engine();
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    static Engine* Current();
+    // Throws std::logic_error when no engine exists.
+    static Engine& Get();
+
+    // --- screens ---
+    // The screen the app starts on ("startScreen" unless set).
+    const std::string& FirstScreen() const { return firstScreen_; }
+    void SetFirstScreen(std::string name) { firstScreen_ = std::move(name); }
+    // Replaces the current screen at the end of this frame (the last request wins).
+    void LoadScreen(std::string name);
+    // Replaces the current screen now (start-up, tools, tests): the old screen's components
+    // get OnDestroy, the new one's Awake.
+    void LoadScreenNow(std::string_view name);
+    // Installs an already built screen now, as LoadScreenNow does.
+    void SetScreen(std::unique_ptr<Screen> screen);
+    Screen* CurrentScreen() { return screen_.get(); }
+    const Screen* CurrentScreen() const { return screen_.get(); }
+    std::string CurrentScreenName() const;
+    bool ScreenLoadPending() const { return !pendingScreen_.empty(); }
+    // The parent of the objects that outlive screen loads.
+    Element& Surviving() { return *surviving_; }
+    const Element& Surviving() const { return *surviving_; }
+    // A name or path in the current screen, then among the surviving objects.
+    Element* Find(std::string_view nameOrPath) const;
+
+    // --- frames ---
+    // One frame of the given real duration.
+    void Step(double unscaledDelta);
+    // The window loop: pumps, steps, draws and presents at the target frame rate until the
+    // backend reports a quit or Quit is called. Returns 0.
+    int Run(Backend& backend);
+    void Quit() { quitRequested_ = true; }
+    bool QuitRequested() const { return quitRequested_; }
+    // Tells every component (OnApplicationFocus) that the app gained or lost focus.
+    void SetFocus(bool hasFocus);
+    // Visible elements in drawing order (screen, then surviving objects; parents before
+    // children, earlier siblings first).
+    template <class Fn>
+    void ForEachVisible(Fn&& fn) const {
+        if (screen_) VisitVisible(screen_->Root(), fn);
+        VisitVisible(*surviving_, fn);
+    }
+    // The topmost visible element that catches the pointer at this layout point, or nullptr.
+    Element* HitTest(Vec2 point) const;
+
+    // --- audio ---
+    AudioBackend& Audio() { return *audio_; }
+    void SetAudio(std::unique_ptr<AudioBackend> audio);
+
+    // --- engine bookkeeping (elements and components call these) ---
+    void RequestDestroy(Element& element);
+    void RequestDestroy(Component& component);
+    void AwakeTree(Element& root);
+    void RunAwake(Component& component);
+    RoutineHandle StartRoutine(Component& owner, Routine routine);
+    void StopRoutine(const RoutineHandle& handle);
+    void StopRoutinesOf(const Component& owner);
+    void StopRoutinesBelow(Element& element);
+    std::size_t RunningRoutineCount() const;
+    void InvokeBindings(Element& source, const std::vector<HandlerBinding>& bindings,
+                        const nlohmann::json& value);
+    void ForgetElement(const Element& element);
+    void ForgetComponent(const Component& component);
+    // Runs fn, logging an exception that escapes it as an error naming the step and component.
+    template <class Fn>
+    static void Guard(Component& component, const char* step, Fn&& fn);
+    static void LogStepError(Component& component, const char* step, const char* what);
+
+  private:
+    template <class Fn>
+    static void VisitVisible(const Element& e, Fn& fn) {
+        if (!e.ActiveSelf()) return;
+        fn(e);
+        for (std::size_t i = 0; i < e.ChildCount(); ++i) VisitVisible(e.Child(i), fn);
+    }
+    void CollectActive(Element& e, std::vector<Component*>& out);
+    void RouteInput();
+    void RoutePointer(const PointerInput& input);
+    void SetHovered(Element* hit, const PointerEvent& ev);
+    void RunRoutines();
+    void EndOfFrame();
+    void DestroyPending();
+    void DestroyNow(Element& element);
+    void DestroyComponents(Element& element);
+    void ReportRoutineError(detail::RoutineState& state);
+    void ResumeRoutine(detail::RoutineState& state);
+    void FinishRoutine(detail::RoutineState& state);
+    void StopState(detail::RoutineState& state);
+    void VerifyBindings(Screen& screen);
+
+    std::unique_ptr<Screen> screen_;
+    std::unique_ptr<Element> surviving_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::string firstScreen_ = "startScreen";
+    std::string pendingScreen_;
+    bool quitRequested_ = false;
+    bool inStep_ = false;
+
+    std::vector<Element*> destroyElements_;
+    std::vector<Component*> destroyComponents_;
+    std::vector<Component*> stepList_;
+    std::vector<std::shared_ptr<detail::RoutineState>> routines_;
+    std::uint64_t nextRoutineId_ = 1;
+
+    // Pointer routing: what the finger is on and what it pressed.
+    bool pointerDown_ = false;
+    Element* pressTarget_ = nullptr;
+    std::vector<Element*> hovered_;
+};
+
+template <class Fn>
+void Engine::Guard(Component& component, const char* step, Fn&& fn) {
+    try {
+        fn();
+    } catch (const std::exception& e) {
+        LogStepError(component, step, e.what());
+    } catch (...) {
+        LogStepError(component, step, "unknown exception");
+    }
+}
+
+}  // namespace vp

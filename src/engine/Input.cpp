@@ -1,0 +1,86 @@
+#include "engine/Input.h"
+
+#include <utility>
+
+#include "engine/Element.h"
+
+namespace vp {
+
+namespace {
+
+struct KeyState {
+    bool platformDown = false;   // as the platform reports it now
+    bool wentDownSince = false;  // a press seen since the last frame began
+    bool wentUpSince = false;
+    bool held = false;  // this frame's reading
+    bool down = false;
+    bool up = false;
+};
+
+KeyState& Back() {
+    static KeyState state;
+    return state;
+}
+
+std::vector<PointerInput>& PendingPointer() {
+    static std::vector<PointerInput> queue;
+    return queue;
+}
+
+}  // namespace
+
+bool Input::GetBackKey() { return Back().held; }
+bool Input::GetBackKeyDown() { return Back().down; }
+bool Input::GetBackKeyUp() { return Back().up; }
+
+void Input::SetBackKey(bool down) {
+    KeyState& k = Back();
+    if (down && !k.platformDown) k.wentDownSince = true;
+    if (!down && k.platformDown) k.wentUpSince = true;
+    k.platformDown = down;
+}
+
+void Input::BeginFrame() {
+    KeyState& k = Back();
+    const bool wasHeld = k.held;
+    // A tap between two frames still reads as held (and went down) for one frame.
+    k.held = k.platformDown || k.wentDownSince;
+    k.down = k.wentDownSince || (k.held && !wasHeld);
+    k.up = wasHeld && !k.held;
+    k.wentDownSince = false;
+    k.wentUpSince = false;
+}
+
+void Input::Queue(PointerInput input) {
+    if (input.target == nullptr) pointerPosition_ = input.position;
+    pointerPressed_ = input.type != PointerInput::Type::Up;
+    PendingPointer().push_back(input);
+}
+
+void Input::PointerDown(Vec2 position) { Queue({PointerInput::Type::Down, position, nullptr}); }
+void Input::PointerMove(Vec2 position) { Queue({PointerInput::Type::Move, position, nullptr}); }
+void Input::PointerUp(Vec2 position) { Queue({PointerInput::Type::Up, position, nullptr}); }
+void Input::PointerDownOn(Element& target) {
+    Queue({PointerInput::Type::Down, target.WorldRect().Center(), &target});
+}
+void Input::PointerMoveOnto(Element& target) {
+    Queue({PointerInput::Type::Move, target.WorldRect().Center(), &target});
+}
+void Input::PointerUpOn(Element& target) {
+    Queue({PointerInput::Type::Up, target.WorldRect().Center(), &target});
+}
+
+std::vector<PointerInput> Input::TakePointerInputs() {
+    std::vector<PointerInput> out;
+    out.swap(PendingPointer());
+    return out;
+}
+
+void Input::Reset() {
+    Back() = KeyState{};
+    PendingPointer().clear();
+    pointerPressed_ = false;
+    pointerPosition_ = {};
+}
+
+}  // namespace vp

@@ -1,0 +1,606 @@
+#include "engine/Screen.h"
+
+#include <array>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <stdexcept>
+
+#include "engine/Component.h"
+#include "engine/Log.h"
+
+namespace vp {
+
+Screen::Screen(std::string name, std::string sourcePath)
+    : name_(std::move(name)),
+      sourcePath_(std::move(sourcePath)),
+      root_(std::make_unique<Element>(name_)) {
+    root_->rect.anchorMin = {0.0f, 0.0f};
+    root_->rect.anchorMax = {1.0f, 1.0f};
+    root_->rect.sizeDelta = {0.0f, 0.0f};
+    root_->SetOwnerScreen(this);
+}
+
+Screen::~Screen() = default;
+
+const Element* Screen::FindTemplate(std::string_view name) const {
+    for (const auto& [n, t] : templates_)
+        if (n == name) return t.get();
+    return nullptr;
+}
+
+const Element& Screen::GetTemplate(std::string_view name) const {
+    if (const Element* t = FindTemplate(name)) return *t;
+    throw std::runtime_error("template '" + std::string(name) + "' not found in screen '" +
+                             name_ + "'");
+}
+
+void Screen::AddTemplate(std::string name, std::unique_ptr<Element> templ) {
+    for (auto& [n, t] : templates_) {
+        if (n == name) {
+            t = std::move(templ);
+            return;
+        }
+    }
+    templates_.emplace_back(std::move(name), std::move(templ));
+}
+
+// --- loading ---
+
+namespace {
+
+std::filesystem::path& DirectoryOverride() {
+    static std::filesystem::path dir;
+    return dir;
+}
+
+// Files larger than this are not screens; reading them would only waste memory.
+constexpr std::uintmax_t kMaxScreenFileBytes = 16u * 1024u * 1024u;
+// Deeper nesting than this is a broken file, not a layout.
+constexpr int kMaxDepth = 64;
+
+bool ValidScreenName(std::string_view name) {
+    if (name.empty() || name.size() > 64) return false;
+    for (char ch : name) {
+        const bool ok = (ch >= 'a' && ch <= 'z') || (ch >= 'A' && ch <= 'Z') ||
+                        (ch >= '0' && ch <= '9') || ch == '_' || ch == '-';
+        if (!ok) return false;
+    }
+    return true;
+}
+
+std::unique_ptr<Screen> ErrorScreen(std::string_view name, const std::string& sourcePath,
+                                    const std::string& message) {
+    Log::Error(message);
+    auto screen = std::make_unique<Screen>(std::string(name), sourcePath);
+    Element& e = screen->Root().CreateChild("ScreenError", ElementKind::Text);
+    e.rect.anchorMin = {0.0f, 0.0f};
+    e.rect.anchorMax = {1.0f, 1.0f};
+    e.rect.sizeDelta = {-40.0f, -40.0f};
+    e.SetText(message);
+    e.SetColor(Color{1.0f, 0.35f, 0.35f, 1.0f});
+    e.SetFontSize(24.0f);
+    screen->AddProblem(message);
+    screen->MarkLoadFailed();
+    return screen;
+}
+
+struct AnchorPreset {
+    std::string_view name;
+    Vec2 min;
+    Vec2 max;
+};
+
+constexpr std::array<AnchorPreset, 17> kPresets{{
+    {"center", {0.5f, 0.5f}, {0.5f, 0.5f}},
+    {"top", {0.5f, 1.0f}, {0.5f, 1.0f}},
+    {"bottom", {0.5f, 0.0f}, {0.5f, 0.0f}},
+    {"left", {0.0f, 0.5f}, {0.0f, 0.5f}},
+    {"right", {1.0f, 0.5f}, {1.0f, 0.5f}},
+    {"topLeft", {0.0f, 1.0f}, {0.0f, 1.0f}},
+    {"topRight", {1.0f, 1.0f}, {1.0f, 1.0f}},
+    {"bottomLeft", {0.0f, 0.0f}, {0.0f, 0.0f}},
+    {"bottomRight", {1.0f, 0.0f}, {1.0f, 0.0f}},
+    {"stretch", {0.0f, 0.0f}, {1.0f, 1.0f}},
+    {"stretchTop", {0.0f, 1.0f}, {1.0f, 1.0f}},
+    {"stretchMiddle", {0.0f, 0.5f}, {1.0f, 0.5f}},
+    {"stretchBottom", {0.0f, 0.0f}, {1.0f, 0.0f}},
+    {"stretchLeft", {0.0f, 0.0f}, {0.0f, 1.0f}},
+    {"stretchCenter", {0.5f, 0.0f}, {0.5f, 1.0f}},
+    {"stretchRight", {1.0f, 0.0f}, {1.0f, 1.0f}},
+    {"fill", {0.0f, 0.0f}, {1.0f, 1.0f}},
+}};
+
+std::optional<ElementKind> KindFromName(std::string_view name) {
+    for (ElementKind k : {ElementKind::Plain, ElementKind::Text, ElementKind::Button,
+                          ElementKind::Toggle, ElementKind::Picture, ElementKind::ChoiceList})
+        if (KindName(k) == name) return k;
+    return std::nullopt;
+}
+
+// Builds one screen from its document, collecting problems instead of stopping.
+class Builder {
+  public:
+    Builder(Screen& screen, std::string file) : screen_(screen), file_(std::move(file)) {}
+
+    void Problem(const std::string& where, const std::string& what) {
+        const std::string message = file_ + ": " + (where.empty() ? "" : where + ": ") + what;
+        Log::Warning(message);
+        screen_.AddProblem(message);
+    }
+
+    void Build(const nlohmann::json& doc) {
+        if (!doc.is_object()) {
+            Problem("", "a screen file holds one JSON object, found " +
+                            std::string(doc.type_name()));
+            return;
+        }
+        for (const auto& [key, value] : doc.items()) {
+            if (key == "screen") {
+                if (!value.is_string() || value.get<std::string>() != screen_.Name())
+                    Problem("", "\"screen\" says " + value.dump() + " but the file is loaded as '" +
+                                    screen_.Name() + "'");
+            } else if (key != "elements" && key != "templates" && !Ignored(key)) {
+                Problem("", "unknown key \"" + key + "\"");
+            }
+        }
+        if (const auto it = doc.find("templates"); it != doc.end()) {
+            if (!it->is_array()) {
+                Problem("templates", "must be a list of elements");
+            } else {
+                for (std::size_t i = 0; i < it->size(); ++i) {
+                    const std::string where = "templates[" + std::to_string(i) + "]";
+                    auto t = BuildElement((*it)[i], where, 0);
+                    if (!t) continue;
+                    if (screen_.FindTemplate(t->Name()) != nullptr)
+                        Problem(where, "template '" + t->Name() + "' defined twice; the last wins");
+                    std::string name = t->Name();
+                    screen_.AddTemplate(std::move(name), std::move(t));
+                }
+            }
+        }
+        if (const auto it = doc.find("elements"); it != doc.end()) {
+            if (!it->is_array()) {
+                Problem("elements", "must be a list of elements");
+            } else {
+                BuildChildren(*it, screen_.Root(), "", 0);
+            }
+        } else {
+            Problem("", "no \"elements\": the screen is empty");
+        }
+    }
+
+  private:
+    static bool Ignored(const std::string& key) {
+        return key == "comment" || key.starts_with("_") || key.starts_with("//");
+    }
+
+    void BuildChildren(const nlohmann::json& list, Element& parent, const std::string& path,
+                       int depth) {
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const nlohmann::json& item = list[i];
+            std::string where = path;
+            if (!where.empty()) where.push_back('/');
+            if (item.is_object() && item.contains("name") && item["name"].is_string()) {
+                where.append(item["name"].get_ref<const std::string&>());
+            } else {
+                where.push_back('[');
+                where.append(std::to_string(i));
+                where.push_back(']');
+            }
+            if (auto child = BuildElement(item, where, depth)) parent.AddChild(std::move(child));
+        }
+    }
+
+    std::optional<Vec2> ReadVec(const nlohmann::json& v, const std::string& where,
+                                const char* key) {
+        if (v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number()) {
+            const float x = v[0].get<float>(), y = v[1].get<float>();
+            if (std::isfinite(x) && std::isfinite(y)) return Vec2{x, y};
+        }
+        Problem(where, std::string("\"") + key + "\" must be a pair of numbers [x, y], found " +
+                           v.dump());
+        return std::nullopt;
+    }
+
+    std::optional<float> ReadNumber(const nlohmann::json& v, const std::string& where,
+                                    const char* key) {
+        if (v.is_number()) {
+            const float f = v.get<float>();
+            if (std::isfinite(f)) return f;
+        }
+        Problem(where, std::string("\"") + key + "\" must be a number, found " + v.dump());
+        return std::nullopt;
+    }
+
+    std::optional<bool> ReadBool(const nlohmann::json& v, const std::string& where,
+                                 const char* key) {
+        if (v.is_boolean()) return v.get<bool>();
+        Problem(where, std::string("\"") + key + "\" must be true or false, found " + v.dump());
+        return std::nullopt;
+    }
+
+    std::optional<std::string> ReadString(const nlohmann::json& v, const std::string& where,
+                                          const char* key) {
+        if (v.is_string()) return v.get<std::string>();
+        Problem(where, std::string("\"") + key + "\" must be a text, found " + v.dump());
+        return std::nullopt;
+    }
+
+    std::optional<Color> ReadColor(const nlohmann::json& v, const std::string& where) {
+        if (v.is_string()) {
+            if (auto c = Color::Parse(v.get<std::string>())) return c;
+        } else if (v.is_array() && (v.size() == 3 || v.size() == 4)) {
+            std::array<float, 4> ch{1.0f, 1.0f, 1.0f, 1.0f};
+            bool ok = true;
+            for (std::size_t i = 0; i < v.size(); ++i) {
+                ok = ok && v[i].is_number();
+                if (ok) ch[i] = v[i].get<float>();
+                ok = ok && std::isfinite(ch[i]) && ch[i] >= 0.0f && ch[i] <= 1.0f;
+            }
+            if (ok) return Color{ch[0], ch[1], ch[2], ch[3]};
+        }
+        Problem(where, "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
+                       "with channels 0..1, found " +
+                           v.dump());
+        return std::nullopt;
+    }
+
+    std::optional<HandlerBinding> ReadBinding(const nlohmann::json& v, const std::string& where,
+                                              const char* key) {
+        HandlerBinding b;
+        if (v.is_string()) {
+            const std::string text = v.get<std::string>();
+            const std::size_t dot = text.rfind('.');
+            if (dot == std::string::npos) {
+                b.handler = text;
+            } else {
+                b.component = text.substr(0, dot);
+                b.handler = text.substr(dot + 1);
+            }
+        } else if (v.is_object()) {
+            for (const auto& [k, value] : v.items()) {
+                if (k == "component" || k == "handler" || k == "element") {
+                    if (!value.is_string()) {
+                        Problem(where, std::string("\"") + key + "\": \"" + k + "\" must be a text");
+                        return std::nullopt;
+                    }
+                    (k == "component" ? b.component : k == "handler" ? b.handler : b.element) =
+                        value.get<std::string>();
+                } else if (k == "argument") {
+                    b.argument = value;
+                } else if (!Ignored(k)) {
+                    Problem(where, std::string("\"") + key + "\": unknown key \"" + k + "\"");
+                }
+            }
+        } else {
+            Problem(where, std::string("\"") + key +
+                               "\" must be \"Component.Handler\", an object or a list of them");
+            return std::nullopt;
+        }
+        if (b.handler.empty()) {
+            Problem(where, std::string("\"") + key + "\" names no handler");
+            return std::nullopt;
+        }
+        if (!b.component.empty() && !ComponentRegistry::Has(b.component))
+            Problem(where, std::string("\"") + key + "\" names component type '" + b.component +
+                               "', which is not known");
+        return b;
+    }
+
+    void ReadBindings(const nlohmann::json& v, const std::string& where, const char* key,
+                      std::vector<HandlerBinding>& out) {
+        if (v.is_array()) {
+            for (const auto& item : v)
+                if (auto b = ReadBinding(item, where, key)) out.push_back(*b);
+        } else if (auto b = ReadBinding(v, where, key)) {
+            out.push_back(*b);
+        }
+    }
+
+    void ReadComponents(const nlohmann::json& v, Element& e, const std::string& where) {
+        if (!v.is_array()) {
+            Problem(where, "\"components\" must be a list");
+            return;
+        }
+        for (const auto& item : v) {
+            std::string type;
+            nlohmann::json fields = nlohmann::json::object();
+            bool enabled = true;
+            if (item.is_string()) {
+                type = item.get<std::string>();
+            } else if (item.is_object()) {
+                for (const auto& [k, value] : item.items()) {
+                    if (k == "type" && value.is_string()) {
+                        type = value.get<std::string>();
+                    } else if (k == "fields" && value.is_object()) {
+                        fields = value;
+                    } else if (k == "enabled" && value.is_boolean()) {
+                        enabled = value.get<bool>();
+                    } else if (!Ignored(k)) {
+                        Problem(where, "component key \"" + k + "\" is unknown or has the wrong "
+                                       "type (\"type\": text, \"fields\": object, \"enabled\": "
+                                       "bool)");
+                    }
+                }
+            }
+            if (type.empty()) {
+                Problem(where, "a component without a \"type\": " + item.dump());
+                continue;
+            }
+            std::unique_ptr<Component> c = ComponentRegistry::Create(type);
+            if (!c) {
+                Problem(where, "unknown component type '" + type + "'; left out");
+                continue;
+            }
+            std::string refusal;
+            Component& placed = e.Attach(std::move(c), &fields, false, &refusal);
+            placed.SetEnabled(enabled);
+            if (!refusal.empty())
+                Problem(where, "component '" + type + "' refused its fields (" + refusal +
+                                   "); it keeps its defaults");
+        }
+    }
+
+    std::unique_ptr<Element> BuildElement(const nlohmann::json& v, const std::string& where,
+                                          int depth) {
+        if (depth >= kMaxDepth) {
+            Problem(where, "elements nested deeper than " + std::to_string(kMaxDepth) +
+                               " levels; the rest is left out");
+            return nullptr;
+        }
+        if (!v.is_object()) {
+            Problem(where, "an element must be an object, found " + v.dump());
+            return nullptr;
+        }
+        const auto nameIt = v.find("name");
+        if (nameIt == v.end() || !nameIt->is_string() || nameIt->get<std::string>().empty()) {
+            Problem(where, "an element needs a \"name\"; left out");
+            return nullptr;
+        }
+        std::string name = nameIt->get<std::string>();
+        if (name.find('/') != std::string::npos) {
+            Problem(where, "element names cannot hold '/'; left out");
+            return nullptr;
+        }
+
+        std::unique_ptr<Element> e;
+        if (const auto use = v.find("use"); use != v.end()) {
+            const Element* t = use->is_string() ? screen_.FindTemplate(use->get<std::string>())
+                                                : nullptr;
+            if (t == nullptr) {
+                Problem(where, "\"use\" names no template defined above it: " + use->dump());
+            } else {
+                e = Element::Copy(*t);
+                e->SetName(name);
+            }
+        }
+        ElementKind kind = e ? e->Kind() : ElementKind::Plain;
+        if (const auto k = v.find("kind"); k != v.end()) {
+            const auto parsed = k->is_string() ? KindFromName(k->get<std::string>()) : std::nullopt;
+            if (!parsed) {
+                Problem(where, "\"kind\" must be one of plain, text, button, toggle, picture, "
+                               "choice; found " +
+                                   k->dump() + "; taken as plain");
+            } else if (e && *parsed != e->Kind()) {
+                Problem(where, "\"kind\" differs from the template's; the template's kind stays");
+            } else {
+                kind = *parsed;
+            }
+        }
+        if (!e) e = std::make_unique<Element>(name, kind);
+
+        bool sizeGiven = false;
+        for (const auto& [key, value] : v.items()) {
+            if (key == "name" || key == "kind" || key == "use" || key == "children" ||
+                key == "components" || Ignored(key))
+                continue;
+            if (key == "active") {
+                if (auto b = ReadBool(value, where, "active")) e->SetActive(*b);
+            } else if (key == "anchor") {
+                const AnchorPreset* preset = nullptr;
+                if (value.is_string())
+                    for (const auto& p : kPresets)
+                        if (p.name == value.get<std::string>()) preset = &p;
+                if (preset == nullptr) {
+                    Problem(where, "\"anchor\" is not a known preset: " + value.dump());
+                } else {
+                    e->rect.anchorMin = preset->min;
+                    e->rect.anchorMax = preset->max;
+                }
+            } else if (key == "anchorMin") {
+                if (auto p = ReadVec(value, where, "anchorMin")) e->rect.anchorMin = *p;
+            } else if (key == "anchorMax") {
+                if (auto p = ReadVec(value, where, "anchorMax")) e->rect.anchorMax = *p;
+            } else if (key == "pivot") {
+                if (auto p = ReadVec(value, where, "pivot")) e->rect.pivot = *p;
+            } else if (key == "position") {
+                if (auto p = ReadVec(value, where, "position")) e->rect.anchoredPosition = *p;
+            } else if (key == "size") {
+                if (auto p = ReadVec(value, where, "size")) {
+                    e->rect.sizeDelta = *p;
+                    sizeGiven = true;
+                }
+            } else if (key == "scale") {
+                if (auto p = ReadVec(value, where, "scale")) e->rect.scale = *p;
+            } else if (key == "rotation") {
+                if (auto f = ReadNumber(value, where, "rotation")) e->rect.rotation = *f;
+            } else if (key == "color") {
+                if (auto c = ReadColor(value, where)) e->SetColor(*c);
+            } else if (key == "alpha") {
+                if (auto f = ReadNumber(value, where, "alpha")) e->SetAlpha(*f);
+            } else if (key == "text") {
+                if (auto s = ReadString(value, where, "text")) e->SetText(*s);
+            } else if (key == "fontSize") {
+                if (auto f = ReadNumber(value, where, "fontSize")) {
+                    if (*f > 0.0f) {
+                        e->SetFontSize(*f);
+                    } else {
+                        Problem(where, "\"fontSize\" must be above 0");
+                    }
+                }
+            } else if (key == "align") {
+                auto s = ReadString(value, where, "align");
+                if (s && (*s == "left" || *s == "center" || *s == "right")) {
+                    e->SetAlignment(*s);
+                } else if (s) {
+                    Problem(where, "\"align\" must be left, center or right");
+                }
+            } else if (key == "picture") {
+                if (auto s = ReadString(value, where, "picture")) e->SetPicture(*s);
+            } else if (key == "interactable") {
+                if (auto b = ReadBool(value, where, "interactable")) e->SetInteractable(*b);
+            } else if (key == "blocksPointer") {
+                if (auto b = ReadBool(value, where, "blocksPointer")) e->SetBlocksPointer(*b);
+            } else if (key == "isOn") {
+                if (kind != ElementKind::Toggle) Problem(where, "\"isOn\" is for toggles");
+                if (auto b = ReadBool(value, where, "isOn")) e->SetIsOn(*b, false);
+            } else if (key == "options") {
+                if (kind != ElementKind::ChoiceList) Problem(where, "\"options\" is for choice lists");
+                std::vector<std::string> options;
+                if (value.is_array()) {
+                    for (const auto& o : value)
+                        if (auto s = ReadString(o, where, "options")) options.push_back(*s);
+                } else {
+                    Problem(where, "\"options\" must be a list of texts");
+                }
+                e->ClearOptions();
+                e->AddOptions(options);
+            } else if (key == "flags") {
+                if (!value.is_object()) {
+                    Problem(where, "\"flags\" must be an object of true/false values");
+                } else {
+                    for (const auto& [flag, on] : value.items())
+                        if (auto b = ReadBool(on, where, "flags")) e->SetFlag(flag, *b);
+                }
+            } else if (key == "onClick") {
+                if (kind != ElementKind::Button)
+                    Problem(where, "\"onClick\" is for buttons (toggles and choice lists use "
+                                   "\"onValueChanged\")");
+                ReadBindings(value, where, "onClick", e->ClickBindings());
+            } else if (key == "onValueChanged") {
+                if (kind != ElementKind::Toggle && kind != ElementKind::ChoiceList)
+                    Problem(where, "\"onValueChanged\" is for toggles and choice lists");
+                ReadBindings(value, where, "onValueChanged", e->ValueBindings());
+            } else if (key != "value") {
+                Problem(where, "unknown key \"" + key + "\"");
+            }
+        }
+        // The value after the options, whatever their order in the file.
+        if (const auto it = v.find("value"); it != v.end()) {
+            if (kind != ElementKind::ChoiceList) Problem(where, "\"value\" is for choice lists");
+            if (it->is_number_integer() && it->get<long long>() >= 0 &&
+                it->get<long long>() < static_cast<long long>(e->Options().size())) {
+                e->SetValue(it->get<int>(), false);
+            } else {
+                Problem(where, "\"value\" must be the index of one of the options, found " +
+                                   it->dump());
+            }
+        }
+        // A stretched axis spans its parent unless a size says otherwise.
+        if (!sizeGiven && !v.contains("use")) {
+            if (e->rect.anchorMin.x != e->rect.anchorMax.x) e->rect.sizeDelta.x = 0.0f;
+            if (e->rect.anchorMin.y != e->rect.anchorMax.y) e->rect.sizeDelta.y = 0.0f;
+        }
+
+        if (const auto it = v.find("components"); it != v.end()) ReadComponents(*it, *e, where);
+        if (const auto it = v.find("children"); it != v.end()) {
+            if (!it->is_array()) {
+                Problem(where, "\"children\" must be a list of elements");
+            } else {
+                BuildChildren(*it, *e, where, depth + 1);
+            }
+        }
+        return e;
+    }
+
+    Screen& screen_;
+    std::string file_;
+};
+
+std::string LineAndColumn(std::string_view text, std::size_t byte) {
+    std::size_t line = 1, column = 1;
+    for (std::size_t i = 0; i < byte && i < text.size(); ++i) {
+        if (text[i] == '\n') {
+            ++line;
+            column = 1;
+        } else {
+            ++column;
+        }
+    }
+    return "line " + std::to_string(line) + ", column " + std::to_string(column);
+}
+
+}  // namespace
+
+std::filesystem::path ScreenLoader::Directory() {
+    if (!DirectoryOverride().empty()) return DirectoryOverride();
+    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0')
+        return std::filesystem::path(env) / "screens";
+    return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
+}
+
+void ScreenLoader::SetDirectory(std::filesystem::path dir) { DirectoryOverride() = std::move(dir); }
+
+std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
+    return Directory() / (std::string(name) + ".json");
+}
+
+std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
+    if (!ValidScreenName(name))
+        return ErrorScreen(name.empty() ? "invalid" : "invalid", "",
+                           "screen name '" + std::string(name) +
+                               "' is not valid (letters, digits, '_' and '-' only)");
+    const std::filesystem::path file = FileFor(name);
+    const std::string path = file.string();
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (ec || !std::filesystem::exists(status))
+        return ErrorScreen(name, path, "screen '" + std::string(name) + "': file " + path +
+                                           " does not exist");
+    if (!std::filesystem::is_regular_file(status))
+        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
+                                           " is not a file");
+    const auto size = std::filesystem::file_size(file, ec);
+    if (ec || size > kMaxScreenFileBytes)
+        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
+                                           (ec ? " cannot be read" : " is too large to be a screen"));
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    if (!in && !in.eof())
+        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
+                                           " cannot be read");
+    return LoadText(name, text.str(), path);
+}
+
+std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::string_view text,
+                                               const std::string& sourcePath) {
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const nlohmann::json::parse_error& e) {
+        return ErrorScreen(name, sourcePath,
+                           sourcePath + ": not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
+                               " (" + e.what() + ")");
+    }
+    if (!doc.is_object())
+        return ErrorScreen(name, sourcePath, sourcePath + ": a screen file holds one JSON object");
+    return LoadJson(name, doc, sourcePath);
+}
+
+std::unique_ptr<Screen> ScreenLoader::LoadJson(std::string_view name, const nlohmann::json& doc,
+                                               const std::string& sourcePath) {
+    auto screen = std::make_unique<Screen>(std::string(name), sourcePath);
+    Builder builder(*screen, sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);
+    try {
+        builder.Build(doc);
+    } catch (const std::exception& e) {
+        // Nothing above should throw; if it does, the screen is still usable as far as built.
+        builder.Problem("", std::string("loading stopped: ") + e.what());
+    }
+    return screen;
+}
+
+}  // namespace vp
