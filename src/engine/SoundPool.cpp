@@ -1,0 +1,68 @@
+#include "engine/SoundPool.h"
+
+#include <algorithm>
+
+namespace vp {
+
+namespace {
+SoundPool::Factory& TheFactory() {
+    static SoundPool::Factory factory;
+    return factory;
+}
+RecordingSoundPool*& TheLatest() {
+    static RecordingSoundPool* latest = nullptr;
+    return latest;
+}
+}  // namespace
+
+void SoundPool::SetFactory(Factory factory) {
+    TheFactory() = std::move(factory);
+}
+
+std::unique_ptr<SoundPool> SoundPool::Create(int maxStreams) {
+    if (TheFactory()) {
+        if (auto pool = TheFactory()(maxStreams)) return pool;
+    }
+    auto pool = std::make_unique<RecordingSoundPool>(maxStreams);
+    TheLatest() = pool.get();
+    return pool;
+}
+
+RecordingSoundPool* RecordingSoundPool::Latest() {
+    return TheLatest();
+}
+
+RecordingSoundPool::~RecordingSoundPool() {
+    if (TheLatest() == this) TheLatest() = nullptr;
+}
+
+int RecordingSoundPool::Load(const std::string& path) {
+    const int id = static_cast<int>(samples.size()) + 1;
+    samples.push_back({id, path});
+    return id;
+}
+
+int RecordingSoundPool::Play(int sampleId, float leftVolume, float rightVolume, int priority,
+                             int loop, float rate) {
+    const auto it = std::find_if(samples.begin(), samples.end(),
+                                 [&](const Sample& s) { return s.sampleId == sampleId; });
+    if (it == samples.end()) return 0;
+    const int streamId = nextStreamId++;
+    playbacks.push_back(
+        {streamId, sampleId, it->path, leftVolume, rightVolume, priority, loop, rate});
+    return streamId;
+}
+
+void RecordingSoundPool::Stop(int streamId) {
+    streamCalls.push_back({StreamOp::Stop, streamId, 0, 0});
+}
+
+void RecordingSoundPool::Pause(int streamId) {
+    streamCalls.push_back({StreamOp::Pause, streamId, 0, 0});
+}
+
+void RecordingSoundPool::SetVolume(int streamId, float leftVolume, float rightVolume) {
+    streamCalls.push_back({StreamOp::SetVolume, streamId, leftVolume, rightVolume});
+}
+
+}  // namespace vp

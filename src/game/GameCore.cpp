@@ -1,0 +1,536 @@
+#include "game/GameCore.h"
+
+#include <limits>
+#include <stdexcept>
+
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "cards/HandDetector.h"
+#include "engine/Culture.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "engine/Time.h"
+#include "game/GamePopup.h"
+#include "game/GameServices.h"
+#include "game/Money.h"
+#include "game/UICreditsPopup.h"
+#include "screens/ButtonTextFader.h"
+#include "sound/SoundManager.h"
+#include "table/UICard.h"
+#include "table/UIDebugPopup.h"
+#include "table/UIMessage.h"
+#include "table/UIPaytable.h"
+
+namespace vp {
+
+VP_REGISTER_COMPONENT(GameCore);
+
+namespace {
+template <class T>
+T& NeedComponent(const Component& owner, std::string_view name) {
+    Element& e = owner.Need(name);
+    T* c = e.GetComponent<T>();
+    if (c == nullptr)
+        throw std::runtime_error(owner.Describe() + ": the element \"" + std::string(name) +
+                                 "\" lacks its component");
+    return *c;
+}
+}  // namespace
+
+void GameCore::Awake() {
+    RegisterHandler("DealButtonPressed", [this] { DealButtonPressed(); });
+    RegisterHandler("DoubleUpPressed", [this] { DoubleUpPressed(); });
+    RegisterHandler("Bet5ButtonPressed", [this] { Bet5ButtonPressed(); });
+    RegisterHandler("Bet1ButtonPressed", [this] { Bet1ButtonPressed(); });
+    RegisterHandler("CreditsButtonPressed", [this] { CreditsButtonPressed(); });
+    RegisterHandler("OptionsButtonPressed", [this] { OptionsButtonPressed(); });
+    RegisterHandler("MenuButtonPressed", [this] { MenuButtonPressed(); });
+    RegisterHandler("BuyCoinsButtonPressed", [this] { BuyCoinsButtonPressed(); });
+    RegisterHandlerWithArgument("ChangeBetTo", [this](const nlohmann::json& bet) {
+        if (bet.is_number_integer()) {
+            ChangeBetTo(bet.get<int>());
+        } else {
+            Log::Error("GameCore.ChangeBetTo needs a whole number, got " + bet.dump());
+        }
+    });
+}
+
+void GameCore::ResolveElements() {
+    dealButton = &Need("DealButton");
+    doubleButton = &Need("DoubleButton");
+    bet5Button = &Need("Bet5Button");
+    bet1Button = &Need("Bet1Button");
+    creditsButton = &Need("CreditsButton");
+    optionsButton = &Need("OptionsButton");
+    menuButton = &Need("MenuButton");
+    buyCoinsButton = &Need("BuyCoinsButton");
+    dealButtonText = &Need("DealButton/Text");
+    for (std::size_t i = 0; i < uiCards.size(); ++i)
+        uiCards[i] = &NeedComponent<UICard>(*this, "Card" + std::to_string(i + 1));
+    uiPaytable = &NeedComponent<UIPaytable>(*this, "Paytable");
+    statusText = &Need("StatusText");
+    modeNameText = &Need("ModeName");
+    betText = &Need("BetText");
+    cashText = &Need("CashText");
+    creditsText = &Need("CreditsText");
+    winText = &Need("WinText");
+    creditsButtonText = &Need("CreditsButton/Text");
+    uiMessage = &NeedComponent<UIMessage>(*this, "MessageImage");
+    creditsPopup = &NeedComponent<UICreditsPopup>(*this, "CreditsPopup");
+    noCreditsPopup = &Need("NoCreditsPopup");
+    optionsPopup = &Need("OptionsPopup");
+    bonusPopup = &Need("BonusCoinsPopup");
+    rateUsPopup = &Need("RateUsPopup");
+    shopPopup = &Need("ShopPopup");
+    debugPopup = &NeedComponent<UIDebugPopup>(*this, "DebugPopup");
+    uiTrainer = &Need("TrainerUI");
+    for (std::size_t i = 0; i < redTableBgs.size(); ++i)
+        redTableBgs[i] = &Need("redBG_" + std::to_string(i + 1));
+}
+
+void GameCore::Start() {
+    LoadBankroll();
+    Paytable& paytable = EnsurePaytable();
+    paytable.Init();
+
+    ResolveElements();
+
+    uiPaytable->Setup(paytable);
+    doubleButton->SetActive(false);
+    statusText->SetText("");
+    winText->SetText("");
+    modeNameText->SetText(paytable.modeName);
+
+    BetChanged();
+
+    uiMessage->Init(paytable.modeName);
+    uiMessage->Hide();
+    StartShowMessage(2.0f);
+
+    creditsPopup->Hide();
+    for (Element* popup : {noCreditsPopup, optionsPopup, shopPopup, bonusPopup, rateUsPopup})
+        HideGamePopup(*popup);
+    debugPopup->Init(*paytable.deck);
+    debugPopup->Hide();
+    HideTrainerPanel();
+
+    hand = {};
+    RefillDeck(*paytable.deck);
+    doubleUpDeck = StandardDeck();
+    disposeStack.clear();
+
+    dealButton->SetFlag("isBlinking", true);
+    androidBackButtonReleased = true;
+
+    if (Preferences::GetInt("NumerOfStarts") > 7 &&
+        Preferences::GetInt("ShowSessionInterstitial") == 1 &&
+        GameServices::Get().IsInterstitialReady()) {
+        Preferences::SetInt("ShowSessionInterstitial", 0);
+        ShowAd();
+    }
+}
+
+void GameCore::OnDestroy() {
+    alive_.reset();
+}
+
+// --- bankroll and display ---
+
+void GameCore::AddCoins(std::int64_t amount) {
+    GameRound::AddCoins(amount);
+    BetChanged();
+}
+
+void GameCore::ReduceCoins(std::int64_t amount) {
+    GameRound::ReduceCoins(amount);
+    BetChanged();
+}
+
+void GameCore::InstantGetCoinsFromTicker() {
+    GameRound::InstantGetCoinsFromTicker();
+    BetChanged();
+}
+
+void GameCore::BetChanged() {
+    betText->SetText("BET " + std::to_string(betNumber));
+    cashText->SetText("CASH " + Culture::FormatCurrency(static_cast<double>(coins) / 100.0));
+    const std::int64_t credits = coinsPerBet > 0 ? coins / coinsPerBet : 0;
+    creditsText->SetText("CREDIT " + std::to_string(credits));
+    creditsButtonText->SetText(DenominationText(coinsPerBet));
+    if (justWonCoins > 0 && coinsPerBet > 0)
+        winText->SetText("WIN " + std::to_string(justWonCoins / coinsPerBet - justWonCredits));
+    for (int i = 0; i < 5; ++i)
+        redTableBgs[static_cast<std::size_t>(i)]->SetActive(i + 1 == betNumber);
+    uiPaytable->SetBet(betNumber);
+}
+
+std::function<void()> GameCore::CashRefresh() {
+    return [this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired()) BetChanged();
+    };
+}
+
+// --- buttons ---
+
+void GameCore::PlayButtonSound() {
+    PlayGameSound(buttonSoundID);
+}
+
+void GameCore::HideCreditsPopup() {
+    creditsPopup->Hide();
+}
+
+void GameCore::SetFaderInteractable(Element& button, bool interactable) {
+    if (auto* fader = button.GetComponent<ButtonTextFader>()) {
+        fader->SetInteractible(interactable);
+    } else {
+        button.SetInteractable(interactable);
+    }
+}
+
+void GameCore::DisableAllButtons() {
+    for (Element* button :
+         {dealButton, doubleButton, bet5Button, bet1Button, creditsButton, menuButton})
+        SetFaderInteractable(*button, false);
+    optionsButton->SetInteractable(false);
+    buyCoinsButton->SetInteractable(false);
+    uiPaytable->DeactivateButtons();
+}
+
+void GameCore::EnableAllButtons() {
+    for (Element* button :
+         {dealButton, doubleButton, bet5Button, bet1Button, creditsButton, menuButton})
+        SetFaderInteractable(*button, true);
+    optionsButton->SetInteractable(true);
+    buyCoinsButton->SetInteractable(true);
+    uiPaytable->ActivateButtons();
+}
+
+// --- bet and denomination ---
+
+void GameCore::Bet1ButtonPressed() {
+    PlayButtonSound();
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    betNumber = betNumber >= 5 ? 1 : betNumber + 1;
+    BetChanged();
+}
+
+void GameCore::Bet5ButtonPressed() {
+    PlayButtonSound();
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    betNumber = 5;
+    ShowBet5Effect();
+}
+
+void GameCore::ChangeBetTo(int betNum) {
+    PlayButtonSound();
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    if (betNum < 1 || betNum > 5) {
+        Log::Error("GameCore.ChangeBetTo: a bet is 1 to 5 credits, not " + std::to_string(betNum));
+        return;
+    }
+    betNumber = betNum;
+    BetChanged();
+    if (betNum == 5) Deal();
+}
+
+void GameCore::CreditsButtonPressed() {
+    PlayButtonSound();
+    InstantGetCoinsFromTicker();
+    doubleButton->SetActive(false);
+    buyCoinsButton->SetActive(true);
+    creditsPopup->Show(coins);
+}
+
+void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
+    if (amount < 1 || amount > std::numeric_limits<std::int32_t>::max()) {
+        // The store keeps the denomination as a 32-bit number of coins.
+        Log::Error("GameCore.ChangeCoinsPerBet: no denomination of " + std::to_string(amount) +
+                   " coins");
+        return;
+    }
+    coinsPerBet = amount;
+    Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(amount));
+    BetChanged();
+}
+
+void GameCore::ShowBet5Effect() {
+    const float delays[5] = {0.0f, 0.14f, 0.28f, 0.42f, 0.56f};
+    for (int id = 1; id <= 5; ++id) StartRoutine(ShowRedBGWithDelay(id, delays[id - 1]));
+    StartRoutine(DealWithDelay(0.7f));
+}
+
+void GameCore::ShowRedBG(int id) {
+    for (int i = 0; i < 5; ++i) redTableBgs[static_cast<std::size_t>(i)]->SetActive(i + 1 == id);
+}
+
+Routine GameCore::ShowRedBGWithDelay(int id, float delay) {
+    DisableAllButtons();
+    dealButton->SetFlag("isBlinking", false);
+    co_await Wait(delay);
+    PlayGameSound(id == 5 ? "bet5_2" : "bet5_1");
+    ShowRedBG(id);
+}
+
+Routine GameCore::DealWithDelay(float delay) {
+    co_await Wait(delay);
+    BetChanged();
+    Deal();
+}
+
+// --- navigation ---
+
+void GameCore::MenuButtonPressed() {
+    PlayButtonSound();
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    Preferences::SetInt("fromGameScreen", 1);
+    Engine::Get().LoadScreen("modeSelection");
+}
+
+void GameCore::OptionsButtonPressed() {
+    PlayButtonSound();
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    ShowGamePopup(*optionsPopup, CashRefresh());
+}
+
+void GameCore::BuyCoinsButtonPressed() {
+    PlayButtonSound();
+    GameServices::Get().ReportEvent(AnalyticsEventCatalogue::ADD_COINS_BUTTON_GAMEPLAY_PAGE);
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    ShowGamePopup(*shopPopup, CashRefresh());
+}
+
+void GameCore::ShowAd() {
+    if (Preferences::GetInt("IsAmbientOn") == 1) {
+        if (SoundManager* sound = SoundManager::instance())
+            sound->ChangeVolumeSound(SoundManager::AMBIENT, 0.0f);
+    }
+    interstitialSubscribed_ = true;
+    GameServices::Get().ShowInterstitial([this, alive = std::weak_ptr<int>(alive_)] {
+        if (!alive.expired()) OnInterstitialAdClosed();
+    });
+}
+
+void GameCore::OnInterstitialAdClosed() {
+    if (!interstitialSubscribed_) return;
+    if (Preferences::GetInt("IsAmbientOn") == 1) {
+        if (SoundManager* sound = SoundManager::instance())
+            sound->ChangeVolumeSound(SoundManager::AMBIENT, 1.0f);
+    }
+    interstitialSubscribed_ = false;
+}
+
+// --- the round ---
+
+void GameCore::DealButtonPressed() {
+    PlayButtonSound();
+    debugHand = false;
+    HideCreditsPopup();
+    InstantGetCoinsFromTicker();
+    if (hasDealed) {
+        Draw();
+    } else {
+        Deal();
+    }
+}
+
+void GameCore::Deal() {
+    Paytable& paytable = EnsurePaytable();
+    if (!CanAffordStake()) {
+        ShowGamePopup(*noCreditsPopup, CashRefresh());
+        EnableAllButtons();
+        dealButton->SetFlag("isBlinking", true);
+        return;
+    }
+    GameServices::Get().ReportEvent(paytable.dealTrackingID);
+    HideTrainerPanel();
+    justWonCoins = 0;
+    ReduceCoins(Stake());
+
+    showMessage.Stop();
+    uiMessage->Hide();
+    statusText->SetText("");
+    winText->SetText("");
+
+    doubleButton->SetActive(false);
+    buyCoinsButton->SetActive(true);
+    uiPaytable->HideHighlight();
+
+    hasDealed = true;
+    DisableAllButtons();
+
+    if (!debugHand) ShuffleDeck();
+    DealCards();
+    uiPaytable->FadeAllIn();
+    if (Preferences::GetInt("TrainerActive") == 1) StartTrainerRun();
+
+    for (std::size_t i = 0; i < uiCards.size(); ++i) {
+        UICard& view = *uiCards[i];
+        view.Reset();
+        view.Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(i + 1));
+        view.isHoldable = true;
+    }
+
+    dealButton->SetFlag("isBlinking", false);
+    StartRoutine(DealDone(gameSpeed * 5.0f));
+
+    if (debugHand) ShuffleDeck();
+    debugHand = false;
+}
+
+Routine GameCore::DealDone(float delay) {
+    co_await Wait(delay);
+    SetFaderInteractable(*dealButton, true);
+    dealButtonText->SetText("DRAW");
+    CheckCombination(false);
+    numberOfWildCardsInStarthand = HandDetector::instance().currNumberOfWildCards();
+}
+
+void GameCore::Draw() {
+    DisableAllButtons();
+    playerCardsHolded = {};
+    for (std::size_t i = 0; i < uiCards.size(); ++i) {
+        UICard& view = *uiCards[i];
+        view.isHoldable = false;
+        if (view.IsHolded()) {
+            playerCardsHolded[i] = 1;
+        } else {
+            playerCardsHolded[i] = 0;
+            disposeStack.push_back(hand[i]);
+            hand[i] = vp::Card{};
+        }
+    }
+    int k = 0;
+    for (std::size_t i = 0; i < hand.size(); ++i) {
+        if (hand[i].value != Value::Nothing) continue;
+        hand[i] = DrawTopCardFromDeck();
+        ++k;
+        uiCards[i]->Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(k));
+    }
+    StartRoutine(DrawDone(gameSpeed * static_cast<float>(k)));
+}
+
+Routine GameCore::DrawDone(float delay) {
+    co_await Wait(delay);
+    hasDealed = false;
+    EnableAllButtons();
+    dealButtonText->SetText("DEAL");
+    dealButton->SetFlag("isBlinking", true);
+    CheckCombination(true);
+    tempPlayerHand = hand;
+    ReturnCardsUnderDeck();
+    if (isHighestHand) {
+        uiMessage->Show("MEGA JACKPOT!!!");
+    } else {
+        StartShowMessage(3.0f);
+    }
+    if (Preferences::GetInt("TrainerActive") == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
+    Preferences::SetInt("NumberOfPlays", Preferences::GetInt("NumberOfPlays") + 1);
+}
+
+void GameCore::CheckCombination(bool winChash) {
+    const HandResult result = EvaluateHand(winChash);
+    uiPaytable->HideHighlight();
+    if (result.paying) {
+        uiPaytable->HighlightRow(std::string(result.combination->ClassName()));
+        statusText->SetText(result.combination->combinationName);
+        if (!winChash) {
+            PlayGameSound(result.sound);
+            return;
+        }
+        buyCoinsButton->SetActive(false);
+        doubleButton->SetActive(true);
+        SetFaderInteractable(*doubleButton, true);
+        BetChanged();  // the payout is recorded; the WIN text starts counting
+        if (result.rateUs) ShowGamePopup(*rateUsPopup, {});
+        PlayGameSound(result.sound);
+        return;
+    }
+    if (winChash) statusText->SetText("GAME OVER");
+}
+
+void GameCore::StartShowMessage(float delay) {
+    showMessage.Stop();
+    showMessage = StartRoutine(ShowMessageWithDelay(delay));
+}
+
+Routine GameCore::ShowMessageWithDelay(float delay) {
+    co_await Wait(delay);
+    uiMessage->Show();
+}
+
+void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Card card4,
+                         vp::Card card5) {
+    Log::Info("DebugDeal");
+    if (hasDealed || !dealButton->Interactable()) {
+        // A hand or a double-up is on the table; a deal now would lose its cards.
+        Log::Warning("DebugDeal: a hand is being played; deal it first");
+        return;
+    }
+    const std::array<vp::Card, 5> chosen{card1, card2, card3, card4, card5};
+    for (std::size_t i = 0; i < chosen.size(); ++i)
+        for (std::size_t j = i + 1; j < chosen.size(); ++j)
+            if (SameCard(chosen[i], chosen[j]))
+                Log::Warning("DebugDeal: the same card twice; the pile deals what it has");
+    // Each goes to the top in turn, the last first, so that card1 ends up on top.
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) PutCardOnTopOfDeck(*it);
+    debugHand = true;
+    Deal();
+    debugHand = false;  // also when the deal was refused
+}
+
+// --- once per frame ---
+
+void GameCore::Update() {
+    if (justWonCredits >= 1) {
+        const TickerStep step = StepCoinTicker(Time::DeltaTime());
+        if (step.replayLoopSound) PlayGameSound("win7_loop");
+        if (step.creditMoved) BetChanged();
+    }
+    StepCoinGift();
+    StepBackKey();
+}
+
+void GameCore::StepCoinGift() {
+    const auto remaining = GameServices::Get().CoinGiftRemainingSeconds();
+    if (!remaining) return;
+    if (*remaining != 0) {
+        bonusPopupShown = false;
+    } else if (!bonusPopupShown) {
+        bonusPopupShown = true;
+        ShowGamePopup(*bonusPopup, CashRefresh());
+    }
+}
+
+bool GameCore::AnyBlockingPopupVisible() const {
+    const Element* popups[] = {
+        &creditsPopup->element(), noCreditsPopup, optionsPopup, shopPopup, bonusPopup,
+        &debugPopup->element()};
+    for (const Element* popup : popups)
+        if (popup->ActiveSelf()) return true;
+    return false;
+}
+
+void GameCore::StepBackKey() {
+    if (!Input::GetBackKey()) {
+        androidBackButtonReleased = true;
+        return;
+    }
+    if (!menuButton->Interactable()) {
+        // A press made while a hand runs does nothing, even once the buttons are back.
+        androidBackButtonReleased = false;
+        return;
+    }
+    if (androidBackButtonReleased && !AnyBlockingPopupVisible()) MenuButtonPressed();
+    androidBackButtonReleased = false;
+}
+
+}  // namespace vp

@@ -1,0 +1,138 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/Component.h"
+#include "game/GameRound.h"
+
+namespace vp {
+
+class ButtonTextFader;
+class UICard;
+class UICreditsPopup;
+class UIDebugPopup;
+class UIMessage;
+class UIPaytable;
+
+// The game screen's central component, on the element "GameCore": bet and denomination, the
+// deal / hold / draw round with its timings, the payout through the coin ticker, the
+// double-up game, the status texts and the enabling of every button. The rules themselves are
+// GameRound's; this class puts them on the screen.
+class GameCore : public Component, public GameRound {
+  public:
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    // --- bankroll and display ---
+    void AddCoins(std::int64_t amount);
+    void ReduceCoins(std::int64_t amount);
+    void InstantGetCoinsFromTicker();
+    void BetChanged();
+    // BetChanged as a callback for the popups that change the bankroll.
+    std::function<void()> CashRefresh();
+
+    // --- bet and denomination ---
+    void Bet1ButtonPressed();
+    void Bet5ButtonPressed();
+    void ChangeBetTo(int betNum);
+    void CreditsButtonPressed();
+    void ChangeCoinsPerBet(std::int64_t amount);
+
+    // --- navigation ---
+    void MenuButtonPressed();
+    void OptionsButtonPressed();
+    void BuyCoinsButtonPressed();
+
+    void DisableAllButtons();
+    void EnableAllButtons();
+
+    // --- the round ---
+    void DealButtonPressed();
+    void Deal();
+    void Draw();
+    void CheckCombination(bool winChash);
+    void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5);
+
+    // --- double-up ---
+    void DoubleUpPressed();
+    void StartDoubleUpGame();
+    void CardPicked(UICard& pickedCard);
+    void WinDoubleUp();
+    void TieDoubleUp();
+    void LooseDoubleUp();
+
+    // --- trainer call points (the trainer feedback fills them) ---
+    void StartTrainerRun();
+    void ShowTrainerFeedback();
+    void HideTrainerPanel();
+
+    // --- the screen's parts, for the other components and for tests ---
+    UICard& CardView(int index) const { return *uiCards.at(static_cast<std::size_t>(index)); }
+    UIPaytable& PaytableView() const { return *uiPaytable; }
+    UIMessage& Message() const { return *uiMessage; }
+    bool IsWaitingForDeal() const { return !hasDealed; }
+    Element* uiTrainer = nullptr;
+
+  private:
+    void ResolveElements();
+    void ShowBet5Effect();
+    void ShowRedBG(int id);
+    void StartShowMessage(float delay);
+    void HideCreditsPopup();
+    void PlayButtonSound();
+    void ShowAd();
+    void OnInterstitialAdClosed();
+    void StepBackKey();
+    void StepCoinGift();
+    void SetFaderInteractable(Element& button, bool interactable);
+    bool AnyBlockingPopupVisible() const;
+
+    Routine ShowRedBGWithDelay(int id, float delay);
+    Routine DealWithDelay(float delay);
+    Routine DealDone(float delay);
+    Routine DrawDone(float delay);
+    Routine ShowMessageWithDelay(float delay);
+    Routine DoubleUpGameOver(float delay);
+
+    Element* dealButton = nullptr;
+    Element* doubleButton = nullptr;
+    Element* bet5Button = nullptr;
+    Element* bet1Button = nullptr;
+    Element* creditsButton = nullptr;
+    Element* optionsButton = nullptr;
+    Element* menuButton = nullptr;
+    Element* buyCoinsButton = nullptr;
+    Element* dealButtonText = nullptr;
+    std::array<UICard*, 5> uiCards{};
+    UIPaytable* uiPaytable = nullptr;
+    Element* statusText = nullptr;
+    Element* modeNameText = nullptr;
+    Element* betText = nullptr;
+    Element* cashText = nullptr;
+    Element* creditsText = nullptr;
+    Element* winText = nullptr;
+    Element* creditsButtonText = nullptr;
+    UIMessage* uiMessage = nullptr;
+    UICreditsPopup* creditsPopup = nullptr;
+    Element* noCreditsPopup = nullptr;
+    Element* optionsPopup = nullptr;
+    Element* bonusPopup = nullptr;
+    Element* rateUsPopup = nullptr;
+    Element* shopPopup = nullptr;
+    UIDebugPopup* debugPopup = nullptr;
+    std::array<Element*, 5> redTableBgs{};
+
+    // Lets callbacks handed out (popups, the ad service) notice that the screen has gone.
+    std::shared_ptr<int> alive_ = std::make_shared<int>(0);
+    RoutineHandle showMessage;
+    RoutineHandle startTrainer;
+    bool interstitialSubscribed_ = false;
+};
+
+}  // namespace vp

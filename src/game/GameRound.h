@@ -1,0 +1,126 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "cards/Card.h"
+#include "cards/CardCombination.h"
+#include "cards/Deck.h"
+#include "cards/Paytable.h"
+
+namespace vp {
+
+// What the deal-and-draw evaluation found and what follows from it for the screen.
+struct HandResult {
+    const CardCombination* combination = nullptr;
+    bool paying = false;          // a combination other than NONE
+    std::int64_t won = 0;         // coins, only when paid
+    const char* sound = nullptr;  // "win5", "win3", "win7" or "win7_loop"; null for no sound
+    bool highest = false;         // the payout is the largest of its pay column
+    bool rateUs = false;          // the review prompt is due now
+};
+
+// How a double-up pick came out against the dealer's card.
+enum class DoubleUpOutcome { Win, Tie, Lose };
+
+// The game round without the screen: the bankroll and its store, bet and denomination, the
+// draw pile, the hand, the evaluation of a hand and the coin ticker. GameCore puts the screen
+// on top of it; tools and tests can drive the rules directly.
+class GameRound {
+  public:
+    // --- process-wide values, shared by every screen ---
+    static inline const std::string gameName = "Deuces Wild Ferrow";
+    static inline const std::string gameModeName = "Deuces Wild";
+    // The variant being played; set by the mode selection screen before the game screen
+    // loads, empty at program start.
+    static inline std::unique_ptr<Paytable> CurrentPaytable;
+    // Coins per credit.
+    static inline std::int64_t coinsPerBet = 5;
+    // The bankroll in coins.
+    static inline std::int64_t coins = 0;
+    static inline const std::string buttonSoundID = "button2";
+
+    // Writes the bankroll to the store under "coins" as its decimal text.
+    static void SaveCoins();
+    // The bankroll and the denomination as the game screen starts with them: an empty "coins"
+    // becomes "2000"; a "coinsPerBet" of 0 (never stored) becomes 5. A stored text that is not
+    // a number, or a denomination below one coin, is reported and replaced by the default.
+    static void LoadBankroll();
+
+    // --- per-screen state ---
+    int betNumber = 1;
+    float gameSpeed = 0.1f;
+    bool hasDealed = false;
+    StandardDeck doubleUpDeck;
+    std::array<Card, 5> hand{};
+    std::vector<Card> disposeStack;
+    // The draw pile; index 0 is the top.
+    std::vector<Card> deck;
+    int doubleUpCounter = 0;
+    std::int64_t justWonCoins = 0;
+    std::int64_t justWonCredits = 0;
+    float coinTickerTimeCounter = 0.0f;
+    bool debugHand = false;
+    bool bonusPopupShown = false;
+    bool androidBackButtonReleased = true;
+    bool loopWinSound = false;
+    float loopWinSoundCounter = 0.0f;
+    bool isWaitingForTrainer = false;
+    std::array<int, 5> trainerCardsHolded{};
+    std::array<int, 5> playerCardsHolded{};
+    std::array<Card, 5> dealHand{};
+    std::array<Card, 5> tempPlayerHand{};
+    const CardCombination* currentCombination = nullptr;
+    bool isLosingHand = false;
+    bool isHighestHand = false;
+    int numberOfWildCardsInStarthand = 0;
+
+    GameRound();
+    virtual ~GameRound() = default;
+
+    // The variant in play: CurrentPaytable, made "JACKS OR BETTER" when none was chosen.
+    static Paytable& EnsurePaytable();
+
+    // --- bankroll ---
+    // Records a payout for the ticker; the bankroll itself does not change yet.
+    void AddCoins(std::int64_t amount);
+    void ReduceCoins(std::int64_t amount);
+    // Moves what the ticker still holds into the bankroll at once.
+    void InstantGetCoinsFromTicker();
+    std::int64_t Stake() const;
+    bool CanAffordStake() const { return coins >= Stake(); }
+
+    // What one frame of the coin ticker did.
+    struct TickerStep {
+        bool creditMoved = false;
+        bool replayLoopSound = false;
+    };
+    // One frame of the ticker, while credits are still to move.
+    TickerStep StepCoinTicker(float frameSeconds);
+
+    // --- the draw pile ---
+    // Empties the pile and fills it with these cards in their stored order.
+    void RefillDeck(const Deck& source);
+    Card DrawTopCardFromDeck();
+    void PutCardUnderDeck(const Card& card);
+    void PutCardOnTopOfDeck(const Card& card);
+    // In place: every card trades places with one drawn from the positions above it, so no
+    // card keeps its position.
+    void ShuffleDeck();
+    void DealCards();
+    // The five cards of the hand and then the discards go under the pile.
+    void ReturnCardsUnderDeck();
+
+    // --- evaluation ---
+    // Evaluates the hand against CurrentPaytable; with winChash the payout is recorded
+    // (AddCoins) and the counters and the review prompt are worked out.
+    HandResult EvaluateHand(bool winChash);
+
+    // --- double-up ---
+    static DoubleUpOutcome CompareDoubleUp(const Card& dealer, const Card& picked);
+};
+
+}  // namespace vp

@@ -1,0 +1,65 @@
+#include "game/Money.h"
+
+#include <charconv>
+#include <limits>
+
+namespace vp {
+
+std::string DenominationText(std::int64_t n) {
+    // Written into one buffer and copied out once; the longest text is "-9223372036854775808¢".
+    char buffer[32];
+    char* out = buffer;
+    const auto put = [&out](std::string_view part) {
+        for (const char c : part) *out++ = c;
+    };
+    const auto decimal = [&out](std::int64_t v) { out = std::to_chars(out, out + 21, v).ptr; };
+    if (n <= 99) {
+        decimal(n);
+        put("\u00a2");
+    } else if (n <= 99999) {
+        put("$");
+        decimal(n / 100);
+    } else if (n <= 99999999) {
+        put("$");
+        decimal(n / 100000);
+        put("k");
+    } else {
+        // Only the first digit: 100000000 and 1000000000 both read "$1M".
+        put("$");
+        char* first = out;
+        decimal(n);
+        out = first + 1;
+        put("M");
+    }
+    return std::string(buffer, out);
+}
+
+std::int64_t AddToBankroll(std::int64_t coins, std::int64_t amount) {
+    std::int64_t sum = 0;
+    if (__builtin_add_overflow(coins, amount, &sum)) {
+        // Only a payout can push the bankroll past the top; a stake never goes below the floor.
+        return amount > 0 ? std::numeric_limits<std::int64_t>::max()
+                          : std::numeric_limits<std::int64_t>::min();
+    }
+    if (amount > 0 && sum <= kBankrollWrapFloor) return std::numeric_limits<std::int64_t>::max();
+    return sum;
+}
+
+std::int64_t CreditsToCoins(std::int64_t credits, std::int64_t coinsPerBet) {
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(credits, coinsPerBet, &product))
+        return std::numeric_limits<std::int64_t>::max();
+    return product;
+}
+
+std::optional<std::int64_t> ParseBankroll(std::string_view text) {
+    std::int64_t value = 0;
+    const char* first = text.data();
+    const char* last = text.data() + text.size();
+    if (first != last && *first == '+') ++first;
+    const auto [ptr, ec] = std::from_chars(first, last, value);
+    if (ec != std::errc() || ptr != last || first == last) return std::nullopt;
+    return value;
+}
+
+}  // namespace vp

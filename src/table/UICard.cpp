@@ -1,0 +1,130 @@
+#include "table/UICard.h"
+
+#include <stdexcept>
+
+#include "engine/Element.h"
+#include "game/GameCore.h"
+#include "screens/FieldReaders.h"
+#include "sound/SoundManager.h"
+#include "table/UICardFaces.h"
+
+namespace vp {
+
+VP_REGISTER_COMPONENT(UICard);
+
+void UICard::Configure(const nlohmann::json& fields) {
+    facePath_ = ReadString(fields, "faceImage", facePath_);
+    backPath_ = ReadString(fields, "backImage", backPath_);
+    holdPath_ = ReadString(fields, "holdLabel", holdPath_);
+}
+
+void UICard::Resolve() {
+    if (faceImage_ != nullptr) return;
+    faceImage_ = &element().Get(facePath_);
+    backImage_ = &element().Get(backPath_);
+    holdLabel_ = &element().Get(holdPath_);
+    faceImage_->SetActive(false);
+    holdLabel_->SetActive(false);
+    face = faceImage_->Picture();
+    isHolded = false;
+    gameCore_ = Need("GameCore").GetComponent<GameCore>();
+    if (gameCore_ == nullptr)
+        throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
+}
+
+void UICard::Start() {
+    Resolve();
+}
+
+void UICard::OnPointerEnter(const PointerEvent&) {
+    SelectCard();
+}
+
+bool UICard::IsFaceShown() const {
+    return faceImage_ != nullptr && faceImage_->ActiveSelf();
+}
+
+void UICard::ShowFace(const std::string& picture) {
+    face = picture;
+    faceImage_->SetPicture(face);
+}
+
+void UICard::Flip(Suit suit, Value value, float flipDelay) {
+    Resolve();
+    noSound = false;
+    cardSuit = suit;
+    cardValue = value;
+    turnOver_.Stop();  // a turn-over still pending belongs to the card shown before
+    backImage_->SetActive(true);
+    faceImage_->SetActive(false);
+    if (value == Value::Nothing) return;
+    ShowFace(UICardFaces::Picture(suit, value));
+    StartTurnOver(flipDelay);
+}
+
+void UICard::FlipInstant(Suit suit, Value value) {
+    Resolve();
+    noSound = true;
+    turnOver_.Stop();
+    if (value == Value::Nothing) {
+        backImage_->SetActive(true);
+        faceImage_->SetActive(false);
+        return;
+    }
+    ShowFace(UICardFaces::Picture(suit, value));
+    faceImage_->SetActive(true);
+    backImage_->SetActive(false);
+}
+
+void UICard::FaceDown(Suit suit, Value value) {
+    Resolve();
+    cardSuit = suit;
+    cardValue = value;
+    turnOver_.Stop();
+    backImage_->SetActive(true);
+    faceImage_->SetActive(false);
+    if (value != Value::Nothing) ShowFace(UICardFaces::Picture(suit, value));
+}
+
+void UICard::FaceUp(float flipDelay) {
+    Resolve();
+    StartTurnOver(flipDelay);
+}
+
+void UICard::Reset() {
+    Resolve();
+    holdLabel_->SetActive(false);
+    isHolded = false;
+}
+
+void UICard::SelectCard() {
+    if (isHoldable) Hold();
+    if (isDoubleUpGame) CardPicked();
+}
+
+void UICard::Hold() {
+    Resolve();
+    PlayGameSound("card1");
+    isHolded = !isHolded;
+    holdLabel_->SetActive(isHolded);
+}
+
+void UICard::CardPicked() {
+    Resolve();
+    StartTurnOver(0.0f);
+    gameCore_->CardPicked(*this);
+}
+
+void UICard::StartTurnOver(float delay) {
+    turnOver_.Stop();
+    turnOver_ = StartRoutine(TurnOver(delay));
+}
+
+Routine UICard::TurnOver(float delay) {
+    co_await Wait(delay);
+    if (!noSound) PlayGameSound("card1");
+    backImage_->SetActive(false);
+    faceImage_->SetActive(true);
+}
+
+}  // namespace vp

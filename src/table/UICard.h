@@ -1,0 +1,63 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "cards/Card.h"
+#include "engine/Component.h"
+
+namespace vp {
+
+class GameCore;
+
+// One of the five table cards ("Card1".."Card5"): a back and a face picture, the HOLD mark, a
+// turn-over after a delay with a click, and the player's touch as a hold toggle or, in the
+// double-up game, as a pick. Fields name the parts: {"faceImage": "Face", "backImage": "Back",
+// "holdLabel": "Hold"}.
+class UICard : public Component {
+  public:
+    void Configure(const nlohmann::json& fields) override;
+    void Start() override;
+    void OnPointerEnter(const PointerEvent& event) override;
+
+    // Shows the back now and turns the face up after flipDelay; a value of Nothing stays face
+    // down.
+    void Flip(Suit suit, Value value, float flipDelay);
+    // Shows the card (or, for Nothing, the back) at once and silently; keeps cardSuit/cardValue.
+    void FlipInstant(Suit suit, Value value);
+    // The card face down, its face ready to be turned.
+    void FaceDown(Suit suit, Value value);
+    void FaceUp(float flipDelay);
+    void Reset();
+    void SelectCard();
+    void Hold();
+    void CardPicked();
+
+    bool IsHolded() const { return isHolded; }
+    bool IsFaceShown() const;
+
+    bool isHoldable = false;
+    bool isDoubleUpGame = false;
+    Suit cardSuit = Suit::Spade;
+    Value cardValue = Value::Nothing;
+    bool noSound = false;
+    std::string face;
+
+  private:
+    void Resolve();
+    void ShowFace(const std::string& picture);
+    void StartTurnOver(float delay);
+    Routine TurnOver(float delay);
+
+    bool isHolded = false;
+    std::string facePath_ = "Face";
+    std::string backPath_ = "Back";
+    std::string holdPath_ = "Hold";
+    Element* faceImage_ = nullptr;
+    Element* backImage_ = nullptr;
+    Element* holdLabel_ = nullptr;
+    GameCore* gameCore_ = nullptr;
+    RoutineHandle turnOver_;
+};
+
+}  // namespace vp

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <array>
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "engine/Component.h"
+
+namespace vp {
+
+class PaytableRow;
+
+// One row of the paytable view: the combination's name, its five pays, and the three markers
+// of the winning row (marker2 on the bottom row, marker3 on the top row, marker elsewhere).
+// Fields name the parts: {"column1": "Name", "column2": "Pay1", .. "column6": "Pay5",
+// "marker": "marker", "marker2": "marker2", "marker3": "marker3"}.
+class UIPaytableRow : public Component {
+  public:
+    void Configure(const nlohmann::json& fields) override;
+    void Awake() override;
+
+    void Setup(const PaytableRow& paytableRow, bool isBottomRow, bool isTopRow);
+    // Every pay plain, then the column of betID (1..5) in black.
+    void SelectColumn(int betID);
+    void ShowMarker();
+    void HideMarker();
+    void FadeOut();
+    void FadeIn();
+
+    // column 1 is the name, 2..6 the pays of bets 1..5.
+    Element& Column(int column) const { return *columns_.at(static_cast<std::size_t>(column - 1)); }
+    Element& Marker() const { return *marker_; }
+    Element& Marker2() const { return *marker2_; }
+    Element& Marker3() const { return *marker3_; }
+
+    bool isBottomRow = false;
+    bool isTopRow = false;
+    const PaytableRow* currPaytableRow = nullptr;
+
+  private:
+    void Resolve();
+    void Fade(float opacity);
+
+    std::array<std::string, 6> columnPaths_{"Name", "Pay1", "Pay2", "Pay3", "Pay4", "Pay5"};
+    std::string markerPath_ = "marker";
+    std::string marker2Path_ = "marker2";
+    std::string marker3Path_ = "marker3";
+    std::array<Element*, 6> columns_{};
+    Element* marker_ = nullptr;
+    Element* marker2_ = nullptr;
+    Element* marker3_ = nullptr;
+};
+
+}  // namespace vp
