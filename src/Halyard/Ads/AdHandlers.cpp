@@ -1,0 +1,243 @@
+#include "Halyard/Ads/AdHandlers.h"
+
+#include <chrono>
+
+#include "Halyard/Ads/AdManager.h"
+#include "Halyard/Ads/AdNetworkHelper.h"
+#include "engine/Log.h"
+#include "platform/desktop/AdNetworkSdk.h"
+
+namespace vp {
+
+// ---- ad network (Fire OS) ----
+
+InterstitialAdHandlerNetwork::~InterstitialAdHandlerNetwork() {
+    if (AdNetworkHelper* helper = AdNetworkHelper::Find(); helper == adNetworkHelper && helper) {
+        helper->interstitialAdClosed = nullptr;
+        helper->interstitialAdLoadFailed = nullptr;
+    }
+}
+
+void InterstitialAdHandlerNetwork::Init(const std::string& id) {
+    adID = id;
+    adNetworkHelper = AdNetworkHelper::Find();
+    if (adNetworkHelper != nullptr) {
+        adNetworkHelper->interstitialAdClosed = [this] { OnClosed(); };
+        adNetworkHelper->interstitialAdLoadFailed = [this] { OnLoadFailed(); };
+    } else {
+        Log::Error("Ads: no AdNetworkHelper in the scene; interstitial events are not received");
+    }
+    AdNetworkSdk::Instance().PreloadInterstitial();
+}
+
+void InterstitialAdHandlerNetwork::ShowAd(std::function<void()> callback) {
+    OnAdClosed = std::move(callback);
+    AdNetworkSdk::Instance().ShowInterstitial();
+}
+
+bool InterstitialAdHandlerNetwork::IsReady() {
+    return AdNetworkSdk::Instance().IsInterstitialReady();
+}
+
+void InterstitialAdHandlerNetwork::OnClosed() {
+    AdNetworkSdk::Instance().PreloadInterstitial();
+    if (OnAdClosed) OnAdClosed();
+}
+
+void InterstitialAdHandlerNetwork::OnLoadFailed() {
+    Log::Info("InterstitialFailedToLoad!");
+}
+
+UnskippableVideoAdHandlerNetwork::~UnskippableVideoAdHandlerNetwork() {
+    if (AdNetworkHelper* helper = AdNetworkHelper::Find(); helper == adNetworkHelper && helper) {
+        helper->videoAdClosed = nullptr;
+        helper->videoAdLoadFailed = nullptr;
+    }
+}
+
+void UnskippableVideoAdHandlerNetwork::Init(const std::string& /*adID*/) {
+    adNetworkHelper = AdNetworkHelper::Find();
+    if (adNetworkHelper != nullptr) {
+        adNetworkHelper->videoAdClosed = [this] { OnClosed(); };
+        adNetworkHelper->videoAdLoadFailed = [] {};
+    } else {
+        Log::Error("Ads: no AdNetworkHelper in the scene; rewarded-video events are not received");
+    }
+    AdNetworkSdk::Instance().LoadRewardedAd();
+}
+
+void UnskippableVideoAdHandlerNetwork::ShowAd(std::function<void(bool)> callback) {
+    OnVideoFinishedcallback = std::move(callback);
+    AdNetworkSdk& sdk = AdNetworkSdk::Instance();
+    if (sdk.IsRewardedAdReady()) sdk.ShowRewardedAd();
+}
+
+bool UnskippableVideoAdHandlerNetwork::IsReady() {
+    return AdNetworkSdk::Instance().IsRewardedAdReady();
+}
+
+void UnskippableVideoAdHandlerNetwork::OnClosed() {
+    AdNetworkSdk::Instance().LoadRewardedAd();
+    // On this network every closed rewarded ad counts as watched.
+    if (OnVideoFinishedcallback) OnVideoFinishedcallback(true);
+}
+
+// ---- ad mediation ----
+
+InterstitialAdHandlerMediation::~InterstitialAdHandlerMediation() {
+    Unsubscribe();
+}
+
+void InterstitialAdHandlerMediation::Unsubscribe() {
+    if (!subscribed_) return;
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    sdk.onInterstitialAdLoadFailedEvent.Unsubscribe(loadFailed_);
+    sdk.onInterstitialAdShowSucceededEvent.Unsubscribe(showSucceeded_);
+    sdk.onInterstitialAdShowFailedEvent.Unsubscribe(showFailed_);
+    sdk.onInterstitialAdClickedEvent.Unsubscribe(clicked_);
+    sdk.onInterstitialAdClosedEvent.Unsubscribe(closed_);
+    subscribed_ = false;
+}
+
+void InterstitialAdHandlerMediation::Init(const std::string& /*adID*/) {
+    // The SDK was initialised by the rewarded-video handler. A second Init replaces the
+    // reactions of the first rather than adding to them.
+    Unsubscribe();
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    loadFailed_ = sdk.onInterstitialAdLoadFailedEvent.Subscribe(
+        [this](const MediationError& e) { OnLoadFailed(e); });
+    showSucceeded_ =
+        sdk.onInterstitialAdShowSucceededEvent.Subscribe([this] { OnShowSucceeded(); });
+    showFailed_ = sdk.onInterstitialAdShowFailedEvent.Subscribe(
+        [this](const MediationError& e) { OnShowFailed(e); });
+    clicked_ = sdk.onInterstitialAdClickedEvent.Subscribe([this] { OnClicked(); });
+    closed_ = sdk.onInterstitialAdClosedEvent.Subscribe([this] { OnClosed(); });
+    subscribed_ = true;
+    interstitialLoadedTime = Clock::Now();
+    sdk.LoadInterstitial();
+}
+
+void InterstitialAdHandlerMediation::ShowAd(std::function<void()> callback) {
+    OnAdClosed = std::move(callback);
+    AdMediationSdk::Instance().ShowInterstitial();
+}
+
+bool InterstitialAdHandlerMediation::IsReady() {
+    return AdMediationSdk::Instance().IsInterstitialReady();
+}
+
+void InterstitialAdHandlerMediation::CheckIfInterstitialNeedsReload() {
+    const auto minutes =
+        std::chrono::duration_cast<std::chrono::minutes>(Clock::Now() - interstitialLoadedTime)
+            .count();
+    Log::Info("Interstitial loaded for " + std::to_string(minutes) + " minutes.");
+    if (minutes >= 60) {
+        interstitialLoadedTime = Clock::Now();
+        AdMediationSdk::Instance().LoadInterstitial();
+    }
+}
+
+void InterstitialAdHandlerMediation::OnLoadFailed(const MediationError& error) {
+    Log::Info("InterstitialLoadFailedEvent, code: " + std::to_string(error.code) +
+              ", description : " + error.description);
+}
+
+void InterstitialAdHandlerMediation::OnShowSucceeded() {
+    Log::Info("InterstitialShowSuccessEvent");
+}
+
+void InterstitialAdHandlerMediation::OnShowFailed(const MediationError& error) {
+    Log::Info("InterstitialShowFailEvent, code :  " + std::to_string(error.code) +
+              ", description : " + error.ToString());
+}
+
+void InterstitialAdHandlerMediation::OnClicked() {
+    Log::Info("InterstitialAdClickedEvent");
+}
+
+void InterstitialAdHandlerMediation::OnClosed() {
+    interstitialLoadedTime = Clock::Now();
+    AdMediationSdk::Instance().LoadInterstitial();
+    if (OnAdClosed) OnAdClosed();
+}
+
+UnskippableVideoAdHandlerMediation::UnskippableVideoAdHandlerMediation() {
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    opened_ = sdk.onRewardedVideoAdOpenedEvent.Subscribe([this] { OnAdOpened(); });
+    rewarded_ = sdk.onRewardedVideoAdRewardedEvent.Subscribe(
+        [this](const std::string& placement) { OnAdRewarded(placement); });
+    closed_ = sdk.onRewardedVideoAdClosedEvent.Subscribe([this] { OnAdClosed(); });
+    availability_ = sdk.onRewardedVideoAvailabilityChangedEvent.Subscribe(
+        [this](bool available) { OnAvailabilityChanged(available); });
+    started_ = sdk.onRewardedVideoAdStartedEvent.Subscribe([this] { OnVideoStarted(); });
+    ended_ = sdk.onRewardedVideoAdEndedEvent.Subscribe([this] { OnVideoEnded(); });
+    showFailed_ = sdk.onRewardedVideoAdShowFailedEvent.Subscribe(
+        [this](const MediationError& e) { OnShowFailed(e); });
+}
+
+UnskippableVideoAdHandlerMediation::~UnskippableVideoAdHandlerMediation() {
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    sdk.onRewardedVideoAdOpenedEvent.Unsubscribe(opened_);
+    sdk.onRewardedVideoAdRewardedEvent.Unsubscribe(rewarded_);
+    sdk.onRewardedVideoAdClosedEvent.Unsubscribe(closed_);
+    sdk.onRewardedVideoAvailabilityChangedEvent.Unsubscribe(availability_);
+    sdk.onRewardedVideoAdStartedEvent.Unsubscribe(started_);
+    sdk.onRewardedVideoAdEndedEvent.Unsubscribe(ended_);
+    sdk.onRewardedVideoAdShowFailedEvent.Unsubscribe(showFailed_);
+}
+
+void UnskippableVideoAdHandlerMediation::Init(const std::string& adID) {
+    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    sdk.Init(adID, {MediationAdUnit::RewardedVideo, MediationAdUnit::Interstitial,
+                    MediationAdUnit::OfferWall});
+    sdk.ShouldPauseGameWhileAdShows(true);
+}
+
+void UnskippableVideoAdHandlerMediation::ShowAd(std::function<void(bool)> callback) {
+    OnVideoFinishedcallback = std::move(callback);
+    getReward = false;
+    AdMediationSdk::Instance().ShowRewardedVideo();
+}
+
+bool UnskippableVideoAdHandlerMediation::IsReady() {
+    return AdMediationSdk::Instance().IsRewardedVideoAvailable();
+}
+
+void UnskippableVideoAdHandlerMediation::OnVideoStarted() {
+    Log::Info("VideoStartEvent");
+    AdManager::instance().OnUnskippableVideoAdOpened();
+}
+
+void UnskippableVideoAdHandlerMediation::OnAdOpened() {
+    Log::Info("RewardedVideoAdOpenedEvent");
+    adIsShowing = true;
+}
+
+void UnskippableVideoAdHandlerMediation::OnAdRewarded(const std::string& /*placement*/) {
+    Log::Info("RewardedVideoAdRewardedEvent");
+    getReward = true;
+    // A reward after the close: the close reported aborted, this reports finished.
+    if (!adIsShowing && OnVideoFinishedcallback) OnVideoFinishedcallback(true);
+}
+
+void UnskippableVideoAdHandlerMediation::OnAdClosed() {
+    Log::Info("RewardedVideoAdClosedEvent");
+    adIsShowing = false;
+    if (OnVideoFinishedcallback) OnVideoFinishedcallback(getReward);
+}
+
+void UnskippableVideoAdHandlerMediation::OnShowFailed(const MediationError& /*error*/) {
+    Log::Info("RewardedVideoAdShowFailedEvent");
+    if (OnVideoFinishedcallback) OnVideoFinishedcallback(false);
+}
+
+void UnskippableVideoAdHandlerMediation::OnAvailabilityChanged(bool available) {
+    Log::Info(std::string("VideoAvailabilityChangedEvent: ") + (available ? "True" : "False"));
+    videoIsReady = available;
+}
+
+void UnskippableVideoAdHandlerMediation::OnVideoEnded() {
+    Log::Info("VideoEndEvent");
+}
+
+}  // namespace vp

@@ -1,0 +1,110 @@
+#include "Halyard/Ads/AdNetworkHelper.h"
+
+#include "Halyard/CurrentPlatform.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Network.h"
+#include "engine/Time.h"
+#include "platform/desktop/AdMediationSdk.h"
+#include "platform/desktop/AdNetworkSdk.h"
+#include "platform/desktop/AdvertisingIdService.h"
+
+namespace vp {
+
+namespace {
+bool Contains(std::string_view text, std::string_view part) {
+    return text.find(part) != std::string_view::npos;
+}
+}  // namespace
+
+AdNetworkHelper* AdNetworkHelper::Find() {
+    Engine* engine = Engine::Current();
+    if (engine == nullptr) return nullptr;
+    Element* object = engine->Find(OBJECT_NAME);
+    if (object == nullptr || object->IsDestroyPending()) return nullptr;
+    return object->GetComponent<AdNetworkHelper>();
+}
+
+void AdNetworkHelper::Start() {
+    secCounterVideo = 0;
+    secCounterInterstitial = 0;
+    element().SurviveScreenLoads();
+}
+
+void AdNetworkHelper::Update() {
+    Tick(Time::DeltaTime());
+}
+
+void AdNetworkHelper::onAdNetworkEventReceived(std::string_view ev) {
+    // A displayed interstitial needs no action here, but the message is still read for the
+    // rewarded part below.
+    if (!Contains(ev, "DISPLAYEDINTER")) {
+        if (Contains(ev, "HIDDENINTER")) {
+            if (interstitialAdClosed) interstitialAdClosed();
+        } else if (Contains(ev, "LOADEDINTER")) {
+            interstitialLoadFailed = false;
+        } else if (ev == "LOADINTERFAILED") {
+            Log::Info("FAILED INTERSTITIAL");
+            if (Network::IsReachable()) interstitialLoadFailed = true;
+            if (interstitialAdLoadFailed) interstitialAdLoadFailed();
+        }
+    }
+    if (Contains(ev, "REWARDAPPROVEDINFO")) {
+        Log::Info("REWARD");
+    } else if (Contains(ev, "LOADEDREWARDED")) {
+        videoLoadFailed = false;
+    } else if (Contains(ev, "LOADREWARDEDFAILED")) {
+        Log::Info("FAILED VIDEO");
+        if (Network::IsReachable()) videoLoadFailed = true;
+        if (videoAdLoadFailed) videoAdLoadFailed();
+    } else if (Contains(ev, "HIDDENREWARDED")) {
+        Log::Info("CLOSED");
+        if (videoAdClosed) videoAdClosed();
+    }
+}
+
+void AdNetworkHelper::Tick(float dt) {
+    if (interstitialLoadFailed) {
+        secCounterInterstitial += dt;
+        if (secCounterInterstitial >= RETRY_SECONDS) {
+            secCounterInterstitial = 0;
+            interstitialLoadFailed = false;
+            AdNetworkSdk::Instance().PreloadInterstitial();
+        }
+    }
+    if (videoLoadFailed) {
+        secCounterVideo += dt;
+        if (secCounterVideo >= RETRY_SECONDS) {
+            secCounterVideo = 0;
+            videoLoadFailed = false;
+            AdNetworkSdk::Instance().LoadRewardedAd();
+        }
+    }
+}
+
+void AdMediationHelper::Start() {
+    element().SurviveScreenLoads();
+    // Only Android has an advertising-id service to ask; iOS and the editor skip the lookup.
+    if (CurrentPlatform::instance().platform() == CurrentPlatform::ANDROID) {
+        AdMediationSdk::Instance().SetUserId(AdvertisingIdService::GetAdvertisingId());
+    }
+}
+
+void AdMediationHelper::OnApplicationFocus(bool hasFocus) {
+    OnApplicationPause(!hasFocus);
+}
+
+void AdMediationHelper::OnApplicationPause(bool paused) {
+    AdMediationSdk::Instance().OnApplicationPause(paused);
+}
+
+void SocialAdsHelper::Start() {
+    element().SurviveScreenLoads();
+}
+
+VP_REGISTER_COMPONENT(AdNetworkHelper);
+VP_REGISTER_COMPONENT(AdMediationHelper);
+VP_REGISTER_COMPONENT(SocialAdsHelper);
+
+}  // namespace vp

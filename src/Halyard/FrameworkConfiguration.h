@@ -1,0 +1,82 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "Halyard/Ads/AdConfiguration.h"
+#include "Halyard/Analytics/AnalyticsConfiguration.h"
+#include "Halyard/PlatformStringManager.h"
+#include "engine/PlatformInfo.h"
+#include "platform/desktop/AdPresenter.h"
+#include "platform/desktop/AdStandInOptions.h"
+
+namespace vp {
+
+// The switches of the framework start-up component.
+struct HLYSwitches {
+    bool CloudSave = false;
+    bool Achievements = false;
+    bool Leaderboards = false;
+    bool Ads = false;
+    bool Sharing = false;
+    bool Notifications = false;
+    bool Analytics = false;
+    bool isFireOS = false;
+};
+
+// How the desktop stand-ins behave, and which device they pretend to be.
+struct DesktopSettings {
+    std::string
+        runtimePlatform;      // "" = the real one; else "Editor", "Android", "IPhonePlayer", ...
+    std::string deviceModel;  // "" = the real one
+    AdStandInOptions adNetworkInterstitial;
+    AdStandInOptions adNetworkRewarded;
+    AdStandInOptions mediationInterstitial;
+    AdStandInOptions mediationRewarded;
+    HeadlessAdPresenter::Settings adOverlay;
+    bool desktopNotifications = true;
+};
+
+// Everything the configuration file holds: the start-up switches and the configuration
+// components beside them (absent when the file leaves a section out), and the stand-ins'
+// settings.
+struct FrameworkConfiguration {
+    HLYSwitches switches;
+    std::optional<PlatformStringConfiguration> platformStrings;
+    std::optional<AdConfiguration> ads;
+    std::optional<AnalyticsConfiguration> analytics;
+    DesktopSettings desktop;
+};
+
+// The configuration file: one JSON object; keys beginning with "_" are comments. A value left
+// out takes its empty default (the services then report it when it is needed); a section left
+// out is a missing configuration component. A value of the wrong kind, an unknown provider or
+// a bad event token raises MissingValueInConfigurationException naming the key and its
+// section.
+class ConfigurationFile {
+  public:
+    static FrameworkConfiguration Parse(std::string_view text, std::string_view origin);
+    static FrameworkConfiguration Load(const std::filesystem::path& file);
+    // The working defaults (the example file, built in).
+    static FrameworkConfiguration Defaults();
+    // A complete example with every key, commented by "_" keys.
+    static std::string_view ExampleText();
+
+    // Defaults when file is empty; otherwise the file, and when it cannot be used, one clear
+    // error line and the defaults.
+    static FrameworkConfiguration LoadOrDefaults(const std::optional<std::filesystem::path>& file);
+
+    // The file the entry point was given with --config (nullopt: none, the defaults apply).
+    // The framework start-up reads it.
+    static void SetActivePath(std::optional<std::filesystem::path> file);
+    static const std::optional<std::filesystem::path>& ActivePath();
+    // LoadOrDefaults(ActivePath()).
+    static FrameworkConfiguration Active();
+};
+
+// "Editor", "Android", "IPhonePlayer", "LinuxPlayer", "WindowsPlayer", "OSXPlayer".
+std::optional<RuntimePlatform> ParseRuntimePlatform(std::string_view name);
+
+}  // namespace vp

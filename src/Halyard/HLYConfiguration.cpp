@@ -1,0 +1,194 @@
+#include "Halyard/HLYConfiguration.h"
+
+#include "Halyard/Ads/AdNetworkHelper.h"
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/CurrentPlatform.h"
+#include "Halyard/FrameUpdater.h"
+#include "Halyard/HLY.h"
+#include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "engine/Network.h"
+#include "notifications/NotificationTracker.h"
+#include "platform/desktop/AdMediationSdk.h"
+#include "platform/desktop/AdNetworkSdk.h"
+#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/AdPresenter.h"
+#include "platform/desktop/AnalyticsSdks.h"
+#include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/EventsFile.h"
+#include "platform/desktop/LocalNotificationService.h"
+
+namespace vp {
+
+bool HLYConfiguration::isInitialised = false;
+bool HLYConfiguration::startedWithoutInternetConnection = false;
+
+namespace {
+
+std::string& StartupErrorText() {
+    static std::string text;
+    return text;
+}
+
+[[noreturn]] void Missing(const char* component) {
+    throw MissingValueInConfigurationException(std::string(component) +
+                                               " not found beside HLYConfiguration");
+}
+
+}  // namespace
+
+void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
+    CloudSave = c.switches.CloudSave;
+    Achievements = c.switches.Achievements;
+    Leaderboards = c.switches.Leaderboards;
+    Ads = c.switches.Ads;
+    Sharing = c.switches.Sharing;
+    Notifications = c.switches.Notifications;
+    Analytics = c.switches.Analytics;
+    isFireOS = c.switches.isFireOS;
+    platformStringConfiguration = c.platformStrings;
+    adConfiguration = c.ads;
+    analyticsConfiguration = c.analytics;
+
+    // Only the first start-up of a process may change what the stand-ins are: the platform id
+    // is decided once, before any service reads it.
+    if (isInitialised) return;
+    const DesktopSettings& d = c.desktop;
+    if (!d.runtimePlatform.empty() || !d.deviceModel.empty()) {
+        if (!d.runtimePlatform.empty())
+            PlatformInfo::SetPlatformOverride(ParseRuntimePlatform(d.runtimePlatform));
+        if (!d.deviceModel.empty()) PlatformInfo::SetDeviceModelOverride(d.deviceModel);
+        CurrentPlatform::instance().Redecide();
+    }
+    AdNetworkSdk::Instance().interstitialOptions = d.adNetworkInterstitial;
+    AdNetworkSdk::Instance().rewardedOptions = d.adNetworkRewarded;
+    AdMediationSdk::Instance().interstitialOptions = d.mediationInterstitial;
+    AdMediationSdk::Instance().rewardedOptions = d.mediationRewarded;
+    HeadlessAdPresenter::Instance().settings = d.adOverlay;
+    AdOverlayPresenter::Instance().settings = d.adOverlay;
+    LocalNotificationService::Instance().SetDesktopNotifications(d.desktopNotifications);
+}
+
+void HLYConfiguration::Awake() {
+    if (isInitialised) return;
+    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
+    if (Engine* engine = Engine::Current()) {
+        element().SurviveScreenLoads();
+        CreateSupportObjects(*engine);
+    }
+    try {
+        Init();
+    } catch (const std::exception& e) {
+        StartupErrorText() = e.what();
+        Log::Error(std::string("Framework start-up stopped: ") + e.what());
+    }
+    if (!Network::IsReachable()) startedWithoutInternetConnection = true;
+}
+
+void HLYConfiguration::Init() {
+    isInitialised = true;
+    StartupErrorText().clear();
+    // The attribution account's tokens, before anything reads an event constant.
+    if (analyticsConfiguration) {
+        const std::string problem =
+            AnalyticsEventCatalogue::Configure(analyticsConfiguration->eventTokens);
+        if (!problem.empty())
+            throw MissingValueInConfigurationException(problem + " in AnalyticsConfiguration");
+    }
+    if (isFireOS) CurrentPlatform::instance().SetPlatformToFireOS();
+    const std::string& platform = CurrentPlatform::instance().platform();
+    Log::Info("Platform is " + platform);
+    if (platform != CurrentPlatform::FIREOS) {
+        if (Engine* engine = Engine::Current()) {
+            if (Element* services = engine->Find(FIRE_OS_GAME_SERVICES_OBJECT))
+                Element::Destroy(*services);
+        }
+    }
+
+    if (!platformStringConfiguration) Missing("PlatformStringConfiguration");
+    HLY::platformString.Init(*platformStringConfiguration);
+
+    if (Ads) {
+        if (!adConfiguration) Missing("AdConfiguration");
+        if (Engine* engine = Engine::Current()) {
+            Element& helper = engine->Surviving().CreateChild(adConfiguration->socialAdsHelper);
+            helper.AddComponent<SocialAdsHelper>();
+            adConfiguration->socialAdsHelperObject = &helper;
+        }
+        HLY::ads.Init(*adConfiguration);
+    }
+    if (Notifications) HLY::notifications.Init();
+    if (Analytics) {
+        if (!analyticsConfiguration) Missing("AnalyticsConfiguration");
+        using SP = AnalyticsProvider::ServiceProvider;
+        const SP provider = analyticsConfiguration->serviceProvider;
+        Engine* engine = Engine::Current();
+        if (provider == SP::GameStats || provider == SP::Attribution) {
+            if (engine != nullptr)
+                engine->Surviving().CreateChild(analyticsConfiguration->gameStatsObject);
+            GameStatsSdk::CreateObject(analyticsConfiguration->gameStatsKeys.gameKey,
+                                       analyticsConfiguration->gameStatsKeys.secretKey);
+        }
+        // The attribution SDK's own object comes with its provider.
+        if (provider == SP::Attribution) {
+            if (engine != nullptr)
+                engine->Surviving().CreateChild(analyticsConfiguration->attributionObject);
+            AttributionSdk::CreateObject();
+        }
+        EventsFile::SetNameOfToken([](std::string_view token) {
+            return std::string(AnalyticsEventCatalogue::NameOfToken(token));
+        });
+        HLY::analytics.Init(*analyticsConfiguration);
+    }
+}
+
+void HLYConfiguration::Update() {
+    if (!startedWithoutInternetConnection || !Network::IsReachable()) return;
+    Log::Info("INTERNET CONNECTION! RETRY INIT");
+    startedWithoutInternetConnection = false;
+    if (Ads && HLY::ads.IsInitialised()) HLY::ads.RetryInit();
+}
+
+// The objects that sit beside the start-up component in the first screen: the ad-network
+// SDK's receiver, the mediation helper, the frame updater, the notification tracker and the
+// desktop stand-ins' frame pump. A screen that places its own keeps it.
+void HLYConfiguration::CreateSupportObjects(Engine& engine) {
+    Element& surviving = engine.Surviving();
+    const auto ensure = [&]<class T>(std::string_view name) {
+        if (Element* e = engine.Find(name); e != nullptr && e->GetComponent<T>() != nullptr) return;
+        surviving.CreateChild(std::string(name)).AddComponent<T>();
+    };
+    ensure.template operator()<DesktopPlatformPump>(DesktopPlatformPump::OBJECT_NAME);
+    ensure.template operator()<AdNetworkHelper>(AdNetworkHelper::OBJECT_NAME);
+    ensure.template operator()<AdMediationHelper>("AdMediationHelper");
+    ensure.template operator()<FrameUpdater>("FrameUpdater");
+    ensure.template operator()<NotificationTracker>("NotificationTracker");
+}
+
+void Framework::Start() {
+    if (HLYConfiguration::isInitialised) return;
+    Engine& engine = Engine::Get();
+    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>();
+}
+
+void Framework::Start(FrameworkConfiguration configuration) {
+    if (HLYConfiguration::isInitialised) return;
+    Engine& engine = Engine::Get();
+    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>(std::move(configuration));
+}
+
+VP_REGISTER_COMPONENT(HLYConfiguration);
+
+const std::string& HLYConfiguration::StartupError() {
+    return StartupErrorText();
+}
+
+void HLYConfiguration::ResetForTesting() {
+    isInitialised = false;
+    startedWithoutInternetConnection = false;
+    StartupErrorText().clear();
+}
+
+}  // namespace vp

@@ -1,0 +1,90 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "Halyard/FrameworkConfiguration.h"
+#include "engine/Component.h"
+
+namespace vp {
+
+class Engine;
+
+// The framework start-up. Created with the app's first screen, before any service is used: it
+// decides the platform id, loads the per-platform strings and initialises the ad, notification
+// and analytics services in that order, each only when its switch is on. A second start-up
+// component (the first screen loaded again) starts nothing.
+//
+// The configuration components beside it (platform strings, ads, analytics) and its switches
+// come from the configuration file the entry point was given (ConfigurationFile::Active), or
+// from the configuration handed to the constructor. A service whose switch is on while its
+// configuration is missing is reported, and that service and the later ones stay
+// uninitialised.
+//
+// When the app started without a network connection, the first frame in which the network is
+// reachable again logs "INTERNET CONNECTION! RETRY INIT" and initialises the ad service once
+// more; only once per process. The component that ran the start-up lives across screen loads
+// so that this check goes on on every screen.
+class HLYConfiguration : public Component {
+  public:
+    // The object of the Fire OS game-services SDK, removed on every other platform.
+    static constexpr const char* FIRE_OS_GAME_SERVICES_OBJECT = "FireOSGameServices";
+
+    HLYConfiguration() = default;
+    explicit HLYConfiguration(FrameworkConfiguration configuration)
+        : given_(std::move(configuration)) {}
+
+    bool CloudSave = false;
+    bool Achievements = false;
+    bool Leaderboards = false;
+    bool Ads = false;
+    bool Sharing = false;
+    bool Notifications = false;
+    bool Analytics = false;
+    bool isFireOS = false;
+
+    static bool isInitialised;
+    static bool startedWithoutInternetConnection;
+
+    // The configuration components beside this one.
+    std::optional<PlatformStringConfiguration> platformStringConfiguration;
+    std::optional<AdConfiguration> adConfiguration;
+    std::optional<AnalyticsConfiguration> analyticsConfiguration;
+
+    // Takes the switches and the components from a configuration, and, before the first
+    // start-up of the process, hands the desktop stand-ins their settings (the device they
+    // pretend to be, how their ads answer).
+    void UseConfiguration(const FrameworkConfiguration& configuration);
+
+    // When created: Init unless the framework has started already in this process; then notes
+    // an offline start. A configuration error ends the start-up with an error in the log (the
+    // game goes on without the services that were not reached); it never escapes.
+    void Awake() override;
+    // Once per frame: the retry after an offline start.
+    void Update() override;
+
+    // The start-up steps; raises the configuration error that stops them.
+    void Init();
+
+    // What stopped the start-up of this process ("" when it ran through).
+    static const std::string& StartupError();
+
+    // Back to the state at program start (tests).
+    static void ResetForTesting();
+
+  private:
+    void CreateSupportObjects(Engine& engine);
+
+    std::optional<FrameworkConfiguration> given_;
+};
+
+// What every entry point does before the first screen: starts the framework as the first
+// screen's start-up component would, on a surviving object "HLY" of the running engine
+// (nothing when the framework has started already). The configuration is the active file's.
+class Framework {
+  public:
+    static void Start();
+    static void Start(FrameworkConfiguration configuration);
+};
+
+}  // namespace vp

@@ -1,0 +1,191 @@
+#include "notifications/NotificationTracker.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <string_view>
+
+#include "Halyard/Analytics/AnalyticsHandlers.h"
+#include "Halyard/HLY.h"
+#include "Halyard/PrefKeys.h"
+#include "engine/Culture.h"
+#include "engine/Element.h"
+#include "engine/Log.h"
+#include "platform/desktop/LocalNotificationService.h"
+
+namespace vp {
+
+NotificationTracker* NotificationTracker::_instance = nullptr;
+bool NotificationTracker::isFirstStart = true;
+bool NotificationTracker::launchFocusSeen = false;
+bool NotificationTracker::tableLoaded = false;
+std::vector<std::pair<int, Clock::TimePoint>> NotificationTracker::notificationTriggerDates;
+
+namespace {
+
+using Table = std::vector<std::pair<int, Clock::TimePoint>>;
+
+void SetEntry(Table& table, int id, Clock::TimePoint when) {
+    for (auto& entry : table) {
+        if (entry.first == id) {
+            entry.second = when;
+            return;
+        }
+    }
+    table.emplace_back(id, when);
+}
+
+std::optional<int> ParseId(std::string_view text) {
+    int value = 0;
+    const char* end = text.data() + text.size();
+    const auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    if (ec != std::errc{} || ptr != end) return std::nullopt;
+    return value;
+}
+
+}  // namespace
+
+void NotificationTracker::OnDestroy() {
+    if (_instance == this) _instance = nullptr;
+}
+
+void NotificationTracker::Start() {
+    // No focus event came with the launch (a run without a window): handle the launch now.
+    if (isFirstStart && !launchFocusSeen) OnApplicationFocus(true);
+    isFirstStart = false;
+    LoadData();
+    ClearRegisteredNotifications();
+    if (_instance == nullptr) {
+        _instance = this;
+    } else if (_instance != this) {
+        removed_ = true;
+        Element::Destroy(element());
+        return;
+    }
+    element().SurviveScreenLoads();
+}
+
+void NotificationTracker::OnApplicationFocus(bool focus) {
+    if (!focus) return;
+    if (isFirstStart) {
+        launchFocusSeen = true;
+        // The launch focus comes before the start-up step has read the stored table; read it
+        // here, or clearing the fired entries below would store an empty table over it.
+        if (!tableLoaded) LoadData();
+        if (const auto intent = LocalNotificationService::Instance().GetLastIntent()) {
+            Log::Info("NOTIFICATION INTENT DATA = ID: " + std::to_string(intent->id) + " ... " +
+                      intent->title + " ... " + intent->text);
+            TrackNotificationsEvent(std::to_string(intent->id));
+        }
+    } else {
+        TrackLastFiredNotification();
+    }
+    ClearRegisteredNotifications();
+}
+
+void NotificationTracker::RegisterNotification(int id, int delay) {
+    SetEntry(notificationTriggerDates, id, Clock::Now() + std::chrono::seconds(delay));
+    SaveData();
+}
+
+void NotificationTracker::SaveData() {
+    std::string text;
+    for (const auto& [id, when] : notificationTriggerDates)
+        text += std::to_string(id) + "$" + Culture::FormatDateTime(when) + ";";
+    PrefKeys::RegisteredNotifications.Set(text);
+}
+
+void NotificationTracker::LoadData() {
+    tableLoaded = true;
+    notificationTriggerDates = {};
+    const std::string stored = PrefKeys::RegisteredNotifications.Get();
+    if (stored.empty()) return;
+    std::string_view rest(stored);
+    while (!rest.empty()) {
+        const std::size_t semi = rest.find(';');
+        const std::string_view piece = rest.substr(0, semi);
+        rest = semi == std::string_view::npos ? std::string_view{} : rest.substr(semi + 1);
+        const std::size_t dollar = piece.find('$');
+        const std::string_view idText = piece.substr(0, dollar);
+        if (idText.empty()) continue;
+        const std::string_view dateText =
+            dollar == std::string_view::npos ? std::string_view{} : piece.substr(dollar + 1);
+        const auto id = ParseId(idText);
+        const auto when = Culture::ParseDateTime(dateText);
+        if (!id || !when) {
+            Log::Warning("RegisteredNotifications: entry \"" + std::string(piece) +
+                         "\" does not parse and is dropped");
+            continue;
+        }
+        SetEntry(notificationTriggerDates, *id, *when);
+    }
+}
+
+int NotificationTracker::RemainingSeconds(Clock::TimePoint fireDate) {
+    const auto left = std::chrono::duration<double>(fireDate - Clock::Now()).count();
+    return static_cast<int>(std::floor(static_cast<float>(left)));
+}
+
+void NotificationTracker::ClearRegisteredNotifications() {
+    std::erase_if(notificationTriggerDates,
+                  [](const auto& entry) { return RemainingSeconds(entry.second) <= 0; });
+    SaveData();
+}
+
+void NotificationTracker::TrackNotificationsEvent(const std::string& id) {
+    using A = AnalyticsHandlerAttribution;
+    struct Row {
+        const char* id;
+        const std::string* event;
+        const char* name;
+    };
+    const Row rows[] = {
+        {"0", &A::NOTIFICATION_COLLECT_BONUS, "NOTIFICATION_COLLECT_BONUS"},
+        {"1", &A::NOTIFICATION_24_HOURS, "NOTIFICATION_24_HOURS"},
+        {"2", &A::NOTIFICATION_48_HOURS, "NOTIFICATION_48_HOURS"},
+        {"3", &A::NOTIFICATION_72_HOURS, "NOTIFICATION_72_HOURS"},
+        {"4", &A::NOTIFICATION_1_WEEK, "NOTIFICATION_1_WEEK"},
+        {"5", &A::NOTIFICATION_2_WEEKS, "NOTIFICATION_2_WEEKS"},
+        {"6", &A::NOTIFICATION_3_WEEKS, "NOTIFICATION_3_WEEKS"},
+        {"7", &A::NOTIFICATION_4_WEEKS, "NOTIFICATION_4_WEEKS"},
+    };
+    for (const Row& row : rows) {
+        if (id != row.id) continue;
+        const std::string line = std::string("Tracking Event: ") + row.name;
+        if (id == "0") {
+            Log::Info(line);
+            HLY::analytics.TrackEvent(*row.event);
+        } else {
+            HLY::analytics.TrackEvent(*row.event);
+            Log::Info(line);
+        }
+        return;
+    }
+}
+
+void NotificationTracker::TrackLastFiredNotification() {
+    if (PrefKeys::ShowNotifications.Get() == 0 || PrefKeys::NumerOfStarts.Get() == 0) return;
+    const std::pair<int, Clock::TimePoint>* latest = nullptr;
+    int latestRemaining = 0;
+    for (const auto& entry : notificationTriggerDates) {
+        const int remaining = RemainingSeconds(entry.second);
+        if (remaining > 0) continue;
+        if (latest == nullptr || remaining > latestRemaining) {
+            latest = &entry;
+            latestRemaining = remaining;
+        }
+    }
+    if (latest != nullptr) TrackNotificationsEvent(std::to_string(latest->first));
+}
+
+VP_REGISTER_COMPONENT(NotificationTracker);
+
+void NotificationTracker::ResetForTesting() {
+    _instance = nullptr;
+    isFirstStart = true;
+    launchFocusSeen = false;
+    tableLoaded = false;
+    notificationTriggerDates = {};
+}
+
+}  // namespace vp

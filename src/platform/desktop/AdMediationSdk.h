@@ -1,0 +1,87 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/desktop/AdStandInOptions.h"
+#include "platform/desktop/SdkEvent.h"
+
+namespace vp {
+
+// An error the mediation SDK reports with a failed load or show.
+struct MediationError {
+    int code = 0;
+    std::string description;
+    // The error's own text form.
+    std::string ToString() const;
+};
+
+enum class MediationAdUnit { RewardedVideo, Interstitial, OfferWall };
+
+// Desktop stand-in of the ad-mediation SDK: seven rewarded-video events and five interstitial
+// events, raised on the main thread on a later frame. Rewarded videos load by themselves once
+// the SDK is initialised with that unit, and again after each show; interstitials load on
+// request. Loads fail while the device is offline. Ads go on screen through AdPresenter.
+class AdMediationSdk {
+  public:
+    static AdMediationSdk& Instance();
+
+    // The app key is a secret of the account: kept, never logged.
+    void Init(const std::string& appKey, const std::vector<MediationAdUnit>& units);
+    void ShouldPauseGameWhileAdShows(bool pause) { pauseGame_ = pause; }
+    void SetUserId(const std::string& id) { userId_ = id; }
+    void OnApplicationPause(bool paused) { appPaused_ = paused; }
+
+    bool IsRewardedVideoAvailable() const { return rewardedAvailable_; }
+    void ShowRewardedVideo();
+    void LoadInterstitial();
+    bool IsInterstitialReady() const { return interstitialReady_; }
+    void ShowInterstitial();
+
+    // Rewarded-video events.
+    SdkEvent<> onRewardedVideoAdOpenedEvent;
+    SdkEvent<const std::string&> onRewardedVideoAdRewardedEvent;  // the placement name
+    SdkEvent<> onRewardedVideoAdClosedEvent;
+    SdkEvent<bool> onRewardedVideoAvailabilityChangedEvent;
+    SdkEvent<> onRewardedVideoAdStartedEvent;
+    SdkEvent<> onRewardedVideoAdEndedEvent;
+    SdkEvent<const MediationError&> onRewardedVideoAdShowFailedEvent;
+    // Interstitial events.
+    SdkEvent<const MediationError&> onInterstitialAdLoadFailedEvent;
+    SdkEvent<> onInterstitialAdShowSucceededEvent;
+    SdkEvent<const MediationError&> onInterstitialAdShowFailedEvent;
+    SdkEvent<> onInterstitialAdClickedEvent;
+    SdkEvent<> onInterstitialAdClosedEvent;
+
+    void Update(float dt);
+    // Back to a fresh SDK with default options and no subscribers (tests).
+    void Reset();
+
+    bool IsInitialized() const { return initialized_; }
+    bool PausesGame() const { return pauseGame_ && adOnScreen_; }
+    bool IsAppPaused() const { return appPaused_; }
+    const std::string& UserId() const { return userId_; }
+    int initCalls = 0;
+    int interstitialLoadRequests = 0;
+    AdStandInOptions interstitialOptions;
+    AdStandInOptions rewardedOptions;
+
+  private:
+    void LoadRewarded();
+    std::optional<MediationError> LoadError(const AdStandInOptions& o) const;
+
+    std::string appKey_;
+    std::string userId_;
+    bool initialized_ = false;
+    bool rewardedUnit_ = false;
+    bool pauseGame_ = false;
+    bool appPaused_ = false;
+    bool adOnScreen_ = false;
+    bool rewardedAvailable_ = false;
+    bool rewardedLoading_ = false;
+    bool interstitialReady_ = false;
+    DelayedCalls calls_;
+};
+
+}  // namespace vp

@@ -1,0 +1,105 @@
+#include "platform/desktop/AdNetworkSdk.h"
+
+#include "engine/Log.h"
+#include "engine/Network.h"
+#include "platform/desktop/AdPresenter.h"
+
+namespace vp {
+
+AdNetworkSdk& AdNetworkSdk::Instance() {
+    static AdNetworkSdk sdk;
+    return sdk;
+}
+
+void AdNetworkSdk::SetAppKey(const std::string& key) {
+    appKey_ = key;
+}
+
+void AdNetworkSdk::Initialize() {
+    if (appKey_.empty()) Log::Warning("Ad network: initialised without an SDK key");
+    initialized_ = true;
+}
+
+void AdNetworkSdk::SetEventReceiver(std::function<void(const std::string&)> receiver) {
+    receiver_ = std::move(receiver);
+}
+
+void AdNetworkSdk::Send(const std::string& ev) {
+    // Delivered on a later frame, as the SDK's messages are.
+    calls_.After(0, [this, ev] {
+        if (receiver_) receiver_(ev);
+    });
+}
+
+void AdNetworkSdk::PreloadInterstitial() {
+    ++interstitialLoadRequests;
+    const AdStandInOptions o = interstitialOptions;
+    calls_.After(o.loadSeconds, [this, o] {
+        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
+        interstitialReady_ = ok;
+        if (receiver_) receiver_(ok ? "LOADEDINTER" : "LOADINTERFAILED");
+    });
+}
+
+void AdNetworkSdk::ShowInterstitial() {
+    if (!interstitialReady_) return;
+    interstitialReady_ = false;
+    if (interstitialOptions.showFailure) {
+        Send("SHOWINTERFAILED");
+        return;
+    }
+    Send("DISPLAYEDINTER");
+    AdPresenter::Current().ShowInterstitial([this] { Send("HIDDENINTER"); });
+}
+
+void AdNetworkSdk::LoadRewardedAd() {
+    ++rewardedLoadRequests;
+    const AdStandInOptions o = rewardedOptions;
+    calls_.After(o.loadSeconds, [this, o] {
+        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
+        rewardedReady_ = ok;
+        if (receiver_) receiver_(ok ? "LOADEDREWARDED" : "LOADREWARDEDFAILED");
+    });
+}
+
+void AdNetworkSdk::ShowRewardedAd() {
+    if (!rewardedReady_) return;
+    rewardedReady_ = false;
+    if (rewardedOptions.showFailure) {
+        Send("SHOWREWARDEDFAILED");
+        return;
+    }
+    Send("DISPLAYEDREWARDED");
+    const bool rewardAfterClose = rewardedOptions.rewardAfterClose;
+    AdPresenter::Current().ShowRewarded(
+        rewardedOptions.videoSeconds,
+        [this, rewardAfterClose] {
+            if (rewardAfterClose) {
+                Send("HIDDENREWARDED");
+                Send("REWARDAPPROVEDINFO");
+            } else {
+                Send("REWARDAPPROVEDINFO");
+                Send("HIDDENREWARDED");
+            }
+        },
+        [this] { Send("HIDDENREWARDED"); });
+}
+
+void AdNetworkSdk::Update(float dt) {
+    calls_.Update(dt);
+}
+
+void AdNetworkSdk::Reset() {
+    calls_.Clear();
+    appKey_.clear();
+    initialized_ = false;
+    interstitialReady_ = false;
+    rewardedReady_ = false;
+    receiver_ = nullptr;
+    interstitialLoadRequests = 0;
+    rewardedLoadRequests = 0;
+    interstitialOptions = AdStandInOptions{};
+    rewardedOptions = AdStandInOptions{};
+}
+
+}  // namespace vp

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/desktop/AdStandInOptions.h"
+
+namespace vp {
+
+// Desktop stand-in of the direct ad-network SDK. It reports everything as event strings sent to
+// one receiver: "LOADEDINTER", "LOADINTERFAILED", "DISPLAYEDINTER", "HIDDENINTER",
+// "LOADEDREWARDED", "LOADREWARDEDFAILED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO",
+// "HIDDENREWARDED" (and "SHOWINTERFAILED" when a show fails, which nothing listens for).
+// Loads fail while the device is offline. Ads go on screen through AdPresenter.
+class AdNetworkSdk {
+  public:
+    static AdNetworkSdk& Instance();
+
+    // The SDK key is a secret of the account: kept, never logged.
+    void SetAppKey(const std::string& key);
+    void Initialize();
+    void SetEventReceiver(std::function<void(const std::string&)> receiver);
+
+    void PreloadInterstitial();
+    bool IsInterstitialReady() const { return interstitialReady_; }
+    void ShowInterstitial();
+
+    void LoadRewardedAd();
+    bool IsRewardedAdReady() const { return rewardedReady_; }
+    void ShowRewardedAd();
+
+    void Update(float dt);
+    // Back to a fresh, uninitialised SDK with default options (tests).
+    void Reset();
+
+    bool IsInitialized() const { return initialized_; }
+    bool HasAppKey() const { return !appKey_.empty(); }
+    int interstitialLoadRequests = 0;
+    int rewardedLoadRequests = 0;
+    AdStandInOptions interstitialOptions;
+    AdStandInOptions rewardedOptions;
+
+  private:
+    void Send(const std::string& ev);
+
+    std::string appKey_;
+    bool initialized_ = false;
+    bool interstitialReady_ = false;
+    bool rewardedReady_ = false;
+    std::function<void(const std::string&)> receiver_;
+    DelayedCalls calls_;
+};
+
+}  // namespace vp

@@ -1,0 +1,121 @@
+#include <gmock/gmock.h>
+
+#include "Halyard/FrameworkFixture.h"
+#include "Halyard/MissingValueInConfigurationException.h"
+
+namespace vp {
+namespace {
+
+using nlohmann::json;
+using ::testing::HasSubstr;
+
+using ConfigurationFileTest = test::FrameworkTest;
+
+TEST_F(ConfigurationFileTest, TheBuiltInExampleIsCompleteAndWorks) {
+    const FrameworkConfiguration c = ConfigurationFile::Defaults();
+    EXPECT_TRUE(c.switches.Ads && c.switches.Notifications && c.switches.Analytics);
+    EXPECT_FALSE(c.switches.isFireOS);
+    ASSERT_TRUE(c.platformStrings && c.ads && c.analytics);
+    EXPECT_EQ(c.platformStrings->stringData.at(0).id, "storeURL");
+    EXPECT_EQ(c.analytics->serviceProvider, AnalyticsProvider::ServiceProvider::Attribution);
+    EXPECT_EQ(c.analytics->eventTokens.size(), 23u);
+    // Every section of the example carries its comment.
+    const json j = json::parse(ConfigurationFile::ExampleText());
+    for (const char* section : {"HLYConfiguration", "PlatformStringConfiguration",
+                                "AdConfiguration", "AnalyticsConfiguration", "desktop"})
+        EXPECT_TRUE(j.at(section).contains("_comment")) << section;
+    // No warnings about unknown keys in our own example.
+    EXPECT_EQ(LogCount("unknown key"), 0u);
+}
+
+TEST_F(ConfigurationFileTest, WrongValuesNameTheKeyAndTheSection) {
+    struct Case {
+        std::function<void(json&)> change;
+        const char* message;
+    };
+    const Case cases[] = {
+        {[](json& j) { j["HLYConfiguration"]["Ads"] = "yes"; },
+         "Ads not found in HLYConfiguration (test.json: expected true or false, found a text)"},
+        {[](json& j) { j["AdConfiguration"]["intersitialAd"]["iOSID"] = 5; },
+         "iOSID not found in AdConfiguration.intersitialAd (test.json: expected a text, found a "
+         "number)"},
+        {[](json& j) { j["AnalyticsConfiguration"]["serviceProvider"] = "Mixed"; },
+         "serviceProvider not found in AnalyticsConfiguration (test.json: expected EngineStats, "
+         "GameStats, Attribution or Debug, found \"Mixed\")"},
+        {[](json& j) { j["AnalyticsConfiguration"]["eventTokens"]["HANDS_PLAYED"] = "TOOLONG1"; },
+         "HANDS_PLAYED not found in AnalyticsConfiguration.eventTokens (test.json: a token is six "
+         "lower-case letters or digits)"},
+        {[](json& j) { j["AnalyticsConfiguration"]["eventTokens"]["HANDS_PLAYED"] = "vp0001"; },
+         "token \"vp0001\" is used by another event too"},
+        {[](json& j) { j["AnalyticsConfiguration"]["eventTokens"]["HANDS_DEALT"] = "abcdef"; },
+         "HANDS_DEALT not found in AnalyticsConfiguration.eventTokens (test.json: no such "
+         "analytics event)"},
+        {[](json& j) { j["PlatformStringConfiguration"]["stringData"][0]["id"] = false; },
+         "id not found in PlatformStringConfiguration.stringData[0]"},
+        {[](json& j) { j["desktop"]["runtimePlatform"] = "Amiga"; },
+         "runtimePlatform not found in desktop"},
+        {[](json& j) { j["desktop"]["adMediation"]["rewarded"]["videoSeconds"] = -3; },
+         "videoSeconds not found in desktop.adMediation.rewarded"},
+        {[](json& j) { j = json::array(); },
+         "configuration not found in test.json (expected an object"},
+    };
+    for (const Case& c : cases) {
+        try {
+            ConfigWith(c.change);
+            ADD_FAILURE() << "accepted: " << c.message;
+        } catch (const MissingValueInConfigurationException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
+}
+
+TEST_F(ConfigurationFileTest, AFileThatCannotBeUsedGivesOneErrorAndTheDefaults) {
+    const auto bad = Dir() / "bad.json";
+    std::ofstream(bad) << "{ \"HLYConfiguration\": ";
+    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(bad);
+    EXPECT_TRUE(c.switches.Ads);
+    EXPECT_EQ(
+        LogCount("error: Configuration: configuration not found in " + bad.string() + " (not JSON"),
+        1u);
+    const FrameworkConfiguration missing = ConfigurationFile::LoadOrDefaults(Dir() / "none.json");
+    EXPECT_TRUE(missing.ads.has_value());
+    EXPECT_EQ(LogCount("the file cannot be read"), 1u);
+    // No file at all: the defaults, quietly.
+    ConfigurationFile::LoadOrDefaults(std::nullopt);
+    EXPECT_EQ(LogCount("error:"), 2u);
+}
+
+TEST_F(ConfigurationFileTest, AGoodFileIsReadAndUnknownKeysWarn) {
+    const auto file = Dir() / "mine.json";
+    json j = json::parse(ConfigurationFile::ExampleText());
+    j["AnalyticsConfiguration"]["serviceProvider"] = 1;
+    j["AdConfiguration"]["intersitialAd"]["iOSID"] = "mine";
+    j["HLYConfiguration"]["Adds"] = true;
+    std::ofstream(file) << j.dump();
+    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(file);
+    EXPECT_EQ(c.analytics->serviceProvider, AnalyticsProvider::ServiceProvider::GameStats);
+    EXPECT_EQ(c.ads->intersitialAd.iOSID, "mine");
+    EXPECT_EQ(LogCount("unknown key \"Adds\" in HLYConfiguration"), 1u);
+}
+
+TEST_F(ConfigurationFileTest, SecretsMayComeFromTheEnvironment) {
+    ::setenv("VPOKER_AD_NETWORK_SDK_KEY", "from-env", 1);
+    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(std::nullopt);
+    ::unsetenv("VPOKER_AD_NETWORK_SDK_KEY");
+    EXPECT_EQ(c.ads->adNetworkSdkKey, "from-env");
+}
+
+TEST_F(ConfigurationFileTest, DesktopSettingsChooseTheDeviceAndTheAdAnswers) {
+    PlatformInfo::SetPlatformOverride(std::nullopt);
+    PlatformInfo::SetDeviceModelOverride(std::nullopt);
+    HLYConfiguration h;
+    h.UseConfiguration(ConfigWith([](json& j) {
+        j["desktop"]["runtimePlatform"] = "Android";
+        j["desktop"]["deviceModel"] = "Amazon KFTRWI";
+        j["desktop"]["adNetwork"]["rewarded"]["rewardAfterClose"] = true;
+    }));
+    EXPECT_EQ(CurrentPlatform::instance().platform(), CurrentPlatform::FIREOS);
+}
+
+}  // namespace
+}  // namespace vp
