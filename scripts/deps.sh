@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   cmake ninja-build g++ clang pkg-config clang-format libclang-rt-14-dev
-  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev fonts-dejavu-core
+  libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev fonts-dejavu-core
   libsqlite3-dev libicu-dev libcurl4-openssl-dev libssl-dev
   nlohmann-json3-dev libcli11-dev libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth python3

@@ -1,6 +1,9 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
+#include <charconv>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
@@ -18,21 +21,38 @@ std::string& StoredConfigPath() {
 }  // namespace
 
 void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
-    sub.add_option_function<std::uint64_t>(
-           "--seed", [&o](const std::uint64_t& v) { o.seed = v; },
+    // Read by hand: the library's own conversion wraps "-1" and numbers past 2^64 silently.
+    sub.add_option_function<std::string>(
+           "--seed",
+           [&o](const std::string& text) {
+               std::uint64_t v = 0;
+               const char* end = text.data() + text.size();
+               const auto [at, ec] = std::from_chars(text.data(), end, v);
+               if (text.empty() || ec != std::errc() || at != end) {
+                   throw CLI::ValidationError(
+                       "--seed",
+                       "\"" + text + "\" is not a whole number from 0 to 18446744073709551615");
+               }
+               o.seed = v;
+           },
            "Seed of the random generator, for repeatable runs (default: from the system)")
         ->type_name("S");
     sub.add_option("--data-dir", o.dataDir,
                    "Directory of the preference store and the log (default: $XDG_DATA_HOME/vpoker)")
         ->type_name("DIR");
-    sub.add_option("--config", o.configPath, "Configuration file of the framework")->type_name("FILE");
+    sub.add_option("--config", o.configPath, "Configuration file of the framework")
+        ->type_name("FILE");
 }
 
 void ApplyCommonOptions(const CommonOptions& o) {
-    DataDirectory::Set(o.dataDir);
+    // Made absolute at once, so that the files stay where they were asked for.
+    std::error_code ec;
+    const std::filesystem::path given =
+        o.dataDir.empty() ? std::filesystem::path() : std::filesystem::absolute(o.dataDir, ec);
+    DataDirectory::Set(ec ? std::filesystem::path(o.dataDir) : given);
     DataDirectory::Get();
-    Log::OpenFile(DataDirectory::File("vpoker.log").string());
-    Preferences::Open(DataDirectory::File("prefs.sqlite").string());
+    Log::OpenFile(DataDirectory::File(kLogFileName).string());
+    Preferences::Open(DataDirectory::File(kStoreFileName).string());
     if (o.seed) {
         Random::Seed(*o.seed);
     } else {
@@ -40,6 +60,10 @@ void ApplyCommonOptions(const CommonOptions& o) {
     }
     Culture::SetFromEnvironment();
     StoredConfigPath() = o.configPath;
+    // The run's header in the log file, so that a run seeded from the system can be replayed.
+    Log::WriteToFile(LogLevel::Log, "run: seed " + std::to_string(Random::CurrentSeed()) +
+                                        ", culture " + Culture::Name() + ", data directory " +
+                                        DataDirectory::Get().string());
 }
 
 const std::string& ConfigPath() {

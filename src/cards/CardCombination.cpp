@@ -1,8 +1,8 @@
 #include "cards/CardCombination.h"
 
-#include <bit>
 #include <cstdio>
 
+#include "cards/CombinationRules.h"
 #include "cards/HandDetector.h"
 
 namespace vp {
@@ -14,8 +14,6 @@ void WarnToStandardError(std::string_view message) {
 }
 
 EvaluationWarningSink gWarningSink = &WarnToStandardError;
-
-constexpr std::uint32_t kAceBit = 1u << 12;
 
 }  // namespace
 
@@ -48,34 +46,16 @@ bool CardCombination::IsLowAceStraight(const PreparedHand& hand) {
     return once + hand.currNumberOfWildCards == 5;
 }
 
-// The natural cards have pairwise different values inside one window of five ranks, the ace
-// counting high (Ten..Ace) or low (Ace..Five); four or five wild cards are always a straight.
 bool CardCombination::IsStraight(const PreparedHand& hand) {
-    if (IsLowAceStraight(hand)) return true;
-    const int w = hand.currNumberOfWildCards;
-    if (w > 3) return true;
-    const std::uint32_t mask = hand.valueMask;
-    if (std::popcount(mask) != 5 - w) return false;  // a pair among the naturals
-    const int lo = std::countr_zero(mask);
-    const int hi = 31 - std::countl_zero(mask);
-    if (hi - lo <= 4) return true;
-    if ((mask & kAceBit) == 0) return false;
-    const std::uint32_t rest = mask & ~kAceBit;  // the ace stands below the Two
-    return rest == 0 || 31 - std::countl_zero(rest) <= 3;
+    return rules::IsStraight(hand);
 }
 
 bool CardCombination::IsFlush(const PreparedHand& hand) {
-    const int w = hand.currNumberOfWildCards;
-    return w <= 3 && hand.naturalsInOneSuit;
+    return rules::IsFlush(hand);
 }
 
 bool CardCombination::IsRoyalFlush(const PreparedHand& hand) {
-    const int w = hand.currNumberOfWildCards;
-    if (w == 5) return true;
-    // Every natural among the Ten..Ace of its suit, all in one suit.
-    const bool inRoyalRange = hand.naturalsInOneSuit && (hand.valueMask & 0xFFu) == 0;
-    if (w == 0) return inRoyalRange && std::popcount(hand.valueMask) == 5;
-    return inRoyalRange;
+    return rules::IsRoyalFlush(hand);
 }
 
 }  // namespace vp

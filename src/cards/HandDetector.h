@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <span>
 #include <string>
 
@@ -24,6 +25,9 @@ class HandDetector {
     // The variant to evaluate against; set before each evaluation.
     const Paytable* paytable = nullptr;
     void SetPaytable(const Paytable* p) { paytable = p; }
+    // The detector keeps what it worked out from the paytable's rows; after replacing a row's
+    // combination in place, call this before the next evaluation.
+    void Invalidate() { recompile = true; }
 
     // The matching row's combination, or CardCombinationNone.
     const CardCombination& GetHandCombination(const std::array<Card, 5>& hand);
@@ -45,8 +49,40 @@ class HandDetector {
     std::span<const int> modHandNoDeuces() const { return prepared.ModHandNoDeuces(); }
 
   private:
-    int FirstMatchingRow() const;
+    int FirstMatchingRow();
+    int MatchingRow();
+    void CompileRows();
+    void BuildLookup();
+    bool RowsUnchanged() const;
+
     PreparedHand prepared;
+
+    // The rows of the paytable last walked, as the numbers of their classes' rules, so that the
+    // walk runs each built-in rule inline instead of through a virtual call. A row whose
+    // combination object is not the one seen when compiling (or not a built-in class) takes the
+    // virtual call, so a changed row is never judged by a stale rule.
+    static constexpr std::size_t kCompiledRowCapacity = 32;
+    const Paytable* compiledFor = nullptr;
+    const PaytableRow* compiledRows = nullptr;
+    std::size_t compiledRowCount = 0;
+    bool recompile = true;
+    std::array<const CardCombination*, kCompiledRowCapacity> compiledCc{};
+    std::array<std::uint8_t, kCompiledRowCapacity> compiledRule{};
+
+    // Every built-in rule but one reads only the natural values with their counts, whether the
+    // naturals share a suit, and the number of wild cards, so the first matching row is a
+    // function of those. Two small tables map that key to the row, worked out once per paytable
+    // by the rules themselves: naturals in one suit (so of different values) by their set of
+    // values, all others by the rank of their sorted values among the multisets of their size.
+    // Keys whose walk meets a rule that reads more (the dealt order) or a custom class keep the
+    // walk.
+    static constexpr std::int8_t kWalk = -2;
+    static constexpr std::size_t kSuitedKeys = std::size_t{1} << 13;
+    static constexpr std::size_t kMixedKeys = 6188 + 1820 + 455 + 91 + 13 + 1;
+    bool lookupReady = false;
+    std::array<std::int8_t, kSuitedKeys> suitedRows{};  // the row, -1 for none, kWalk to walk
+    std::array<std::int8_t, kMixedKeys> mixedRows{};
+    std::int8_t* LookupEntry(const PreparedHand& h);
 };
 
 }  // namespace vp

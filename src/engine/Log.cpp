@@ -53,16 +53,29 @@ std::string Stamp() {
 
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view message) {
+namespace {
+void WriteLine(LogLevel level, std::string_view message, bool console) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    const int n = static_cast<int>(message.size());
-    if (level >= s.consoleLevel) std::fprintf(stderr, "%s%.*s\n", Prefix(level), n, message.data());
-    if (s.file != nullptr) {
-        std::fprintf(s.file, "%s %s%.*s\n", Stamp().c_str(), Prefix(level), n, message.data());
-        std::fflush(s.file);
-    }
+    // Written whole (a message may hold any byte, NULs included), one line each.
+    const auto put = [&](std::FILE* f, const std::string& head) {
+        std::fwrite(head.data(), 1, head.size(), f);
+        std::fwrite(message.data(), 1, message.size(), f);
+        std::fputc('\n', f);
+        std::fflush(f);
+    };
+    if (console && level >= s.consoleLevel) put(stderr, Prefix(level));
+    if (s.file != nullptr) put(s.file, Stamp() + " " + Prefix(level));
     if (s.listener) s.listener(level, message);
+}
+}  // namespace
+
+void Log::Write(LogLevel level, std::string_view message) {
+    WriteLine(level, message, true);
+}
+
+void Log::WriteToFile(LogLevel level, std::string_view message) {
+    WriteLine(level, message, false);
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -73,8 +86,8 @@ void Log::OpenFile(const std::string& path) {
     s.path.clear();
     if (path.empty()) return;
     std::error_code ec;
-    if (std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > kRotateBytes &&
-        !ec) {
+    if (std::filesystem::is_regular_file(path, ec) &&
+        std::filesystem::file_size(path, ec) > kRotateBytes && !ec) {
         std::filesystem::rename(path, path + ".1", ec);
     }
     // "e": not inherited by programs this one starts.

@@ -18,6 +18,10 @@ class Log {
     static void Warning(std::string_view message) { Write(LogLevel::Warning, message); }
     static void Error(std::string_view message) { Write(LogLevel::Error, message); }
 
+    // A line for the log file only (run headers such as the seed of a run); dropped while no
+    // file is open. Listeners see it too.
+    static void WriteToFile(LogLevel level, std::string_view message);
+
     // Also append every line to this file (empty path: stop). Failures to open are reported
     // on standard error and logging goes on there. A file already over 1 MiB is first renamed
     // to "<path>.1" (replacing the one before), so the log never grows without bound.

@@ -2,12 +2,13 @@
 
 #include <cstdint>
 
+#include "engine/RandomGenerator.h"
+
 namespace vp {
 
 // The shared pseudo-random generator. Seeded from the system unless Seed is called (--seed
-// makes runs repeatable). The engine is the standard 64-bit Mersenne Twister and the draws below
-// are our own code, so a seed gives the same sequence with any compiler or standard library.
-// Main thread only.
+// makes runs repeatable). The draws are RandomGenerator's, so a seed gives the same sequence
+// with any compiler or standard library. Main thread only.
 class Random {
   public:
     static void Seed(std::uint64_t seed);
@@ -20,6 +21,9 @@ class Random {
     static int Range(int minInclusive, int maxExclusive);
     // A float in [0, 1), a multiple of 2^-24.
     static float Value();
+    // The generator itself, for loops that draw often: a reference taken once and Range called
+    // on it inline. Draws through it and through the functions above are one sequence.
+    static RandomGenerator& Shared();
 };
 
 }  // namespace vp

@@ -83,13 +83,18 @@ TEST(LogTest, ALargeFileIsRotatedOnOpening) {
     EXPECT_LT(fs::file_size(file), 100u);
 }
 
-TEST(LogTest, MessagesWithNulsAndPercentSignsAreWrittenAsTheyAre) {
+TEST(LogTest, MessagesAreWrittenWholeAsTheyAre) {
     ServicesReset reset;
     TempDir dir;
     Log::OpenFile((dir / "vpoker.log").string());
     Log::Info("100% %s %n");
+    Log::Info(std::string_view("a\0b", 3));
+    Log::WriteToFile(LogLevel::Log, "seed 42");
     Log::OpenFile("");
-    EXPECT_NE(ReadFile(dir / "vpoker.log").find("100% %s %n\n"), std::string::npos);
+    const std::string text = ReadFile(dir / "vpoker.log");
+    EXPECT_NE(text.find("100% %s %n\n"), std::string::npos);
+    EXPECT_NE(text.find(std::string("a\0b\n", 4)), std::string::npos);
+    EXPECT_NE(text.find("seed 42\n"), std::string::npos);
 }
 
 }  // namespace

@@ -32,6 +32,24 @@ TEST(RandomTest, ASeedRepeatsItsSequenceOnEveryBuild) {
     EXPECT_NE(Draws(100, 0, 1000), a);
 }
 
+TEST(RandomTest, TheSharedGeneratorAndAnOwnGeneratorGiveOneSequence) {
+    // Draws through Random and through Shared() interleave as one sequence, and a generator of
+    // one's own with the same seed repeats it.
+    Random::Seed(42);
+    RandomGenerator& shared = Random::Shared();
+    std::vector<int> mixed;
+    for (int i = 0; i < 5; ++i) {
+        mixed.push_back(Random::Range(0, 52));
+        mixed.push_back(shared.Range(0, 52));
+    }
+    RandomGenerator own(42);
+    EXPECT_EQ(own.CurrentSeed(), 42u);
+    std::vector<int> alone;
+    for (int i = 0; i < 10; ++i) alone.push_back(own.Range(0, 52));
+    EXPECT_EQ(mixed, alone);
+    EXPECT_EQ(alone, (std::vector<int>{39, 33, 39, 7, 46, 4, 29, 19, 14, 20}));
+}
+
 TEST(RandomTest, SystemSeedsDiffer) {
     Random::SeedFromSystem();
     const std::uint64_t first = Random::CurrentSeed();

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "cards/Paytable.h"
+
+namespace vp {
+
+// Paytables from JSON, so that players can analyze the tables they meet on real machines:
+//
+//     {"name": "JACKS OR BETTER 9/6", "deck": "StandardDeck",
+//      "rows": [{"combination": "CCRoyalFlush", "pays": [250, 500, 750, 1000, 4000]}, ...]}
+//
+// "deck" is StandardDeck, DeucesWildDeck, JokerDeck or DeucesAndJokerDeck; "rows" are in
+// evaluation order (the first row whose combination holds decides), each a combination class
+// name of Parts 1.3 to 1.5 and five whole, non-negative pays in credits for bets of 1 to 5, a
+// zero filled by Paytable::Init with column 1 times the bet. Other keys are ignored, so an entry
+// of `vpoker variants --json` is a valid file. At most kMaxPaytableFileRows rows, each
+// combination once, pays at most kMaxPaytableFilePay; CCNone and the three combinations without
+// a rule (Part 1.5) are refused.
+inline constexpr int kMaxPaytableFileRows = 32;
+inline constexpr int kMaxPaytableFilePay = 1000000;
+
+struct PaytableLoad {
+    std::unique_ptr<Paytable> paytable;  // Init already run; null on error
+    std::string error;                   // one line naming the row or field, when null
+};
+
+PaytableLoad ParsePaytableJson(std::string_view text);
+PaytableLoad LoadPaytableFile(const std::string& path);
+
+// The paytable a command names: a built-in variant by mode or class name (any letter case), or
+// a file; exactly one of the two is given.
+PaytableLoad ResolvePaytable(const std::string& variant, const std::string& path);
+
+}  // namespace vp

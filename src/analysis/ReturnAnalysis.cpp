@@ -1,0 +1,298 @@
+#include "analysis/ReturnAnalysis.h"
+
+#include <bit>
+#include <chrono>
+#include <cmath>
+#include <mutex>
+#include <stdexcept>
+
+#include "analysis/DealClasses.h"
+#include "analysis/Parallel.h"
+
+namespace vp {
+
+namespace {
+
+__extension__ typedef __int128 Int128;
+
+constexpr int kFactorial[6] = {1, 1, 2, 6, 24, 120};
+
+int Popcount(int m) {
+    return std::popcount(static_cast<unsigned>(m));
+}
+
+// Per-worker play of a range of deal classes: adds the scaled final-hand counts of each slot.
+class CyclePlayer {
+  public:
+    CyclePlayer(const BetTables& pays, std::vector<std::int64_t>& acc)
+        : pays(pays), tables(pays.Tables()), acc(acc), slots(tables.Slots()) {}
+
+    void Play(const DealClass& dc) {
+        BetTables::SubsetRanks(dc.cards.data(), rank);
+        pays.HoldPayTotals(rank, total);
+        if (tables.PositionDependent()) {
+            PlayOrdered(dc);
+            return;
+        }
+        std::int64_t value[32];
+        for (int m = 0; m < 32; ++m) value[m] = total[m] * pays.HoldFactor(5 - Popcount(m));
+        const int best = Best(value);
+        AddHold(best, pays.HoldFactor(5 - Popcount(best)) * dc.deals);
+    }
+
+  private:
+    static int Best(const std::int64_t* value) {
+        int best = 0;
+        for (int m = 1; m < 32; ++m) {
+            if (value[m] > value[best]) best = m;
+        }
+        return best;
+    }
+
+    // The slot counts of the draws of a hold, by inclusion-exclusion over its supersets.
+    void AddHold(int hold, std::int64_t weight) {
+        std::int64_t counts[64] = {};
+        const int free = 31 & ~hold;
+        for (int sub = free;; sub = (sub - 1) & free) {
+            const int g = hold | sub;
+            tables.AddCounts(Popcount(g), rank[g], (Popcount(sub) & 1) ? -1 : 1, counts);
+            if (sub == 0) break;
+        }
+        for (int s = 0; s < slots; ++s) acc[static_cast<std::size_t>(s)] += counts[s] * weight;
+    }
+
+    // An ordered hand that this deal's holds can complete in more than one way of ordering.
+    struct Active {
+        int hold = 0;
+        std::int64_t gain = 0;  // scaled value added to the hold when dealt in place
+        const OrderedOutcome* outcome = nullptr;
+        std::array<int, 5> place{};  // for each of the deal's cards (sorted), its place, or -1
+    };
+
+    void PlayOrdered(const DealClass& dc) {
+        const std::int64_t unit = pays.Unit();
+        std::int64_t base[32];
+        for (int m = 0; m < 32; ++m) base[m] = total[m] * unit * pays.HoldFactor(5 - Popcount(m));
+
+        // Ordered hands disjoint from the deal come with a draw of five, in every order.
+        std::array<Active, 8> active{};
+        int activeCount = 0;
+        std::vector<const OrderedOutcome*>& drawFive = drawFiveScratch;
+        drawFive.clear();
+        for (const OrderedOutcome& o : tables.Ordered()) {
+            Active a;
+            a.outcome = &o;
+            for (int i = 0; i < 5; ++i) {
+                const int card = dc.cards[static_cast<std::size_t>(i)];
+                a.place[static_cast<std::size_t>(i)] = -1;
+                if ((o.mask >> card) & 1u) {
+                    a.hold |= 1 << i;
+                    a.place[static_cast<std::size_t>(i)] =
+                        std::popcount(o.mask & ((std::uint64_t{1} << card) - 1));
+                }
+            }
+            const int drawn = 5 - Popcount(a.hold);
+            a.gain = pays.OrderedGain(o) * pays.OrderFactor(drawn) * pays.HoldFactor(drawn);
+            if (a.hold == 0) {
+                base[0] += a.gain;
+                drawFive.push_back(&o);
+            } else {
+                // Ordered hands are the natural royal flushes: at most four, disjoint.
+                if (activeCount == static_cast<int>(active.size())) {
+                    throw std::logic_error("too many position-dependent hands in one deal");
+                }
+                active[static_cast<std::size_t>(activeCount++)] = a;
+            }
+        }
+        const std::int64_t maxBase = base[Best(base)];
+
+        // Only the ordered hands that can make their hold the best split the orders.
+        std::array<Active, 8> relevant{};
+        int t = 0;
+        for (int i = 0; i < activeCount; ++i) {
+            const Active& a = active[static_cast<std::size_t>(i)];
+            const std::int64_t on = base[a.hold] + a.gain;
+            if (std::max(on, base[a.hold]) >= maxBase) relevant[static_cast<std::size_t>(t++)] = a;
+        }
+
+        // Orders in which every ordered hand of Q has its kept cards in place: (5 - c)! for c
+        // cards placed, 0 when two cards want one place. Then orders with exactly P in place.
+        std::array<std::int64_t, 256> atLeast{};
+        for (int q = 0; q < (1 << t); ++q) {
+            std::array<int, 5> cardPlace{-1, -1, -1, -1, -1};
+            bool ok = true;
+            for (int i = 0; i < t && ok; ++i) {
+                if (((q >> i) & 1) == 0) continue;
+                for (int c = 0; c < 5; ++c) {
+                    const int p =
+                        relevant[static_cast<std::size_t>(i)].place[static_cast<std::size_t>(c)];
+                    if (p < 0) continue;
+                    int& cp = cardPlace[static_cast<std::size_t>(c)];
+                    if (cp >= 0 && cp != p) ok = false;
+                    cp = p;
+                }
+            }
+            int placed = 0;
+            int usedPlaces = 0;
+            for (int c = 0; c < 5 && ok; ++c) {
+                const int p = cardPlace[static_cast<std::size_t>(c)];
+                if (p < 0) continue;
+                if ((usedPlaces >> p) & 1) ok = false;
+                usedPlaces |= 1 << p;
+                ++placed;
+            }
+            atLeast[static_cast<std::size_t>(q)] = ok ? kFactorial[5 - placed] : 0;
+        }
+        std::array<std::int64_t, 256> exactly = atLeast;
+        for (int i = 0; i < t; ++i) {
+            for (int q = 0; q < (1 << t); ++q) {
+                if (((q >> i) & 1) == 0) {
+                    exactly[static_cast<std::size_t>(q)] -=
+                        exactly[static_cast<std::size_t>(q | (1 << i))];
+                }
+            }
+        }
+
+        for (int p = 0; p < (1 << t); ++p) {
+            const std::int64_t orders = exactly[static_cast<std::size_t>(p)];
+            if (orders == 0) continue;
+            std::int64_t value[32];
+            for (int m = 0; m < 32; ++m) value[m] = base[m];
+            for (int i = 0; i < t; ++i) {
+                if ((p >> i) & 1) {
+                    const Active& a = relevant[static_cast<std::size_t>(i)];
+                    value[a.hold] += a.gain;
+                }
+            }
+            const int best = Best(value);
+            const int drawn = 5 - Popcount(best);
+            // Each order weighs L * 120 (the cycle's scale is 120 orders x Unit() = 14,400).
+            const std::int64_t perDraw = pays.HoldFactor(drawn) * unit * orders * dc.deals;
+            AddHold(best, perDraw);
+            const std::int64_t moved =
+                pays.HoldFactor(drawn) * pays.OrderFactor(drawn) * orders * dc.deals;
+            if (best == 0) {
+                for (const OrderedOutcome* o : drawFive) Move(*o, moved);
+            }
+            for (int i = 0; i < t; ++i) {
+                const Active& a = relevant[static_cast<std::size_t>(i)];
+                if (((p >> i) & 1) && a.hold == best) Move(*a.outcome, moved);
+            }
+        }
+    }
+
+    void Move(const OrderedOutcome& o, std::int64_t weight) {
+        acc[static_cast<std::size_t>(o.otherSlot)] -= weight;
+        acc[static_cast<std::size_t>(o.orderedSlot)] += weight;
+    }
+
+    const BetTables& pays;
+    const OutcomeTables& tables;
+    std::vector<std::int64_t>& acc;
+    int slots;
+    std::int64_t rank[32] = {};
+    std::int64_t total[32] = {};
+    std::vector<const OrderedOutcome*> drawFiveScratch;
+};
+
+ReturnAnalysis Play(const BetTables& pays, const Paytable& paytable,
+                    std::span<const DealClass> classes, int threads) {
+    threads = ResolveThreadCount(threads);
+    const OutcomeTables& tables = pays.Tables();
+    const int slots = tables.Slots();
+    std::vector<std::int64_t> acc(static_cast<std::size_t>(slots), 0);
+    std::mutex lock;
+    ParallelFor(static_cast<std::int64_t>(classes.size()), threads,
+                [&](std::int64_t begin, std::int64_t end, int) {
+                    std::vector<std::int64_t> local(static_cast<std::size_t>(slots), 0);
+                    CyclePlayer player(pays, local);
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        player.Play(classes[static_cast<std::size_t>(i)]);
+                    }
+                    std::lock_guard<std::mutex> guard(lock);
+                    for (int s = 0; s < slots; ++s) {
+                        acc[static_cast<std::size_t>(s)] += local[static_cast<std::size_t>(s)];
+                    }
+                });
+
+    ReturnAnalysis a;
+    a.name = paytable.modeName;
+    a.className = std::string(paytable.ClassName());
+    a.deck = std::string(DeckClassName(tables.Deck().kind));
+    a.bet = pays.Bet();
+    a.threads = threads;
+    a.dealClasses = static_cast<std::int64_t>(classes.size());
+    for (const DealClass& dc : classes) a.deals += dc.deals;
+    a.countScale = tables.PositionDependent() ? 120 * pays.Unit() : 1;
+    Int128 sumPay = 0;
+    Int128 sumPaySquared = 0;
+    for (int s = 0; s < slots; ++s) {
+        const std::int64_t c = acc[static_cast<std::size_t>(s)];
+        a.scaledTotal += c;
+        const std::int64_t pay = pays.Pay(s);
+        sumPay += static_cast<Int128>(c) * pay;
+        sumPaySquared += static_cast<Int128>(c) * pay * pay;
+        if (s == tables.NothingSlot()) {
+            a.scaledNothing = c;
+            continue;
+        }
+        const PaytableRow& row = paytable.rows[static_cast<std::size_t>(s)];
+        a.rows.push_back(
+            {std::string(row.cc->ClassName()), row.cc->GetName(), static_cast<int>(pay), c});
+    }
+    const long double total = static_cast<long double>(a.scaledTotal);
+    const long double meanCredits = static_cast<long double>(sumPay) / total;
+    const long double meanSquare = static_cast<long double>(sumPaySquared) / total;
+    const long double var = std::max<long double>(0, meanSquare - meanCredits * meanCredits);
+    a.returnValue = static_cast<double>(meanCredits / pays.Bet());
+    a.sdCredits = static_cast<double>(std::sqrt(var));
+    a.sdPerCredit = a.sdCredits / pays.Bet();
+    return a;
+}
+
+}  // namespace
+
+double ReturnAnalysis::Count(const Row& r) const {
+    return static_cast<double>(static_cast<long double>(r.scaledCount) / countScale);
+}
+double ReturnAnalysis::Probability(const Row& r) const {
+    return static_cast<double>(static_cast<long double>(r.scaledCount) / scaledTotal);
+}
+double ReturnAnalysis::Return(const Row& r) const {
+    return static_cast<double>(static_cast<long double>(r.scaledCount) * r.pay /
+                               (static_cast<long double>(scaledTotal) * bet));
+}
+double ReturnAnalysis::NothingCount() const {
+    return static_cast<double>(static_cast<long double>(scaledNothing) / countScale);
+}
+double ReturnAnalysis::NothingProbability() const {
+    return static_cast<double>(static_cast<long double>(scaledNothing) / scaledTotal);
+}
+double ReturnAnalysis::TotalCount() const {
+    return static_cast<double>(static_cast<long double>(scaledTotal) / countScale);
+}
+
+ReturnAnalysis AnalyzeReturn(const Paytable& paytable, int bet, int threads) {
+    const auto start = std::chrono::steady_clock::now();
+    const OutcomeTables tables(paytable, threads);
+    const BetTables pays(tables, paytable, bet);
+    const std::vector<DealClass> classes = EnumerateDealClasses(tables.Deck());
+    ReturnAnalysis a = Play(pays, paytable, classes, threads);
+    a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return a;
+}
+
+ReturnAnalysis AnalyzeReturn(const HoldAdvisor& advisor, const Paytable& paytable, int threads) {
+    const auto start = std::chrono::steady_clock::now();
+    const std::vector<DealClass> classes = EnumerateDealClasses(advisor.Deck());
+    ReturnAnalysis a = Play(advisor.Pays(), paytable, classes, threads);
+    a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    return a;
+}
+
+ReturnAnalysis AnalyzeDeals(const HoldAdvisor& advisor, const Paytable& paytable,
+                            std::span<const DealClass> deals, int threads) {
+    return Play(advisor.Pays(), paytable, deals, threads);
+}
+
+}  // namespace vp

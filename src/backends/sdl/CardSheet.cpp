@@ -1,0 +1,75 @@
+#include "backends/sdl/CardSheet.h"
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <algorithm>
+
+#include "backends/sdl/CardArt.h"
+#include "backends/sdl/Fonts.h"
+
+namespace vp::sdl {
+
+bool WriteCardSheet(const std::string& path, int cardWidth, int cardHeight,
+                    const std::vector<std::string>& only, std::string& error) {
+    if (cardWidth < 8 || cardHeight < 8 || cardWidth > 2000 || cardHeight > 2000) {
+        error = "card size must be between 8 and 2000 pixels";
+        return false;
+    }
+    FontCache fonts;
+    CardArt art(fonts);
+    for (const std::string& name : only) {
+        if (!CardArt::IsCardPicture(name)) {
+            error =
+                "\"" + name + "\" is not a card picture (SpadeTwo..ClubWildTwo, Joker, CardBack)";
+            return false;
+        }
+    }
+    const std::vector<std::string>& names = only.empty() ? CardArt::PictureNames() : only;
+    const int kPerRow = std::min<int>(14, static_cast<int>(names.size()));
+    constexpr int kSmallW = 60, kSmallH = 84;
+    const int gap = std::max(6, cardWidth / 12);
+    const int rows = (static_cast<int>(names.size()) + kPerRow - 1) / kPerRow;
+    const int smallGap = 6;
+    const int sheetW = std::max(kPerRow * (cardWidth + gap) + gap,
+                                kPerRow * (kSmallW + smallGap) + gap + smallGap);
+    const int sheetH = gap + rows * (cardHeight + gap) + gap + rows * (kSmallH + smallGap) + gap;
+    SurfacePtr sheet(SDL_CreateRGBSurfaceWithFormat(0, sheetW, sheetH, 32, SDL_PIXELFORMAT_RGBA32));
+    if (!sheet) {
+        error = std::string("cannot create the sheet: ") + SDL_GetError();
+        return false;
+    }
+    SDL_FillRect(sheet.get(), nullptr, SDL_MapRGBA(sheet->format, 14, 82, 44, 255));
+
+    auto place = [&](const std::string& name, int x, int y, int w, int h) {
+        SurfacePtr card = art.Render(name, w, h);
+        if (!card) return false;
+        SDL_SetSurfaceBlendMode(card.get(), SDL_BLENDMODE_BLEND);
+        SDL_Rect dst{x, y, w, h};
+        return SDL_BlitSurface(card.get(), nullptr, sheet.get(), &dst) == 0;
+    };
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int col = static_cast<int>(i) % kPerRow, row = static_cast<int>(i) / kPerRow;
+        if (!place(names[i], gap + col * (cardWidth + gap), gap + row * (cardHeight + gap),
+                   cardWidth, cardHeight)) {
+            error = "cannot draw " + names[i];
+            return false;
+        }
+    }
+    const int smallTop = gap + rows * (cardHeight + gap) + gap;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const int col = static_cast<int>(i) % kPerRow, row = static_cast<int>(i) / kPerRow;
+        if (!place(names[i], gap + col * (kSmallW + smallGap),
+                   smallTop + row * (kSmallH + smallGap), kSmallW, kSmallH)) {
+            error = "cannot draw " + names[i];
+            return false;
+        }
+    }
+    if (IMG_SavePNG(sheet.get(), path.c_str()) != 0) {
+        error = "cannot write " + path + ": " + IMG_GetError();
+        return false;
+    }
+    return true;
+}
+
+}  // namespace vp::sdl

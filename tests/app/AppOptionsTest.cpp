@@ -1,0 +1,101 @@
+#include "app/AppOptions.h"
+
+#include <gtest/gtest.h>
+
+#include <CLI/CLI.hpp>
+#include <vector>
+
+#include "engine/Random.h"
+#include "support/ServiceHelpers.h"
+
+namespace vp {
+namespace {
+
+namespace fs = std::filesystem;
+using test::ScopedEnv;
+using test::ServicesReset;
+using test::TempDir;
+
+// Parses a subcommand's command line the way main does.
+CommonOptions Parse(std::vector<std::string> args) {
+    CLI::App app;
+    CommonOptions o;
+    AddCommonOptions(*app.add_subcommand("script"), o);
+    args.insert(args.begin(), "script");
+    std::reverse(args.begin(), args.end());  // CLI11 takes the arguments last first
+    app.parse(args);
+    return o;
+}
+
+TEST(AppOptionsTest, ParsesSeedDataDirectoryAndConfiguration) {
+    const CommonOptions o =
+        Parse({"--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--config", "c.json"});
+    EXPECT_EQ(o.seed, 18446744073709551615ull);
+    EXPECT_EQ(o.dataDir, "/tmp/x");
+    EXPECT_EQ(o.configPath, "c.json");
+    const CommonOptions none = Parse({});
+    EXPECT_FALSE(none.seed.has_value());
+    EXPECT_EQ(none.dataDir, "");
+    for (const char* bad : {"abc", "-1", "+1", "1.5", "", " 1", "18446744073709551616"}) {
+        EXPECT_THROW(Parse({"--seed", bad}), CLI::ParseError) << bad;
+    }
+}
+
+TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
+    ServicesReset reset;
+    TempDir dir;
+    ScopedEnv lcAll("LC_ALL", "de_DE.UTF-8");
+    CommonOptions o;
+    o.seed = 42;
+    o.dataDir = (dir / "data").string();
+    ApplyCommonOptions(o);
+
+    EXPECT_EQ(DataDirectory::Get(), dir / "data");
+    EXPECT_EQ(Preferences::FilePath(), (dir / "data" / kStoreFileName).string());
+    EXPECT_EQ(Log::FilePath(), (dir / "data" / kLogFileName).string());
+    EXPECT_EQ(Culture::Name(), "de-DE");
+    EXPECT_EQ(Random::CurrentSeed(), 42u);
+    const int first = Random::Range(0, 1000000);
+
+    // A second run with the same options sees the first run's writes and replays its draws.
+    Preferences::SetString("coins", "1995");
+    ApplyCommonOptions(o);
+    EXPECT_EQ(Preferences::GetString("coins"), "1995");
+    EXPECT_EQ(Random::Range(0, 1000000), first);
+    Log::OpenFile("");
+    EXPECT_NE(test::ReadFile(dir / "data" / kLogFileName).find("run: seed 42, culture de-DE"),
+              std::string::npos);
+}
+
+TEST(AppOptionsTest, AnUnusableDataDirectoryLeavesTheRunInMemory) {
+    ServicesReset reset;
+    TempDir dir;
+    test::WriteFile(dir / "file", "x");
+    CommonOptions o;
+    o.dataDir = (dir / "file").string();
+    testing::internal::CaptureStderr();
+    ApplyCommonOptions(o);  // never throws
+    const std::string err = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(Preferences::InMemory());
+    EXPECT_EQ(Log::FilePath(), "");
+    EXPECT_NE(err.find("cannot create the data directory"), std::string::npos);
+    EXPECT_NE(err.find("in memory only"), std::string::npos);
+    Preferences::SetInt("coinsPerBet", 25);
+    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 25);
+}
+
+TEST(AppOptionsTest, ARelativeDataDirectoryIsMadeAbsolute) {
+    ServicesReset reset;
+    TempDir dir;
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.Path());
+    CommonOptions o;
+    o.dataDir = "rel";
+    ApplyCommonOptions(o);
+    fs::current_path(cwd);
+    EXPECT_EQ(DataDirectory::Get(), fs::canonical(dir.Path()) / "rel");
+    EXPECT_TRUE(fs::is_regular_file(dir / "rel" / kStoreFileName));
+}
+
+}  // namespace
+}  // namespace vp
