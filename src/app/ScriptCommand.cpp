@@ -39,13 +39,11 @@ int Run(const ScriptOptions& o) {
     try {
         steps = nlohmann::json::parse(text.str(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
-        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(),
-                     e.what());
+        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(), e.what());
         return 2;
     }
     if (!steps.is_array()) {
-        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n",
-                     o.file.c_str());
+        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n", o.file.c_str());
         return 2;
     }
 

@@ -104,6 +104,8 @@ class DemoController : public Component {
 
 // Called by the registry before its first use (a static registrar in a library object that
 // nothing else references would be dropped by the linker).
-void RegisterDemoComponents() { ComponentRegistry::Register<DemoController>("DemoController"); }
+void RegisterDemoComponents() {
+    ComponentRegistry::Register<DemoController>("DemoController");
+}
 
 }  // namespace vp

@@ -77,7 +77,9 @@ Engine::~Engine() {
     Input::Reset();
 }
 
-Engine* Engine::Current() { return currentEngine; }
+Engine* Engine::Current() {
+    return currentEngine;
+}
 
 Engine& Engine::Get() {
     if (currentEngine == nullptr) throw std::logic_error("no engine is running");
@@ -86,7 +88,9 @@ Engine& Engine::Get() {
 
 // --- screens ---
 
-void Engine::LoadScreen(std::string name) { pendingScreen_ = std::move(name); }
+void Engine::LoadScreen(std::string name) {
+    pendingScreen_ = std::move(name);
+}
 
 void Engine::LoadScreenNow(std::string_view name) {
     if (inStep_) {
@@ -122,7 +126,9 @@ void Engine::SetScreen(std::unique_ptr<Screen> screen) {
     VerifyBindings(*screen_);
 }
 
-std::string Engine::CurrentScreenName() const { return screen_ ? screen_->Name() : std::string(); }
+std::string Engine::CurrentScreenName() const {
+    return screen_ ? screen_->Name() : std::string();
+}
 
 Element* Engine::Find(std::string_view nameOrPath) const {
     if (screen_) return screen_->Root().FindInScreen(nameOrPath);
@@ -181,6 +187,7 @@ int Engine::Run(Backend& backend) {
             if (left > 0.0) backend.Sleep(left);
         }
     }
+    quitRequested_ = false;
     return 0;
 }
 
@@ -273,9 +280,9 @@ void Engine::RoutePointer(const PointerInput& input) {
             if (pressed != nullptr) {
                 send(pressed, "OnPointerUp", [&](Component& c) { c.OnPointerUp(ev); });
                 // A click is a release over what was pressed.
-                const bool over = pressed == PressTargetFor(hit) ||
-                                  std::find(hovered_.begin(), hovered_.end(), pressed) !=
-                                      hovered_.end();
+                const bool over =
+                    pressed == PressTargetFor(hit) ||
+                    std::find(hovered_.begin(), hovered_.end(), pressed) != hovered_.end();
                 if (over && pressed->ActiveInHierarchy()) {
                     send(pressed, "OnPointerClick", [&](Component& c) { c.OnPointerClick(ev); });
                     if (IsClickable(*pressed)) pressed->Click();
@@ -293,8 +300,7 @@ void Engine::RoutePointer(const PointerInput& input) {
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
     if (!routine.Valid()) return {};
     if (!owner.element().ActiveInHierarchy()) {
-        Log::Warning("routine of " + owner.Describe() +
-                     " not started: its element is hidden");
+        Log::Warning("routine of " + owner.Describe() + " not started: its element is hidden");
         return {};
     }
     auto state = std::make_shared<detail::RoutineState>();
@@ -376,8 +382,8 @@ void Engine::StopRoutinesBelow(Element& element) {
 }
 
 std::size_t Engine::RunningRoutineCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
+    return static_cast<std::size_t>(
+        std::count_if(routines_.begin(), routines_.end(), [](const auto& s) { return !s->done; }));
 }
 
 void Engine::RunRoutines() {
@@ -391,7 +397,9 @@ void Engine::RunRoutines() {
         bool ready = false;
         switch (state->wait) {
             case WaitKind::None:
-            case WaitKind::NextFrame: ready = true; break;
+            case WaitKind::NextFrame:
+                ready = true;
+                break;
             case WaitKind::GameSeconds:
                 ready = Time::Elapsed() + kTimeEpsilon >= state->resumeAt;
                 break;

@@ -73,7 +73,7 @@ class Engine {
     // One frame of the given real duration.
     void Step(double unscaledDelta);
     // The window loop: pumps, steps, draws and presents at the target frame rate until the
-    // backend reports a quit or Quit is called. Returns 0.
+    // backend reports a quit or Quit is called (before or during the loop). Returns 0.
     int Run(Backend& backend);
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }

@@ -32,8 +32,8 @@ const Element* Screen::FindTemplate(std::string_view name) const {
 
 const Element& Screen::GetTemplate(std::string_view name) const {
     if (const Element* t = FindTemplate(name)) return *t;
-    throw std::runtime_error("template '" + std::string(name) + "' not found in screen '" +
-                             name_ + "'");
+    throw std::runtime_error("template '" + std::string(name) + "' not found in screen '" + name_ +
+                             "'");
 }
 
 void Screen::AddTemplate(std::string name, std::unique_ptr<Element> templ) {
@@ -132,8 +132,8 @@ class Builder {
 
     void Build(const nlohmann::json& doc) {
         if (!doc.is_object()) {
-            Problem("", "a screen file holds one JSON object, found " +
-                            std::string(doc.type_name()));
+            Problem("",
+                    "a screen file holds one JSON object, found " + std::string(doc.type_name()));
             return;
         }
         for (const auto& [key, value] : doc.items()) {
@@ -199,8 +199,8 @@ class Builder {
             const float x = v[0].get<float>(), y = v[1].get<float>();
             if (std::isfinite(x) && std::isfinite(y)) return Vec2{x, y};
         }
-        Problem(where, std::string("\"") + key + "\" must be a pair of numbers [x, y], found " +
-                           v.dump());
+        Problem(where,
+                std::string("\"") + key + "\" must be a pair of numbers [x, y], found " + v.dump());
         return std::nullopt;
     }
 
@@ -241,9 +241,10 @@ class Builder {
             }
             if (ok) return Color{ch[0], ch[1], ch[2], ch[3]};
         }
-        Problem(where, "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
-                       "with channels 0..1, found " +
-                           v.dump());
+        Problem(where,
+                "\"color\" must be \"#rrggbb\", \"#rrggbbaa\", a colour name or [r, g, b, a] "
+                "with channels 0..1, found " +
+                    v.dump());
         return std::nullopt;
     }
 
@@ -263,11 +264,13 @@ class Builder {
             for (const auto& [k, value] : v.items()) {
                 if (k == "component" || k == "handler" || k == "element") {
                     if (!value.is_string()) {
-                        Problem(where, std::string("\"") + key + "\": \"" + k + "\" must be a text");
+                        Problem(where,
+                                std::string("\"") + key + "\": \"" + k + "\" must be a text");
                         return std::nullopt;
                     }
-                    (k == "component" ? b.component : k == "handler" ? b.handler : b.element) =
-                        value.get<std::string>();
+                    (k == "component" ? b.component
+                     : k == "handler" ? b.handler
+                                      : b.element) = value.get<std::string>();
                 } else if (k == "argument") {
                     b.argument = value;
                 } else if (!Ignored(k)) {
@@ -319,9 +322,10 @@ class Builder {
                     } else if (k == "enabled" && value.is_boolean()) {
                         enabled = value.get<bool>();
                     } else if (!Ignored(k)) {
-                        Problem(where, "component key \"" + k + "\" is unknown or has the wrong "
-                                       "type (\"type\": text, \"fields\": object, \"enabled\": "
-                                       "bool)");
+                        Problem(where, "component key \"" + k +
+                                           "\" is unknown or has the wrong "
+                                           "type (\"type\": text, \"fields\": object, \"enabled\": "
+                                           "bool)");
                     }
                 }
             }
@@ -367,8 +371,8 @@ class Builder {
 
         std::unique_ptr<Element> e;
         if (const auto use = v.find("use"); use != v.end()) {
-            const Element* t = use->is_string() ? screen_.FindTemplate(use->get<std::string>())
-                                                : nullptr;
+            const Element* t =
+                use->is_string() ? screen_.FindTemplate(use->get<std::string>()) : nullptr;
             if (t == nullptr) {
                 Problem(where, "\"use\" names no template defined above it: " + use->dump());
             } else {
@@ -380,9 +384,10 @@ class Builder {
         if (const auto k = v.find("kind"); k != v.end()) {
             const auto parsed = k->is_string() ? KindFromName(k->get<std::string>()) : std::nullopt;
             if (!parsed) {
-                Problem(where, "\"kind\" must be one of plain, text, button, toggle, picture, "
-                               "choice; found " +
-                                   k->dump() + "; taken as plain");
+                Problem(where,
+                        "\"kind\" must be one of plain, text, button, toggle, picture, "
+                        "choice; found " +
+                            k->dump() + "; taken as plain");
             } else if (e && *parsed != e->Kind()) {
                 Problem(where, "\"kind\" differs from the template's; the template's kind stays");
             } else {
@@ -457,7 +462,8 @@ class Builder {
                 if (kind != ElementKind::Toggle) Problem(where, "\"isOn\" is for toggles");
                 if (auto b = ReadBool(value, where, "isOn")) e->SetIsOn(*b, false);
             } else if (key == "options") {
-                if (kind != ElementKind::ChoiceList) Problem(where, "\"options\" is for choice lists");
+                if (kind != ElementKind::ChoiceList)
+                    Problem(where, "\"options\" is for choice lists");
                 std::vector<std::string> options;
                 if (value.is_array()) {
                     for (const auto& o : value)
@@ -476,8 +482,9 @@ class Builder {
                 }
             } else if (key == "onClick") {
                 if (kind != ElementKind::Button)
-                    Problem(where, "\"onClick\" is for buttons (toggles and choice lists use "
-                                   "\"onValueChanged\")");
+                    Problem(where,
+                            "\"onClick\" is for buttons (toggles and choice lists use "
+                            "\"onValueChanged\")");
                 ReadBindings(value, where, "onClick", e->ClickBindings());
             } else if (key == "onValueChanged") {
                 if (kind != ElementKind::Toggle && kind != ElementKind::ChoiceList)
@@ -494,8 +501,8 @@ class Builder {
                 it->get<long long>() < static_cast<long long>(e->Options().size())) {
                 e->SetValue(it->get<int>(), false);
             } else {
-                Problem(where, "\"value\" must be the index of one of the options, found " +
-                                   it->dump());
+                Problem(where,
+                        "\"value\" must be the index of one of the options, found " + it->dump());
             }
         }
         // A stretched axis spans its parent unless a size says otherwise.
@@ -541,7 +548,9 @@ std::filesystem::path ScreenLoader::Directory() {
     return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
 }
 
-void ScreenLoader::SetDirectory(std::filesystem::path dir) { DirectoryOverride() = std::move(dir); }
+void ScreenLoader::SetDirectory(std::filesystem::path dir) {
+    DirectoryOverride() = std::move(dir);
+}
 
 std::filesystem::path ScreenLoader::FileFor(std::string_view name) {
     return Directory() / (std::string(name) + ".json");
@@ -557,21 +566,22 @@ std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     if (ec || !std::filesystem::exists(status))
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': file " + path +
-                                           " does not exist");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': file " + path + " does not exist");
     if (!std::filesystem::is_regular_file(status))
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           " is not a file");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path + " is not a file");
     const auto size = std::filesystem::file_size(file, ec);
     if (ec || size > kMaxScreenFileBytes)
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           (ec ? " cannot be read" : " is too large to be a screen"));
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path +
+                               (ec ? " cannot be read" : " is too large to be a screen"));
     std::ifstream in(file, std::ios::binary);
     std::ostringstream text;
     text << in.rdbuf();
     if (!in && !in.eof())
-        return ErrorScreen(name, path, "screen '" + std::string(name) + "': " + path +
-                                           " cannot be read");
+        return ErrorScreen(name, path,
+                           "screen '" + std::string(name) + "': " + path + " cannot be read");
     return LoadText(name, text.str(), path);
 }
 
@@ -582,8 +592,9 @@ std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::strin
         doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
     } catch (const nlohmann::json::parse_error& e) {
         return ErrorScreen(name, sourcePath,
-                           sourcePath + ": not valid JSON at " + LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) +
-                               " (" + e.what() + ")");
+                           sourcePath + ": not valid JSON at " +
+                               LineAndColumn(text, e.byte > 0 ? e.byte - 1 : 0) + " (" + e.what() +
+                               ")");
     }
     if (!doc.is_object())
         return ErrorScreen(name, sourcePath, sourcePath + ": a screen file holds one JSON object");
@@ -593,7 +604,8 @@ std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::strin
 std::unique_ptr<Screen> ScreenLoader::LoadJson(std::string_view name, const nlohmann::json& doc,
                                                const std::string& sourcePath) {
     auto screen = std::make_unique<Screen>(std::string(name), sourcePath);
-    Builder builder(*screen, sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);
+    Builder builder(*screen,
+                    sourcePath.empty() ? "screen '" + std::string(name) + "'" : sourcePath);
     try {
         builder.Build(doc);
     } catch (const std::exception& e) {

@@ -104,7 +104,9 @@ Element& HeadlessDriver::Must(std::string_view path) const {
                              engine_->CurrentScreenName() + "'");
 }
 
-const std::string& HeadlessDriver::Text(std::string_view path) const { return Must(path).Text(); }
+const std::string& HeadlessDriver::Text(std::string_view path) const {
+    return Must(path).Text();
+}
 
 bool HeadlessDriver::Visible(std::string_view path) const {
     return Must(path).ActiveInHierarchy();
@@ -165,6 +167,29 @@ DriverResult HeadlessDriver::Release() {
     return {};
 }
 
+DriverResult HeadlessDriver::Choose(std::string_view path, std::string_view option) {
+    Element* e = engine_->Find(path);
+    if (e != nullptr) {
+        const auto& options = e->Options();
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (options[i] == option) return Choose(path, static_cast<int>(i));
+    }
+    if (std::string why = PressRefusal(e, path); !why.empty()) return {false, why};
+    return {false, Quoted(path) + " has no option " + Quoted(option)};
+}
+
+DriverResult HeadlessDriver::Choose(std::string_view path, int index) {
+    Element* e = engine_->Find(path);
+    if (std::string why = PressRefusal(e, path); !why.empty()) return {false, why};
+    if (e->Kind() != ElementKind::ChoiceList)
+        return {false, Quoted(path) + " is not a choice list"};
+    if (index < 0 || static_cast<std::size_t>(index) >= e->Options().size())
+        return {false, Quoted(path) + " has no option " + std::to_string(index)};
+    e->SetValue(index);
+    Frames(1);
+    return {};
+}
+
 void HeadlessDriver::BackPress() {
     Input::SetBackKey(true);
     Input::SetBackKey(false);
@@ -181,6 +206,8 @@ void HeadlessDriver::BackRelease() {
     Frames(1);
 }
 
-void HeadlessDriver::SetFocus(bool hasFocus) { engine_->SetFocus(hasFocus); }
+void HeadlessDriver::SetFocus(bool hasFocus) {
+    engine_->SetFocus(hasFocus);
+}
 
 }  // namespace vp

@@ -84,6 +84,12 @@ class HeadlessDriver {
     DriverResult Release();
     bool FingerDown() const { return fingerDown_; }
 
+    // Picks an option of a choice list, as a player choosing from its open list would: by its
+    // text, or by its index when no option has that text; the change runs onValueChanged.
+    // Then one frame. Refused like Press, and when there is no such option.
+    DriverResult Choose(std::string_view path, std::string_view option);
+    DriverResult Choose(std::string_view path, int index);
+
     // Back key: a press is down and up before one frame; hold and release each step a frame.
     void BackPress();
     void BackHold();

@@ -9,15 +9,19 @@ namespace vp {
 
 namespace {
 
-std::string Quote(std::string_view text) { return nlohmann::json(std::string(text)).dump(); }
+std::string Quote(std::string_view text) {
+    return nlohmann::json(std::string(text)).dump();
+}
 
-bool IsCommentKey(const std::string& key) { return key == "comment" || key.starts_with("//"); }
+bool IsCommentKey(const std::string& key) {
+    return key == "comment" || key.starts_with("//");
+}
 
 // The one key of a step that says what it does.
 std::string ActionOf(const nlohmann::json& step, std::string& problem) {
     std::string action;
     for (const auto& [key, value] : step.items()) {
-        if (IsCommentKey(key)) continue;
+        if (IsCommentKey(key) || (key == "option" && step.contains("choose"))) continue;
         if (!action.empty()) {
             problem = "a step does one thing; found both \"" + action + "\" and \"" + key + "\"";
             return {};
@@ -78,9 +82,24 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
     }
     if (action == "press" || action == "touch") {
         if (!arg.is_string()) return fail("\"" + action + "\" takes an element name or path");
-        const DriverResult r =
-            action == "press" ? driver_.Press(arg.get<std::string>()) : driver_.Touch(arg.get<std::string>());
+        const DriverResult r = action == "press" ? driver_.Press(arg.get<std::string>())
+                                                 : driver_.Touch(arg.get<std::string>());
         if (!r) return fail(r.message);
+        return out;
+    }
+    if (action == "choose") {
+        if (!arg.is_string()) return fail("\"choose\" takes the name or path of a choice list");
+        const auto opt = step.find("option");
+        DriverResult r;
+        if (opt != step.end() && opt->is_string()) {
+            r = driver_.Choose(arg.get<std::string>(), opt->get<std::string>());
+        } else if (opt != step.end() && opt->is_number_integer()) {
+            r = driver_.Choose(arg.get<std::string>(), opt->get<int>());
+        } else {
+            return fail("\"choose\" needs an \"option\": its text or its index");
+        }
+        if (!r) return fail(r.message);
+        out.description += " " + opt->dump();
         return out;
     }
     if (action == "release") {
@@ -110,7 +129,8 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
         return out;
     }
     if (action == "frames") {
-        if (!arg.is_number_integer() || arg.get<long long>() < 0 || arg.get<long long>() > kMaxFrames)
+        if (!arg.is_number_integer() || arg.get<long long>() < 0 ||
+            arg.get<long long>() > kMaxFrames)
             return fail("\"frames\" takes a whole number from 0 to " + std::to_string(kMaxFrames));
         driver_.Frames(static_cast<int>(arg.get<long long>()));
         return out;
@@ -196,10 +216,8 @@ std::string ScriptRunner::Format(const Report& report) {
 nlohmann::json ScriptRunner::ToJson(const Report& report) {
     nlohmann::json steps = nlohmann::json::array();
     for (const StepOutcome& s : report.steps)
-        steps.push_back({{"index", s.index},
-                         {"step", s.description},
-                         {"ok", s.ok},
-                         {"message", s.message}});
+        steps.push_back(
+            {{"index", s.index}, {"step", s.description}, {"ok", s.ok}, {"message", s.message}});
     nlohmann::json visible = nlohmann::json::array();
     for (const VisibleElement& v : report.visible)
         visible.push_back({{"path", v.path}, {"kind", v.kind}, {"text", v.text}});

@@ -12,6 +12,7 @@ namespace vp {
 // Plays a list of scripted steps on a headless driver (what `vpoker script` runs):
 //   {"screen": NAME}                               load a screen (as a first step: start there)
 //   {"press": PATH}  {"touch": PATH}  {"release": true}
+//   {"choose": PATH, "option": TEXT | INDEX}      pick an option of a choice list
 //   {"back": "press" | "hold" | "release"}
 //   {"wait": SECONDS}  {"frames": N}
 //   {"expect": {"element": PATH, "text": TEXT}}    the raw text, or the text without markup

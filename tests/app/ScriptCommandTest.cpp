@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "support/RunCommand.h"
+#include "support/ServiceHelpers.h"
+
+namespace vp::test {
+namespace {
+
+std::string Script(const TempDir& dir, const std::string& steps) {
+    WriteFile(dir / "script.json", steps);
+    return Vpoker() + " script '" + (dir / "script.json").string() + "' --data-dir '" +
+           (dir / "data").string() + "' --seed 7";
+}
+
+TEST(ScriptCommandTest, DrivesTheDemoScreenEndToEnd) {
+    TempDir dir;
+    const CommandResult r =
+        RunCommand(Vpoker() + " script '" VPOKER_SOURCE_ASSETS "/scripts/demo.json' --data-dir '" +
+                   (dir / "data").string() + "' 2>/dev/null");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("step 3: press AddButton: ok"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("screen: demo\n"), std::string::npos);
+    // The visible elements with their texts; hidden ones are left out.
+    EXPECT_NE(r.out.find("  Canvas/Count [text] \"0\"\n"), std::string::npos);
+    EXPECT_EQ(r.out.find("Canvas/Panel/Text"), std::string::npos);
+    EXPECT_NE(r.out.find("result: ok"), std::string::npos);
+}
+
+TEST(ScriptCommandTest, FailuresSayWhichStepAndExitOne) {
+    TempDir dir;
+    const CommandResult r = RunCommand(Script(dir, R"([
+        {"screen": "demo"},
+        {"expect": {"element": "Count", "text": "5"}},
+        {"press": "Missing/Button"},
+        {"expect": {"element": "Panel", "visible": true}},
+        {"expect": {"screen": "game"}},
+        {"fly": "away"},
+        {"wait": -1},
+        {"press": "AddButton"},
+        {"expect": {"element": "Count", "text": "1"}}
+    ])") + " 2>/dev/null");
+    EXPECT_EQ(r.status, 1) << r.out;
+    for (const char* line :
+         {"step 2: expect {\"element\":\"Count\",\"text\":\"5\"}: FAILED: Count reads \"0\", "
+          "expected \"5\"",
+          "step 3: press Missing/Button: FAILED: no element 'Missing/Button' on screen 'demo'",
+          "step 4: expect {\"element\":\"Panel\",\"visible\":true}: FAILED: Panel is not "
+          "visible, expected visible",
+          "FAILED: screen is \"demo\", expected \"game\"", "FAILED: unknown step \"fly\"",
+          "FAILED: \"wait\" takes seconds", "step 8: press AddButton: ok",
+          "step 9: expect {\"element\":\"Count\",\"text\":\"1\"}: ok", "result: FAILED"})
+        EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
+}
+
+TEST(ScriptCommandTest, JsonOutputAndUnusableScripts) {
+    TempDir dir;
+    const CommandResult r = RunCommand(
+        Script(dir, R"([{"screen": "demo"}, {"press": "AddButton"}])") + " --json 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto doc = nlohmann::json::parse(r.out);
+    EXPECT_TRUE(doc["ok"].get<bool>());
+    EXPECT_EQ(doc["screen"], "demo");
+    EXPECT_EQ(doc["steps"].size(), 2u);
+    bool sawCount = false;
+    for (const auto& v : doc["visible"])
+        sawCount = sawCount || (v["path"] == "Canvas/Count" && v["text"] == "1");
+    EXPECT_TRUE(sawCount) << r.out;
+
+    // Not a script at all: status 2 and one clear line; a missing screen fails its step.
+    EXPECT_EQ(RunCommand(Script(dir, "[{") + " 2>/dev/null").status, 2);
+    EXPECT_EQ(RunCommand(Script(dir, R"({"press": "A"})") + " 2>/dev/null").status, 2);
+    EXPECT_EQ(RunCommand(Vpoker() + " script /nonexistent/script.json 2>/dev/null").status, 2);
+    const CommandResult missing =
+        RunCommand(Script(dir, R"([{"screen": "nowhere"}])") + " 2>/dev/null");
+    EXPECT_EQ(missing.status, 1);
+    EXPECT_NE(missing.out.find("nowhere.json does not exist"), std::string::npos) << missing.out;
+}
+
+}  // namespace
+}  // namespace vp::test
