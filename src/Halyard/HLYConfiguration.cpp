@@ -5,6 +5,7 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
+#include "Halyard/HLYGameServices.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -89,6 +90,8 @@ void HLYConfiguration::Awake() {
         Log::Error(std::string("Framework start-up stopped: ") + e.what());
     }
     if (!Network::IsReachable()) startedWithoutInternetConnection = true;
+    // The game screen reaches the services through the framework from now on.
+    GameServices::Set(std::make_unique<HLYGameServices>());
 }
 
 void HLYConfiguration::Init() {
@@ -155,14 +158,14 @@ void HLYConfiguration::Update() {
     if (Ads && HLY::ads.IsInitialised()) HLY::ads.RetryInit();
 }
 
-// The objects that sit beside the start-up component in the first screen: the ad-network
-// SDK's receiver, the mediation helper, the frame updater, the notification tracker and the
-// desktop stand-ins' frame pump. A screen that places its own keeps it.
+// The objects that sit beside the start-up component in the first screen, made below it: the
+// ad-network SDK's receiver, the mediation helper, the frame updater, the notification tracker
+// and the desktop stand-ins' frame pump. A screen that places its own keeps it.
 void HLYConfiguration::CreateSupportObjects(Engine& engine) {
-    Element& surviving = engine.Surviving();
+    Element& holder = element();
     const auto ensure = [&]<class T>(std::string_view name) {
         if (Element* e = engine.Find(name); e != nullptr && e->GetComponent<T>() != nullptr) return;
-        surviving.CreateChild(std::string(name)).AddComponent<T>();
+        holder.CreateChild(std::string(name)).AddComponent<T>();
     };
     ensure.template operator()<DesktopPlatformPump>(DesktopPlatformPump::OBJECT_NAME);
     ensure.template operator()<AdNetworkHelper>(AdNetworkHelper::OBJECT_NAME);
