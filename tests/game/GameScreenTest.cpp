@@ -1,0 +1,407 @@
+// The game screen driven through its elements: bet and denomination, the round's timings,
+// the payout and its ticker, the pile, the back key.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "support/GameScreen.h"
+#include "table/UIPaytable.h"
+
+namespace vp {
+namespace {
+
+using test::GameScreenTest;
+
+bool FaceUp(const HeadlessDriver& driver, int card) {
+    return driver.Visible("Card" + std::to_string(card) + "/Face");
+}
+
+TEST_F(GameScreenTest, FirstStartShowsTheDefaults) {
+    Start();
+    EXPECT_EQ(Text("BetText"), "BET 1");
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 400");
+    EXPECT_EQ(Text("CreditsButton/Text"), "5\u00a2");
+    EXPECT_EQ(Text("CashText"), "CASH $20.00");
+    EXPECT_EQ(Text("ModeName"), "JACKS OR BETTER");
+    EXPECT_EQ(Text("DealButton/Text"), "DEAL");
+    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
+    EXPECT_FALSE(Visible("DoubleButton"));
+    EXPECT_TRUE(Visible("BuyCoinsButton"));
+    EXPECT_TRUE(Visible("redBG_1"));
+    EXPECT_FALSE(Visible("redBG_2"));
+    for (const char* popup : {"CreditsPopup", "NoCreditsPopup", "OptionsPopup", "BonusCoinsPopup",
+                              "RateUsPopup", "ShopPopup", "DebugPopup", "TrainerUI"})
+        EXPECT_FALSE(Visible(popup)) << popup;
+    // The banner comes up two seconds after the start, with the mode name first.
+    EXPECT_FALSE(Visible("MessageImage"));
+    Wait(2.05);
+    EXPECT_TRUE(Visible("MessageImage"));
+    EXPECT_EQ(Text("MessageImage/Text"), "JACKS OR BETTER");
+}
+
+TEST_F(GameScreenTest, ChosenVariantIsPlayed) {
+    Start("DEUCES WILD");
+    EXPECT_EQ(Text("ModeName"), "DEUCES WILD");
+    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_EQ(Text("Paytable/rowHolder/Row1/Name"), "NATURAL ROYAL FLUSH");
+}
+
+TEST_F(GameScreenTest, DenominationComesFromThePopupAndIsStored) {
+    Start();
+    ASSERT_TRUE(driver.Press("CreditsButton"));
+    EXPECT_TRUE(Visible("CreditsPopup"));
+    EXPECT_EQ(Text("CreditsPopup/CreditText"), "5\u00a2");
+    // 2000 coins cover $5 credits but not $25 or $100 ones: shown, not pressable.
+    EXPECT_TRUE(driver.Interactable("Credit6Button"));
+    EXPECT_FALSE(driver.Interactable("Credit7Button"));
+    EXPECT_FALSE(driver.Interactable("Credit8Button"));
+    EXPECT_TRUE(Visible("Credit8Button"));
+    EXPECT_FALSE(driver.Press("Credit8Button"));
+
+    ASSERT_TRUE(driver.Press("Credit5Button"));
+    EXPECT_FALSE(Visible("CreditsPopup"));
+    EXPECT_EQ(Text("CreditsButton/Text"), "$1");
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 20");
+    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 100);
+    EXPECT_EQ(Played("button2"), true);
+}
+
+TEST_F(GameScreenTest, DenominationTexts) {
+    Start();
+    const std::pair<std::int64_t, const char*> cases[] = {
+        {25, "25\u00a2"}, {100, "$1"},         {25000, "$250"},    {99999, "$999"},
+        {100000, "$1k"},  {99999999, "$999k"}, {100000000, "$1M"}, {1000000000, "$1M"}};
+    for (const auto& [coins, text] : cases) {
+        Core().ChangeCoinsPerBet(coins);
+        EXPECT_EQ(Text("CreditsButton/Text"), text) << coins;
+    }
+    // A remainder of coins is not shown as a credit.
+    Core().ChangeCoinsPerBet(3);
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 666");
+}
+
+TEST_F(GameScreenTest, BetButtonsAndPaytableColumns) {
+    Start();
+    for (const char* bet : {"BET 2", "BET 3", "BET 4", "BET 5", "BET 1"}) {
+        ASSERT_TRUE(driver.Press("Bet1Button"));
+        EXPECT_EQ(Text("BetText"), bet);
+    }
+    ASSERT_TRUE(driver.Press("TableButton3"));
+    EXPECT_EQ(Text("BetText"), "BET 3");
+    EXPECT_TRUE(Visible("redBG_3"));
+    EXPECT_FALSE(Visible("redBG_1"));
+    EXPECT_EQ(Text("Paytable/rowHolder/Row1/Pay3"), "<color=black>750</color>");
+    EXPECT_EQ(Text("Paytable/rowHolder/Row1/Pay1"), "250");
+    EXPECT_FALSE(Core().hasDealed);
+
+    // The column of bet 5 deals at once.
+    ASSERT_TRUE(driver.Press("TableButton5"));
+    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coins, 2000 - 25);
+}
+
+TEST_F(GameScreenTest, BetMaxSweepsTheColumnsThenDeals) {
+    Start();
+    ASSERT_TRUE(driver.Press("Bet5Button"));
+    EXPECT_FALSE(driver.Interactable("DealButton"));
+    EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));
+    Wait(0.2);
+    EXPECT_TRUE(Visible("redBG_2"));
+    EXPECT_FALSE(Visible("redBG_1"));
+    Wait(0.4);  // 0.6 s
+    EXPECT_TRUE(Visible("redBG_5"));
+    EXPECT_EQ(GameCore::coins, 2000);  // not dealt yet
+    const auto sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "bet5_1"), 4);
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "bet5_2"), 1);
+    Wait(0.12);  // 0.72 s
+    EXPECT_EQ(GameCore::coins, 2000 - 25);
+    EXPECT_EQ(Text("BetText"), "BET 5");
+    EXPECT_TRUE(Core().hasDealed);
+}
+
+TEST_F(GameScreenTest, DealTurnsTheCardsAndOffersDrawAfterHalfASecond) {
+    Start();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_EQ(Preferences::GetString("coins"), "1995");
+    EXPECT_EQ(Core().deck.size(), 47u);
+    // Every button is off while the cards turn.
+    for (const char* b : {"DealButton", "Bet1Button", "Bet5Button", "CreditsButton", "MenuButton",
+                          "OptionsButton", "BuyCoinsButton", "TableButton1"})
+        EXPECT_FALSE(driver.Interactable(b)) << b;
+    Wait(0.05);
+    EXPECT_FALSE(FaceUp(driver, 1));
+    Wait(0.1);  // 0.15 s
+    EXPECT_TRUE(FaceUp(driver, 1));
+    EXPECT_FALSE(FaceUp(driver, 2));
+    Wait(0.3);  // 0.45 s
+    EXPECT_TRUE(FaceUp(driver, 4));
+    EXPECT_FALSE(FaceUp(driver, 5));
+    EXPECT_EQ(Text("DealButton/Text"), "DEAL");
+    Wait(0.1);  // 0.55 s
+    EXPECT_TRUE(FaceUp(driver, 5));
+    EXPECT_EQ(Text("DealButton/Text"), "DRAW");
+    const auto sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "card1"), 5);
+    // Holding: only DRAW and the cards answer.
+    EXPECT_TRUE(driver.Interactable("DealButton"));
+    for (const char* b : {"Bet1Button", "Bet5Button", "CreditsButton", "MenuButton",
+                          "OptionsButton", "TableButton5"})
+        EXPECT_FALSE(driver.Press(b)) << b;
+}
+
+TEST_F(GameScreenTest, CardTouchedDuringItsDealDelayHolds) {
+    Start();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    Hold({5});  // its face is still down
+    EXPECT_TRUE(Core().CardView(4).IsHolded());
+    EXPECT_TRUE(Visible("Card5/Hold"));
+    Hold({5});
+    EXPECT_FALSE(Core().CardView(4).IsHolded());
+    EXPECT_FALSE(Visible("Card5/Hold"));
+}
+
+TEST_F(GameScreenTest, RefusedOneCoinShortAndDealtAtExactlyTheStake) {
+    Preferences::SetString("coins", "4");
+    Start();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    EXPECT_TRUE(Visible("NoCreditsPopup"));
+    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coins, 4);
+    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_TRUE(driver.Interactable("DealButton"));
+    EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
+    ASSERT_TRUE(driver.Press("NoCreditsCloseButton"));
+
+    GameCore::coins = 5;
+    ASSERT_TRUE(driver.Press("DealButton"));
+    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coins, 0);
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 0");
+}
+
+TEST_F(GameScreenTest, PatHandIsShownAtTheDealAndPaidOnlyAfterTheDraw) {
+    Start();
+    DealHand("Ah Kh Qh Jh Th");
+    EXPECT_EQ(Text("StatusText"), "ROYAL FLUSH");
+    EXPECT_TRUE(Visible("Paytable/rowHolder/Row1/marker3"));  // the top row's marker
+    EXPECT_TRUE(Played("win5"));
+    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_EQ(Core().justWonCoins, 0);
+    EXPECT_FALSE(Visible("DoubleButton"));
+
+    Hold({1, 2, 3, 4, 5});
+    ClearSounds();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    // Nothing to draw: the payout comes on the next frame.
+    EXPECT_EQ(Core().justWonCoins, 0);
+    driver.Frames(1);
+    EXPECT_EQ(Core().justWonCoins, 250 * 5);
+    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_TRUE(Played("win7_loop"));
+    EXPECT_TRUE(Visible("DoubleButton"));
+    EXPECT_FALSE(Visible("BuyCoinsButton"));
+    EXPECT_EQ(Text("MessageImage/Text"), "MEGA JACKPOT!!!");
+    EXPECT_TRUE(Visible("MessageImage"));
+}
+
+TEST_F(GameScreenTest, LosingDrawSaysGameOverSilently) {
+    Start();
+    DealHand("2c 7d 9h Js 4s");
+    Hold({1, 2, 3, 4, 5});
+    ClearSounds();
+    DrawAndWait();
+    EXPECT_TRUE(Core().isLosingHand);
+    EXPECT_EQ(Text("StatusText"), "GAME OVER");
+    EXPECT_FALSE(Visible("DoubleButton"));
+    EXPECT_TRUE(Visible("BuyCoinsButton"));
+    for (const auto& s : Sounds()) EXPECT_NE(s.rfind("win", 0), 0u) << s;
+    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_EQ(Text("DealButton/Text"), "DEAL");
+    EXPECT_TRUE(driver.Interactable("Bet1Button"));
+    EXPECT_EQ(Preferences::GetInt("NumberOfPlays"), 1);
+    // The banner comes back three seconds after the payout (paid 0.6 s ago).
+    Wait(2.3);
+    EXPECT_FALSE(Visible("MessageImage"));
+    Wait(0.15);
+    EXPECT_TRUE(Visible("MessageImage"));
+}
+
+TEST_F(GameScreenTest, WinSoundDependsOnFourStakes) {
+    Start();
+    struct Case {
+        const char* hand;
+        const char* sound;
+    };
+    // At bet 1 a straight pays exactly four stakes, three of a kind three.
+    for (const Case& c : {Case{"4h 5d 6c 7s 8d", "win7"}, Case{"4h 4d 4c 7s 9d", "win3"},
+                          Case{"4h 4d 4c 4s 9d", "win7"}}) {
+        DealHand(c.hand);
+        Hold({1, 2, 3, 4, 5});
+        ClearSounds();
+        DrawAndWait();
+        EXPECT_TRUE(Played(c.sound)) << c.hand;
+        EXPECT_FALSE(Played("win7_loop")) << c.hand;
+        ASSERT_TRUE(driver.Press("Bet1Button"));  // banks the ticker
+        ASSERT_TRUE(driver.Press("Bet1Button"));
+        ASSERT_TRUE(driver.Press("Bet1Button"));
+        ASSERT_TRUE(driver.Press("Bet1Button"));
+        ASSERT_TRUE(driver.Press("Bet1Button"));  // back to bet 1
+    }
+}
+
+TEST_F(GameScreenTest, TickerPaysOneCreditPerFiftyMillisecondsAndBanksOnAnyButton) {
+    Start();
+    DealHand("4h 4d 4c 4s 9d");
+    Hold({1, 2, 3, 4, 5});
+    ASSERT_TRUE(driver.Press("DealButton"));
+    driver.Frames(1);  // paid: 25 credits start ticking
+    ASSERT_EQ(Core().justWonCredits, 25);
+    Wait(0.5);
+    const std::int64_t moved = (GameCore::coins - 1995) / 5;
+    EXPECT_GE(moved, 9);
+    EXPECT_LE(moved, 12);
+    EXPECT_EQ(Text("WinText"), "WIN " + std::to_string(moved));
+    EXPECT_EQ(Preferences::GetString("coins"), std::to_string(GameCore::coins));
+
+    ASSERT_TRUE(driver.Press("Bet1Button"));
+    EXPECT_EQ(GameCore::coins, 1995 + 125);
+    EXPECT_EQ(Core().justWonCredits, 0);
+    EXPECT_EQ(Text("WinText"), "WIN 25");
+    EXPECT_EQ(Preferences::GetString("coins"), "2120");
+}
+
+TEST_F(GameScreenTest, TopPrizeSoundRepeatsWhileTickingAndStopsWhenBanked) {
+    Start();
+    DealHand("As Ks Qs Js Ts");
+    Hold({1, 2, 3, 4, 5});
+    ClearSounds();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    Wait(1.9);
+    auto sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "win7_loop"), 2);
+    ASSERT_TRUE(driver.Press("Bet1Button"));
+    ClearSounds();
+    Wait(2.0);
+    sounds = Sounds();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "win7_loop"), 0);
+    EXPECT_EQ(GameCore::coins, 1995 + 1250);
+}
+
+TEST_F(GameScreenTest, ReviewPromptNeedsAPayoutAboveTheStake) {
+    Preferences::SetInt("NumberOfPlays", 40);
+    Start();
+    DealHand("Jh Jd 3c 7s 9d");  // pays back the stake only
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    EXPECT_FALSE(Visible("RateUsPopup"));
+    DealHand("Jh Jd 3c 3s 9d");
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    EXPECT_TRUE(Visible("RateUsPopup"));
+    EXPECT_EQ(Preferences::GetInt("PlayerHasSeenReviewPrompt"), 1);
+}
+
+TEST_F(GameScreenTest, PileHoldsEveryCardInOrderAfterARound) {
+    Start();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    Wait(0.55);
+    const std::vector<Card> rest = Core().deck;
+    const auto dealt = Core().hand;
+    ASSERT_EQ(rest.size(), 47u);
+    Hold({1, 3, 5});
+    DrawAndWait();
+    const auto finalHand = Core().hand;
+    EXPECT_TRUE(SameCard(finalHand[0], dealt[0]));
+    EXPECT_TRUE(SameCard(finalHand[1], rest[0]));
+    EXPECT_TRUE(SameCard(finalHand[3], rest[1]));
+    std::vector<Card> expected(rest.begin() + 2, rest.end());
+    expected.insert(expected.end(), finalHand.begin(), finalHand.end());
+    expected.push_back(dealt[1]);
+    expected.push_back(dealt[3]);
+    ASSERT_EQ(Core().deck.size(), 52u);
+    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Core().deck.begin(), SameCard));
+    // The table cards show the final hand, as the views were told.
+    for (int i = 0; i < 5; ++i) {
+        EXPECT_EQ(Core().CardView(i).cardValue, finalHand[i].value);
+        EXPECT_EQ(Core().CardView(i).cardSuit, finalHand[i].suit);
+    }
+}
+
+TEST_F(GameScreenTest, BackKeyClosesTheCreditsPopupWithoutLeaving) {
+    Start();
+    ASSERT_TRUE(driver.Press("CreditsButton"));
+    driver.BackHold();
+    EXPECT_FALSE(Visible("CreditsPopup"));
+    driver.Frames(10);  // still held
+    EXPECT_EQ(driver.ScreenName(), "game");
+    driver.BackRelease();
+    driver.BackPress();
+    driver.Frames(1);
+    EXPECT_EQ(driver.ScreenName(), "modeSelection");
+    EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
+}
+
+TEST_F(GameScreenTest, BackKeyHeldDuringAHandDoesNothingUntilReleased) {
+    Start();
+    ASSERT_TRUE(driver.Press("DealButton"));
+    driver.BackHold();
+    Wait(0.6);
+    DrawAndWait();  // the buttons are back, the key is still down
+    EXPECT_EQ(driver.ScreenName(), "game");
+    driver.BackRelease();
+    driver.BackPress();
+    driver.Frames(1);
+    EXPECT_EQ(driver.ScreenName(), "modeSelection");
+}
+
+TEST_F(GameScreenTest, DebugPopupDealsTheChosenCards) {
+    Start();
+    {
+        Element& popup = *driver.Find("DebugPopup");
+        popup.SetActive(true);
+        // A plain deck offers Two..Ace; the lists start on Two..Six, all clubs.
+        EXPECT_EQ(driver.Find("DebugCard1Value")->Options().size(), 13u);
+        EXPECT_EQ(driver.Find("DebugCard5Value")->SelectedOption(), "Six");
+        driver.Find("DebugCard1Value")->SetValue(12);  // Ace
+        driver.Find("DebugCard1Suit")->SetValue(2);    // Heart
+        driver.Find("DebugCard2Value")->SetValue(12);
+        driver.Find("DebugCard2Suit")->SetValue(3);  // Spade
+    }
+    ASSERT_TRUE(driver.Press("DebugDealButton"));
+    EXPECT_FALSE(Visible("DebugPopup"));
+    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coins, 1995);
+    const std::array<Card, 5> expected{Card(Suit::Heart, Value::Ace), Card(Suit::Spade, Value::Ace),
+                                       Card(Suit::Club, Value::Four), Card(Suit::Club, Value::Five),
+                                       Card(Suit::Club, Value::Six)};
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameCard(Core().hand[i], expected[i])) << i;
+    EXPECT_FALSE(Core().debugHand);
+    // The pile was shuffled again right after the deal.
+    EXPECT_EQ(Core().deck.size(), 47u);
+    Wait(0.55);
+    EXPECT_EQ(Text("StatusText"), "JACKS OR BETTER");
+}
+
+TEST_F(GameScreenTest, DebugPopupHandsAJokerOverAsTheClubJokerAndClosesOnBack) {
+    Start("JOKER POKER");
+    Element& popup = *driver.Find("DebugPopup");
+    popup.SetActive(true);
+    EXPECT_EQ(driver.Find("DebugCard1Value")->Options().front(), "Joker");
+    driver.Find("DebugCard1Suit")->SetValue(2);  // the joker chosen as a heart
+    ASSERT_TRUE(driver.Press("DebugDealButton"));
+    EXPECT_EQ(Core().hand[0].value, Value::Joker);
+    EXPECT_EQ(Core().hand[0].suit, Suit::Club);
+
+    Wait(0.6);
+    DrawAndWait();
+    popup.SetActive(true);
+    driver.BackHold();
+    EXPECT_FALSE(popup.ActiveSelf());
+    EXPECT_EQ(driver.ScreenName(), "game");  // the popup blocked the back key this frame
+}
+
+}  // namespace
+}  // namespace vp
