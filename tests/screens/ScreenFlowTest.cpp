@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Halyard/FrameworkFixture.h"
+#include "engine/AudioSource.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/SoundPool.h"
@@ -25,6 +26,7 @@
 #include "rewards/UIShopPopup.h"
 #include "screens/StartScreen.h"
 #include "screens/UISmallPopups.h"
+#include "sound/SoundManager.h"
 
 namespace vp {
 namespace {
@@ -170,7 +172,8 @@ TEST_F(ScreenFlowTest, BackKeyOnTheStartScreenMovesTheAppToTheBackgroundAfterHal
 TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) {
     Preferences::SetInt("NumerOfStarts", 6);
     Preferences::SetInt("IsAmbientOn", 1);
-    Launch();  // the seventh launch
+    Launch();                               // the seventh launch
+    CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
     Frames(3);
     Press("StartButton");
     Frames(2);
@@ -189,13 +192,19 @@ TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) 
     EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());  // not from the game screen yet
     Press("PTDeucesWild");
     Frames(2);
+    // The game screen has its own interstitial rules; whatever they show is closed here.
+    if (AdOverlayPresenter::Instance().IsShowing()) Press("AdOverlay/CloseButton");
+    Frames(2);
     Press("MenuButton");
     Frames(2);
     ASSERT_EQ(Screen(), "modeSelection");
     EXPECT_TRUE(AdOverlayPresenter::Instance().IsShowing());
+    const AudioSource* ambient = SoundManager::instance()->Source("ambient01");
+    EXPECT_EQ(ambient->Volume(), 0.0f);  // quiet while the ad shows
     Press("AdOverlay/CloseButton");
     Frames(1);
     EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());
+    EXPECT_GT(ambient->Volume(), 0.0f);
     // Every later arrival in this run, also from the start screen.
     Back();
     Frames(2);
@@ -307,7 +316,7 @@ TEST_F(ScreenFlowTest, BusyIndicatorKeepsTheShopOpenUntilTheRequestIsGivenUp) {
     ASSERT_TRUE(Visible("ActivityIndicator"));
     Back();
     EXPECT_TRUE(Visible("ShopPopup"));
-    EXPECT_FALSE(Driver().Press("ShopPopup/Panel/CloseButton").ok);  // covered
+    EXPECT_FALSE(Driver().Press("ShopCloseButton").ok);  // covered
     Driver().Seconds(31);
     EXPECT_FALSE(Visible("ActivityIndicator"));
     EXPECT_EQ(LogCount("VIDEO ABORTED"), 1u);
@@ -338,7 +347,7 @@ TEST_F(ScreenFlowTest, OptionsOpenQuietlyAndTheirTogglesFollowTheClickRules) {
     EXPECT_EQ(EventCount("NOTIFICATIONS_OPTIONS_OFF"), 1u);
 
     // Opened again with notifications off: nothing is scheduled or cancelled, no click plays.
-    Press("OptionsPopup/Panel/CloseButton");
+    Press("OptionsCloseButton");
     CoinGift::getInstance().receiveGift();  // collected while notifications are off
     EXPECT_TRUE(pendingIds().empty());
     const std::size_t clicks = ClickVolumes().size();
@@ -421,6 +430,7 @@ TEST_F(ScreenFlowTest, LoginWithoutEmailPaysTheBonusButSendsNothing) {
 
 TEST_F(ScreenFlowTest, ReviewPromptOpensTheStoreOnlyAfterTwoYes) {
     Launch();
+    CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
     Press("PTDeucesWild");
     Frames(2);
     ASSERT_EQ(Screen(), "game");
@@ -453,19 +463,28 @@ TEST_F(ScreenFlowTest, ReviewPromptOpensTheStoreOnlyAfterTwoYes) {
     EXPECT_EQ(opened.size(), 1u);
 }
 
-TEST_F(ScreenFlowTest, NoCreditsAndGiftPopupsLeadToTheShop) {
+TEST_F(ScreenFlowTest, GiftAndNoCreditsPopupsOfTheGameScreenLeadToTheShop) {
     Launch();
     Press("PTDeucesWild");
     Frames(2);
-    ShowGamePopup(*Driver().Find("NoCreditsPopup"), {});
-    Frames(1);
-    EXPECT_EQ(EventCount("NOT_ENOUGH_CREDITS_POPUP"), 1u);
-    Press("NoCreditsPopup/Panel/GetMoreCoinsButton");
-    EXPECT_FALSE(Visible("NoCreditsPopup"));
+    ASSERT_EQ(Screen(), "game");
+    ASSERT_TRUE(Visible("BonusCoinsPopup"));  // the gift is ready
+    Press("BonusCoinsCollectButton");
+    EXPECT_FALSE(Visible("BonusCoinsPopup"));
     ASSERT_TRUE(Visible("ShopPopup"));
     Press("ShopCollectButton");
     EXPECT_EQ(GameRound::coins, 2500);
     EXPECT_EQ(Text("CashText"), "CASH $25.00");  // the game screen's cash follows
+    Back();
+    Back();
+    EXPECT_FALSE(Visible("ShopPopup"));
+
+    ShowGamePopup(*Driver().Find("NoCreditsPopup"), {});
+    Frames(1);
+    EXPECT_EQ(EventCount("NOT_ENOUGH_CREDITS_POPUP"), 1u);
+    Press("NoCreditsGetCoinsButton");
+    EXPECT_FALSE(Visible("NoCreditsPopup"));
+    EXPECT_TRUE(Visible("ShopPopup"));
 }
 
 }  // namespace
