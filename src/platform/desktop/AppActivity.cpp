@@ -1,5 +1,7 @@
 #include "platform/desktop/AppActivity.h"
 
+#include <SDL.h>
+
 #include "engine/Log.h"
 
 namespace vp {
@@ -21,6 +23,16 @@ void AppActivity::MoveTaskToBack(bool nonRoot) {
     ++s.requests;
     if (s.minimize) {
         s.minimize();
+        return;
+    }
+    // The game's window, when one is open: the focused one, else the first made.
+    SDL_Window* window = nullptr;
+    if (SDL_WasInit(SDL_INIT_VIDEO) != 0) {
+        window = SDL_GetKeyboardFocus();
+        if (window == nullptr) window = SDL_GetWindowFromID(1);
+    }
+    if (window != nullptr) {
+        SDL_MinimizeWindow(window);
     } else {
         Log::Info("The app moves to the background (no window to minimise)");
     }
