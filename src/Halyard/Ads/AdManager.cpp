@@ -8,6 +8,10 @@
 namespace vp {
 
 AdManager& AdManager::instance() {
+    // The handlers leave the SDKs' events when the manager goes at exit, so the SDKs must be
+    // made first: statics end in the reverse order of their making.
+    AdMediationSdk::Instance();
+    AdNetworkSdk::Instance();
     static AdManager manager;
     return manager;
 }
