@@ -78,11 +78,15 @@ void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
 
 void HLYConfiguration::Awake() {
     if (isInitialised) return;
-    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
-    if (Engine* engine = Engine::Current()) {
-        element().SurviveScreenLoads();
-        CreateSupportObjects(*engine);
+    Engine* engine = Engine::Current();
+    if (engine != nullptr && !element().IsChildOf(engine->Surviving())) {
+        // Placed in a screen: the start-up runs on a surviving object of its own, so that the
+        // retry check goes on after this screen is gone; this one then has nothing to do.
+        Framework::Start(given_ ? *given_ : ConfigurationFile::Active());
+        return;
     }
+    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
+    if (engine != nullptr) CreateSupportObjects(*engine);
     try {
         Init();
     } catch (const std::exception& e) {
@@ -176,8 +180,7 @@ void HLYConfiguration::CreateSupportObjects(Engine& engine) {
 
 void Framework::Start() {
     if (HLYConfiguration::isInitialised) return;
-    Engine& engine = Engine::Get();
-    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>();
+    Start(ConfigurationFile::Active());
 }
 
 void Framework::Start(FrameworkConfiguration configuration) {

@@ -137,7 +137,8 @@ TEST(ConfigCommandTest, PrintsTheExampleAndChecksAFile) {
     EXPECT_EQ(j["analytics"]["serviceProvider"], "Attribution");
     // Secrets are only said to be set.
     EXPECT_EQ(j["ads"]["adNetworkSdkKey"], "(set)");
-    EXPECT_EQ(summary.out.find("desktop-stand-in-key"), std::string::npos);
+    EXPECT_EQ(summary.out.find(ConfigurationFile::Defaults().ads->adNetworkSdkKey),
+              std::string::npos);
 
     const auto bad = test::RunCommand(test::Vpoker() + " config --config /nonexistent/x.json 2>&1");
     EXPECT_EQ(bad.status, 1);
