@@ -3,6 +3,7 @@
 #include "Halyard/FrameworkFixture.h"
 #include "Halyard/PrefKeys.h"
 #include "game/GameServices.h"
+#include "rewards/CoinGift.h"
 
 namespace vp {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(GameServicesTest, TheGameScreenReachesTheFrameworkOnceItHasStarted) {
 TEST_F(GameServicesTest, EveryDealtHandIsOneLineInTheEventsFile) {
     PrefKeys::coins.Set("100000");
     Start(ConfigurationFile::Defaults());
+    CoinGift::getInstance().receiveGift();  // no gift-ready popup over the table
     Driver().LoadScreen("game");
     constexpr int kHands = 12;
     for (int i = 0; i < kHands; ++i) {
