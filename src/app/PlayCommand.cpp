@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "engine/Display.h"
@@ -40,6 +41,8 @@ int Run(const PlayOptions& o) {
         std::fprintf(stderr, "vpoker play: %s\n", error.c_str());
         return 1;
     }
+    // The framework starts before any service is used, as the app's first screen starts it.
+    Framework::Start();
     // A chosen variant goes straight to the table; otherwise the app starts on its first
     // screen, or on the table (with its fallback variant) while there is no first screen.
     std::string first = engine.FirstScreen();
