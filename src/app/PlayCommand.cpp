@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/sdl/Desktop.h"
@@ -65,6 +66,8 @@ int Play(const PlayOptions& o) {
             return 2;
         }
     }
+    // The framework starts before any service is used, as the app's first screen starts it.
+    Framework::Start();
     // A chosen variant goes straight to the table; otherwise the app starts on its first
     // screen, or on the table (with its fallback variant) while there is no first screen.
     run.screen = o.screen;
