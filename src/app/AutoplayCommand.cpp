@@ -102,6 +102,9 @@ class Autoplayer {
         s_.variant = GameCore::CurrentPaytable->modeName;
         s_.start = GameCore::coins;
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
+        // A gift ready at the start puts its popup over the table; the player closes it.
+        driver_.Frames(1);
+        ClosePopups();
         if (!SetBet()) return;
         expected_ = GameCore::coins;
 

@@ -66,8 +66,6 @@ int Play(const PlayOptions& o) {
             return 2;
         }
     }
-    // The framework starts before any service is used, as the app's first screen starts it.
-    Framework::Start();
     // A chosen variant goes straight to the table; otherwise the app starts on its first
     // screen, or on the table (with its fallback variant) while there is no first screen.
     run.screen = o.screen;
@@ -81,6 +79,8 @@ int Play(const PlayOptions& o) {
     run.hidden = o.hidden;
     run.screenshot = o.screenshot;
     run.seconds = o.seconds;
+    // The framework starts before the first screen, as the app's first screen would start it.
+    run.onEngineReady = [] { Framework::Start(); };
 
     ApplyCommonOptions(o.common);
     if (variant != nullptr)
