@@ -14,6 +14,7 @@
 #include <string>
 
 #include "Halyard/HLYConfiguration.h"
+#include "Halyard/PrefKeys.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "app/HoldStrategy.h"
@@ -39,6 +40,7 @@ struct AutoplayOptions {
     std::optional<long long> denomination;
     std::optional<long long> coins;
     std::string hold = "none";
+    std::optional<bool> trainer;  // unset: what the store holds
     bool json = false;
     CommonOptions common;
 };
@@ -51,6 +53,11 @@ struct Summary {
     std::int64_t start = 0;
     std::int64_t end = 0;
     std::map<std::string, long long> combinations;
+    // The trainer's feedback as the panel showed it after each draw.
+    bool trainerOn = false;
+    long long feedback = 0;
+    long long optimal = 0;
+    long long notOptimal = 0;
     double seconds = 0.0;
     bool balanced = true;
     std::string stopped;   // why the run ended early; "" when all hands were played
@@ -101,6 +108,8 @@ class Autoplayer {
         s_.balanced = false;  // until the end says otherwise
         s_.variant = GameCore::CurrentPaytable->modeName;
         s_.start = GameCore::coins;
+        s_.trainerOn = PrefKeys::TrainerActive.Get() == 1;
+        trainerPanel_ = driver_.Find("TrainerUI");
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
         // A gift ready at the start puts its popup over the table; the player closes it.
         driver_.Frames(1);
@@ -209,8 +218,15 @@ class Autoplayer {
         std::array<Card, 5> dealt{};
         for (int i = 0; i < 5; ++i)
             dealt[i] = Card(core_->CardView(i).cardSuit, core_->CardView(i).cardValue);
-        const auto holds =
-            strategy_.ChooseHolds(HoldSituation{dealt, *GameCore::CurrentPaytable, o_.bet});
+        // A strategy that holds what the game's search recommends waits for it, as a player
+        // reading the trainer would.
+        const TrainerResult* gameSearch = nullptr;
+        if (s_.trainerOn && strategy_.WantsGameSearch()) {
+            if (!AwaitTrainer(number)) return false;
+            if (core_->HasTrainerResultForDeal()) gameSearch = &core_->combinationDictionary;
+        }
+        const auto holds = strategy_.ChooseHolds(
+            HoldSituation{dealt, *GameCore::CurrentPaytable, o_.bet, gameSearch});
         bool fingerDown = false;
         for (int i = 0; i < 5; ++i) {
             if (!holds[i]) continue;
@@ -254,7 +270,41 @@ class Autoplayer {
                                  " coins for " + std::string(cc.ClassName()) + ", not " +
                                  std::to_string(pay));
         }
+        if (s_.trainerOn) {
+            // The feedback follows the payout, or the search's result when that comes later.
+            if (!AwaitTrainer(number)) return false;
+            CountFeedback();
+        }
         return true;
+    }
+
+    // Steps frames until the search started by the deal has reported (32 frames at most).
+    bool AwaitTrainer(long long number) {
+        for (int guard = 0; core_->isWaitingForTrainer; ++guard) {
+            if (guard > 40) {
+                Fail("the trainer's search never reported in hand " + std::to_string(number));
+                return false;
+            }
+            driver_.Frames(1);
+        }
+        return true;
+    }
+
+    // Reads the panel the way the player sees it: the not-optimal panel, or one of the two
+    // optimal ones.
+    void CountFeedback() {
+        if (trainerPanel_ == nullptr || !trainerPanel_->ActiveInHierarchy()) return;
+        const auto shown = [this](const char* name) {
+            const Element* e = trainerPanel_->Find(name);
+            return e != nullptr && e->ActiveInHierarchy();
+        };
+        if (shown("NotOptimal")) {
+            ++s_.feedback;
+            ++s_.notOptimal;
+        } else if (shown("Optimal1") || shown("Optimal2")) {
+            ++s_.feedback;
+            ++s_.optimal;
+        }
     }
 
     // The bankroll with the ticker banked must be what the hands so far add up to.
@@ -274,6 +324,7 @@ class Autoplayer {
     HoldStrategy& strategy_;
     HeadlessDriver driver_;
     GameCore* core_ = nullptr;
+    Element* trainerPanel_ = nullptr;
     HandDetector detector_;
     std::int64_t expected_ = 0;
     bool failed_ = false;
@@ -289,6 +340,11 @@ nlohmann::json ToJson(const Summary& s) {
                        {"start", s.start},
                        {"end", s.end},
                        {"combinations", combinations},
+                       {"trainer",
+                        {{"on", s.trainerOn},
+                         {"feedback", s.feedback},
+                         {"optimal", s.optimal},
+                         {"notOptimal", s.notOptimal}}},
                        {"seconds", s.seconds},
                        {"balanced", s.balanced}};
     if (!s.stopped.empty()) out["stopped"] = s.stopped;
@@ -309,6 +365,13 @@ std::string ToText(const Summary& s) {
     out += line;
     for (const auto& [name, count] : s.combinations) {
         std::snprintf(line, sizeof line, "  %-28s %lld\n", name.c_str(), count);
+        out += line;
+    }
+    if (s.trainerOn) {
+        std::snprintf(
+            line, sizeof line,
+            "trainer: feedback after %lld of %lld draws, %lld optimal, %lld not optimal\n",
+            s.feedback, s.hands, s.optimal, s.notOptimal);
         out += line;
     }
     if (!s.stopped.empty()) out += "stopped: " + s.stopped + "\n";
@@ -349,6 +412,8 @@ int Run(AutoplayOptions o) {
     if (o.coins) Preferences::SetString("coins", std::to_string(*o.coins));
     if (o.denomination)
         Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
+    // The options popup's switch, stored where the game reads it at every deal.
+    if (o.trainer) PrefKeys::TrainerActive.Set(*o.trainer ? 1 : 0);
     GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
     // The hands alone move the bankroll: no coin gift, no advertisements.
     GameServices::Set(GameServices::Quiet());
@@ -394,7 +459,16 @@ void Setup(CLI::App& app) {
            "Starting bankroll in coins (default: what the store holds, 2000 on a fresh one)")
         ->type_name("START")
         ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--hold", o->hold, "Hold strategy: none or all")->type_name("NAME");
+    std::string holds;
+    for (const auto* e : HoldStrategies::All())
+        holds += (holds.empty() ? "" : "; ") + e->name + ": " + e->description;
+    cmd->add_option("--hold", o->hold, "Hold strategy (default none). " + holds)->type_name("NAME");
+    cmd->add_option_function<std::string>(
+           "--trainer", [o](const std::string& v) { o->trainer = v == "on"; },
+           "The strategy trainer's search and feedback on every deal, as the options switch "
+           "sets it (default: what the store holds, off on a fresh one)")
+        ->type_name("on|off")
+        ->check(CLI::IsMember({"on", "off"}).description(""));
     cmd->add_flag("--json", o->json, "Print the summary as one JSON object");
     AddCommonOptions(*cmd, o->common);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
