@@ -35,8 +35,12 @@ class Section {
         : j_(object), name_(std::move(name)), origin_(origin) {}
 
     [[noreturn]] void Fail(std::string_view key, const std::string& reason) const {
-        throw MissingValueInConfigurationException(std::string(key) + " not found in " + name_ +
-                                                   " (" + origin_ + ": " + reason + ")");
+        // The reason may quote what the file holds; a huge value is cut short.
+        const std::string shown = reason.size() > 200 ? reason.substr(0, 200) + "..." : reason;
+        const std::string k =
+            key.size() > 80 ? std::string(key.substr(0, 80)) + "..." : std::string(key);
+        throw MissingValueInConfigurationException(k + " not found in " + name_ + " (" + origin_ +
+                                                   ": " + shown + ")");
     }
 
     const json* Find(std::string_view key) const {
@@ -81,7 +85,8 @@ class Section {
             bool found = false;
             for (std::string_view k : known) found = found || k == key;
             if (!found) {
-                Log::Warning("Configuration " + origin_ + ": unknown key \"" + key + "\" in " +
+                const std::string shown = key.size() > 80 ? key.substr(0, 80) + "..." : key;
+                Log::Warning("Configuration " + origin_ + ": unknown key \"" + shown + "\" in " +
                              name_ + " is ignored");
             }
         }

@@ -2,12 +2,15 @@
 
 #include <CLI/CLI.hpp>
 #include <charconv>
+#include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <system_error>
 
 #include "Halyard/FrameworkConfiguration.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
+#include "engine/DataDirectoryLock.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -59,6 +62,16 @@ void ApplyCommonOptions(const CommonOptions& o) {
         o.dataDir.empty() ? std::filesystem::path() : std::filesystem::absolute(o.dataDir, ec);
     DataDirectory::Set(ec ? std::filesystem::path(o.dataDir) : given);
     DataDirectory::Get();
+    // A second game on the same directory would overwrite the first one's bankroll with its
+    // own: it does not start.
+    if (std::string holder; !DataDirectoryLock::Acquire(DataDirectory::Get(), holder)) {
+        std::fprintf(stderr,
+                     "vpoker: the data directory %s is in use by another vpoker%s; close that "
+                     "one first, or give this one another --data-dir\n",
+                     DataDirectory::Get().c_str(),
+                     holder.empty() ? "" : (" (process " + holder + ")").c_str());
+        std::exit(kDataDirectoryInUseStatus);
+    }
     Log::OpenFile(DataDirectory::File(kLogFileName).string());
     Preferences::Open(DataDirectory::File(kStoreFileName).string());
     if (o.seed) {

@@ -26,13 +26,18 @@ inline constexpr const char* kLogFileName = "vpoker.log";
 // is parsed.
 void AddCommonOptions(CLI::App& sub, CommonOptions& o);
 
+// The exit status of a run refused because another vpoker holds its data directory.
+inline constexpr int kDataDirectoryInUseStatus = 3;
+
 // The start-up shared by every entry point, in this order: the data directory (created when
-// missing), the log file vpoker.log there, the preference store prefs.sqlite there, the random
-// generator (the seed given, or one from the system), the culture from the environment, the
-// configuration path (the framework start-up reads that file) and the notification the app was
-// opened from (handed to the local-notification service); then a line with the seed, the culture
-// and the directory goes to the log file. Never throws; problems with the files are logged and the
-// run goes on (see Preferences, Log). May be called again, e.g. by tests.
+// missing) and its lock (a second game on a directory in use is refused: a line on standard
+// error and exit status kDataDirectoryInUseStatus), the log file vpoker.log there, the preference
+// store prefs.sqlite there, the random generator (the seed given, or one from the system), the
+// culture from the environment, the configuration path (the framework start-up reads that file)
+// and the notification the app was opened from (handed to the local-notification service); then
+// a line with the seed, the culture and the directory goes to the log file. Never throws;
+// problems with the files are logged and the run goes on (see Preferences, Log). May be called
+// again, e.g. by tests.
 void ApplyCommonOptions(const CommonOptions& o);
 
 // The --config path of the last ApplyCommonOptions ("" when none was given).

@@ -1,6 +1,7 @@
 // `vpoker autoplay`: plays rounds headlessly through the real game screen, pressing its buttons
 // and touching its cards, and checks that the bankroll balances to the coin.
 #include <stdlib.h>
+#include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
@@ -11,6 +12,7 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <random>
 #include <string>
 
 #include "Halyard/HLYConfiguration.h"
@@ -23,9 +25,11 @@
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Random.h"
 #include "game/GameCore.h"
 #include "game/GamePopup.h"
 #include "game/GameServices.h"
+#include "game/Money.h"
 #include "table/UICard.h"
 #include "variants/VariantCatalogue.h"
 
@@ -40,7 +44,8 @@ struct AutoplayOptions {
     std::optional<long long> denomination;
     std::optional<long long> coins;
     std::string hold = "none";
-    std::optional<bool> trainer;  // unset: what the store holds
+    std::optional<bool> trainer;  // --trainer on|off; none: as the store has it
+    int doubles = 0;              // --double N: double-ups taken after each win
     bool json = false;
     CommonOptions common;
 };
@@ -58,6 +63,16 @@ struct Summary {
     long long feedback = 0;
     long long optimal = 0;
     long long notOptimal = 0;
+    long long trainerSearches = 0;  // deals whose trainer search finished
+    long long doubleUps = 0;        // double-ups played, each with its stake and payout
+    // The stake of a deal that an earlier, interrupted run left and this one played first
+    // (taken before "start"); 0 when there was none.
+    std::int64_t resumedStake = 0;
+    std::int64_t doubleStaked = 0;
+    std::int64_t doublePaid = 0;
+    // The process's peak memory (KiB) after 10^k hands, and at the end.
+    std::map<long long, long> peakKiB;
+    long endPeakKiB = 0;
     double seconds = 0.0;
     bool balanced = true;
     std::string stopped;   // why the run ended early; "" when all hands were played
@@ -92,7 +107,11 @@ constexpr const char* kPopups[] = {"RateUsPopup", "BonusCoinsPopup", "NoCreditsP
 class Autoplayer {
   public:
     Autoplayer(const AutoplayOptions& o, Summary& s, HoldStrategy& strategy)
-        : o_(o), s_(s), strategy_(strategy), driver_(kFrameSeconds) {}
+        : o_(o),
+          s_(s),
+          strategy_(strategy),
+          driver_(kFrameSeconds),
+          picks_(Random::CurrentSeed() ^ 0x5eedd0b1eULL) {}
 
     void Run() {
         // The framework starts before any service is used, as the app's first screen starts it.
@@ -114,18 +133,30 @@ class Autoplayer {
         // A gift ready at the start puts its popup over the table; the player closes it.
         driver_.Frames(1);
         ClosePopups();
-        if (!SetBet()) return;
         expected_ = GameCore::coins;
+        if (core_->hasDealed) {
+            // The game screen dealt again a hand that an earlier run left before its payout
+            // (its stake came back and was taken again): it is played first, outside the count.
+            s_.resumedStake = core_->Stake();
+            if (!PlayDealtHand(0, core_->betNumber)) return;
+        }
+        if (!SetBet()) return;
 
+        long long nextFigure = 1000;
         for (long long hand = 0; hand < o_.hands; ++hand) {
             if (!PlayHand(hand + 1)) break;
             ++s_.hands;
+            if (s_.hands == nextFigure) {
+                s_.peakKiB[s_.hands] = PeakKiB();
+                nextFigure *= 10;
+            }
         }
         Bank();
         s_.end = GameCore::coins;
+        s_.endPeakKiB = PeakKiB();
         const bool stored = Preferences::GetString("coins") == std::to_string(s_.end);
-        s_.balanced =
-            !failed_ && s_.mismatch.empty() && stored && s_.end == s_.start - s_.staked + s_.paid;
+        s_.balanced = !failed_ && s_.mismatch.empty() && stored &&
+                      s_.end == s_.start - s_.staked - s_.doubleStaked + s_.paid + s_.doublePaid;
         if (!stored && s_.mismatch.empty())
             s_.mismatch = "the store holds " + Preferences::GetString("coins") + " coins";
     }
@@ -134,6 +165,11 @@ class Autoplayer {
     // Half a second a frame: every wait of a round (at most 0.5 s) is over by the next frame,
     // and the sums of the frame durations stay exact.
     static constexpr double kFrameSeconds = 0.5;
+
+    static long PeakKiB() {
+        rusage usage{};
+        return ::getrusage(RUSAGE_SELF, &usage) == 0 ? usage.ru_maxrss : 0;
+    }
 
     bool Press(const std::string& path) {
         const DriverResult r = driver_.Press(path);
@@ -205,7 +241,11 @@ class Autoplayer {
         expected_ -= stake;
         s_.staked += stake;
         Check(number, "after the deal");
+        return PlayDealtHand(number, o_.bet);
+    }
 
+    // From the deal on: holds, the draw, the payout, the trainer and the double-ups.
+    bool PlayDealtHand(long long number, int bet) {
         // DRAW is offered half a second later.
         for (int guard = 0; driver_.Text("DealButton/Text") != "DRAW"; ++guard) {
             if (guard > 10) {
@@ -226,7 +266,7 @@ class Autoplayer {
             if (core_->HasTrainerResultForDeal()) gameSearch = &core_->combinationDictionary;
         }
         const auto holds = strategy_.ChooseHolds(
-            HoldSituation{dealt, *GameCore::CurrentPaytable, o_.bet, gameSearch});
+            HoldSituation{dealt, *GameCore::CurrentPaytable, bet, gameSearch});
         bool fingerDown = false;
         for (int i = 0; i < 5; ++i) {
             if (!holds[i]) continue;
@@ -260,7 +300,7 @@ class Autoplayer {
         const CardCombination& cc = detector_.GetHandCombination(final);
         const std::int64_t pay =
             static_cast<std::int64_t>(
-                GameCore::CurrentPaytable->GetCreditAmountForCombination(cc, o_.bet)) *
+                GameCore::CurrentPaytable->GetCreditAmountForCombination(cc, bet)) *
             GameCore::coinsPerBet;
         ++s_.combinations[std::string(cc.ClassName())];
         s_.paid += pay;
@@ -273,7 +313,59 @@ class Autoplayer {
         if (s_.trainerOn) {
             // The feedback follows the payout, or the search's result when that comes later.
             if (!AwaitTrainer(number)) return false;
+            ++s_.trainerSearches;
             CountFeedback();
+        }
+        if (pay > 0 && o_.doubles > 0 && !DoubleUps(number)) return false;
+        return true;
+    }
+
+    // Up to --double N double-ups on the payout just made, each picking one of the four
+    // face-down cards at random; a loss ends the series, and so does the screen taking the
+    // double button away (after the fifth).
+    bool DoubleUps(long long number) {
+        for (int taken = 0; taken < o_.doubles; ++taken) {
+            Element* button = driver_.Find("DoubleButton");
+            if (button == nullptr || !button->ActiveInHierarchy() ||
+                !driver_.PressRefusal(button, "DoubleButton").empty()) {
+                return true;
+            }
+            // The double-up banks the ticker, then stakes the whole last payout.
+            expected_ = GameCore::coins + core_->justWonCredits * GameCore::coinsPerBet;
+            const std::int64_t stake = core_->justWonCoins;
+            if (!Press("DoubleButton")) return false;
+            expected_ -= stake;
+            s_.doubleStaked += stake;
+            ++s_.doubleUps;
+            Check(number, "after the double-up stake");
+
+            const int pick = 1 + static_cast<int>(picks_() % 4);
+            const Card dealer(core_->CardView(0).cardSuit, core_->CardView(0).cardValue);
+            const Card picked(core_->CardView(pick).cardSuit, core_->CardView(pick).cardValue);
+            const std::string card = "Card" + std::to_string(pick + 1);
+            if (!driver_.Touch(card) || !driver_.Release()) {
+                Fail("cannot pick " + card + " in the double-up of hand " + std::to_string(number));
+                return false;
+            }
+            const DoubleUpOutcome outcome = GameRound::CompareDoubleUp(dealer, picked);
+            const std::int64_t pay = outcome == DoubleUpOutcome::Win   ? CreditsToCoins(stake, 2)
+                                     : outcome == DoubleUpOutcome::Tie ? stake
+                                                                       : 0;
+            expected_ += pay;
+            s_.doublePaid += pay;
+            if (outcome != DoubleUpOutcome::Lose && core_->justWonCoins != pay)
+                Mismatch(number, "the double-up paid " + std::to_string(core_->justWonCoins) +
+                                     " coins, not " + std::to_string(pay));
+            // The other cards turn over and the buttons come back after 1.1 s.
+            for (int guard = 0; !driver_.Interactable("DealButton"); ++guard) {
+                if (guard > 10) {
+                    Fail("the double-up never ended in hand " + std::to_string(number));
+                    return false;
+                }
+                driver_.Frames(1);
+            }
+            Check(number, "after the double-up");
+            if (outcome == DoubleUpOutcome::Lose) return true;
         }
         return true;
     }
@@ -328,6 +420,7 @@ class Autoplayer {
     HandDetector detector_;
     std::int64_t expected_ = 0;
     bool failed_ = false;
+    std::mt19937_64 picks_;
 };
 
 nlohmann::json ToJson(const Summary& s) {
@@ -345,8 +438,17 @@ nlohmann::json ToJson(const Summary& s) {
                          {"feedback", s.feedback},
                          {"optimal", s.optimal},
                          {"notOptimal", s.notOptimal}}},
+                       {"resumedStake", s.resumedStake},
+                       {"trainerSearches", s.trainerSearches},
+                       {"doubleUps", s.doubleUps},
+                       {"doubleStaked", s.doubleStaked},
+                       {"doublePaid", s.doublePaid},
                        {"seconds", s.seconds},
                        {"balanced", s.balanced}};
+    nlohmann::json memory = nlohmann::json::object();
+    for (const auto& [hands, kib] : s.peakKiB) memory[std::to_string(hands)] = kib;
+    memory["end"] = s.endPeakKiB;
+    out["peakMemoryKiB"] = memory;
     if (!s.stopped.empty()) out["stopped"] = s.stopped;
     if (!s.mismatch.empty()) out["mismatch"] = s.mismatch;
     return out;
@@ -374,6 +476,20 @@ std::string ToText(const Summary& s) {
             s.feedback, s.hands, s.optimal, s.notOptimal);
         out += line;
     }
+    if (s.doubleUps > 0) {
+        std::snprintf(line, sizeof line, "double-ups %lld: staked %lld, paid %lld coins\n",
+                      s.doubleUps, static_cast<long long>(s.doubleStaked),
+                      static_cast<long long>(s.doublePaid));
+        out += line;
+    }
+    if (s.trainerSearches > 0) {
+        std::snprintf(line, sizeof line, "trainer searches finished: %lld\n", s.trainerSearches);
+        out += line;
+    }
+    std::string memory;
+    for (const auto& [hands, kib] : s.peakKiB)
+        memory += " " + std::to_string(kib) + " KiB after " + std::to_string(hands) + " hands,";
+    out += "peak memory:" + memory + " " + std::to_string(s.endPeakKiB) + " KiB at the end\n";
     if (!s.stopped.empty()) out += "stopped: " + s.stopped + "\n";
     if (!s.mismatch.empty()) out += "mismatch: " + s.mismatch + "\n";
     return out;
@@ -469,6 +585,11 @@ void Setup(CLI::App& app) {
            "sets it (default: what the store holds, off on a fresh one)")
         ->type_name("on|off")
         ->check(CLI::IsMember({"on", "off"}).description(""));
+    cmd->add_option("--double", o->doubles,
+                    "Double-ups to take after every win, picking a card at random (a loss, or "
+                    "the fifth, ends the series)")
+        ->type_name("N")
+        ->check(CLI::NonNegativeNumber);
     cmd->add_flag("--json", o->json, "Print the summary as one JSON object");
     AddCommonOptions(*cmd, o->common);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });

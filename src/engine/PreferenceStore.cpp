@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 #include <mutex>
@@ -73,6 +74,51 @@ std::string StampNow() {
 const char* BlobOrEmpty(std::string_view s) {
     return s.data() != nullptr ? s.data() : "";
 }
+
+// The write journal: with VPOKER_STORE_JOURNAL naming a file, every write to a store file is
+// noted there as "begin\t<key>\t<value>" lines before its transaction and "done" after its
+// commit, so that a test that kills the program can tell the last value it committed (a line
+// written survives the process, whatever kills it). Off unless the variable is set.
+class Journal {
+  public:
+    static Journal& Get() {
+        static Journal j;
+        return j;
+    }
+    bool On() const { return fd_ >= 0; }
+    void Begin(std::string_view key, std::string_view value) {
+        std::string line = "begin\t";
+        Escaped(line, key);
+        line += '\t';
+        Escaped(line, value);
+        line += '\n';
+        Put(line);
+    }
+    void Done() { Put("done\n"); }
+
+  private:
+    Journal() {
+        const char* path = std::getenv("VPOKER_STORE_JOURNAL");
+        if (path != nullptr && *path != '\0')
+            fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
+    }
+    static void Escaped(std::string& out, std::string_view text) {
+        for (const char c : text) {
+            if (c == '\n') {
+                out += "\\n";
+            } else if (c == '\t') {
+                out += "\\t";
+            } else {
+                out += c;
+            }
+        }
+    }
+    void Put(std::string_view line) const {
+        // One write call per line: lines of two processes never interleave.
+        [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
+    }
+    int fd_ = -1;
+};
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -464,6 +510,14 @@ struct PreferenceStore::Impl {
     }
 
     void Write(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
+        Journal& journal = Journal::Get();
+        const bool noted = journal.On() && !path.empty();
+        if (noted) journal.Begin(key, isInt ? std::to_string(iv) : std::string(sv));
+        WriteNow(isInt, key, iv, sv);
+        if (noted) journal.Done();
+    }
+
+    void WriteNow(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
         auto once = [&] {
             return WriteOnce(isInt ? upsertInt : upsertText, key, isInt ? &iv : nullptr, sv);
         };
@@ -473,6 +527,43 @@ struct PreferenceStore::Impl {
             // The file is fine; only this one value cannot be kept.
             Log::Error("preferences: a " + std::to_string(key.size() + sv.size()) +
                        "-byte entry is too large for the store; it is not kept");
+            return;
+        }
+        Degrade("write to");
+        once();
+    }
+
+    // One transaction over several string writes; SQLITE_OK when all are committed, else
+    // nothing of it is.
+    int WriteTogetherOnce(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+        if (upsertText == nullptr) return SQLITE_OK;
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        for (const auto& [key, value] : entries) {
+            rc = WriteOnce(upsertText, key, nullptr, value);
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK) rc = Exec("COMMIT");
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK");
+        return rc;
+    }
+
+    void WriteTogether(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+        Journal& journal = Journal::Get();
+        const bool noted = journal.On() && !path.empty();
+        if (noted)
+            for (const auto& [key, value] : entries) journal.Begin(key, value);
+        WriteTogetherNow(entries);
+        if (noted) journal.Done();
+    }
+
+    void WriteTogetherNow(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+        auto once = [&] { return WriteTogetherOnce(entries); };
+        const int rc = Patiently(once);
+        if (rc == SQLITE_OK) return;
+        if ((rc & 0xff) == SQLITE_TOOBIG) {
+            Log::Error("preferences: an entry is too large for the store; the " +
+                       std::to_string(entries.size()) + " entries written with it are not kept");
             return;
         }
         Degrade("write to");
@@ -527,6 +618,12 @@ std::string PreferenceStore::GetString(std::string_view key) {
 void PreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
     impl_->Write(false, key, 0, value);
+}
+
+void PreferenceStore::SetStrings(
+    std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->WriteTogether(entries);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {

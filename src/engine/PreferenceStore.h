@@ -3,8 +3,10 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <variant>
 #include <vector>
 
@@ -33,6 +35,8 @@ namespace vp {
 //   again with one log line. A file that goes bad while in use (disk full, I/O error, another
 //   program breaking it) is handled the same way: one error line, and the run goes on in memory
 //   from a copy of what could still be read.
+// - With the environment variable VPOKER_STORE_JOURNAL naming a file, each write to a store file
+//   is noted there before its transaction begins and after it commits (crash tests read it).
 class PreferenceStore {
   public:
     // A store in memory, empty.
@@ -53,6 +57,9 @@ class PreferenceStore {
     void SetInt(std::string_view key, std::int32_t value);
     std::string GetString(std::string_view key);
     void SetString(std::string_view key, std::string_view value);
+    // Several strings in one committed transaction: after a crash the file holds all of them
+    // or none (a bankroll and the record of the round it pays for, say).
+    void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool HasKey(std::string_view key);
 
     // Every entry, keys in byte order (tools that show or check a store; the game never lists).

@@ -33,6 +33,10 @@ std::string Preferences::GetString(std::string_view key) {
 void Preferences::SetString(std::string_view key, std::string_view value) {
     TheStore().SetString(key, value);
 }
+void Preferences::SetStrings(
+    std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    TheStore().SetStrings(entries);
+}
 bool Preferences::HasKey(std::string_view key) {
     return TheStore().HasKey(key);
 }

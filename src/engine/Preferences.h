@@ -1,8 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vp {
 
@@ -30,6 +33,12 @@ class Preferences {
     static void SetInt(std::string_view key, std::int32_t value);
     static std::string GetString(std::string_view key);
     static void SetString(std::string_view key, std::string_view value);
+    // Several strings written together: after a crash the store holds all of them or none.
+    static void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
+    static void SetStrings(
+        std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+        SetStrings(std::span(entries.begin(), entries.size()));
+    }
     static bool HasKey(std::string_view key);
 
     // The store file in use; "" while the store lives in memory.

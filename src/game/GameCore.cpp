@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "cards/CardText.h"
 #include "cards/HandDetector.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
@@ -149,6 +150,7 @@ void GameCore::Start() {
         Preferences::SetInt("ShowSessionInterstitial", 0);
         ShowAd();
     }
+    ResumeInterruptedRound();
 }
 
 void GameCore::OnDestroy() {
@@ -390,6 +392,7 @@ void GameCore::Deal() {
 
     if (!debugHand) ShuffleDeck();
     DealCards();
+    RecordDealtHand();
     uiPaytable->FadeAllIn();
     if (Preferences::GetInt("TrainerActive") == 1) StartTrainerRun();
 
@@ -507,6 +510,32 @@ void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Car
     debugHand = true;
     Deal();
     debugHand = false;  // also when the deal was refused
+}
+
+void GameCore::ResumeInterruptedRound() {
+    if (!ResumableRound) return;
+    const InterruptedDeal deal = std::move(*ResumableRound);
+    ResumableRound.reset();
+    const Paytable& paytable = EnsurePaytable();
+    std::array<Card, 5> cards{};
+    std::string problem;
+    if (deal.variant != paytable.ClassName()) {
+        problem =
+            "it was a deal of " + deal.variant + ", this is " + std::string(paytable.ClassName());
+    } else if (deal.coinsPerBet != coinsPerBet) {
+        problem = "its denomination was " + std::to_string(deal.coinsPerBet) + " coins";
+    } else if (!ParseHand(deal.cards, *paytable.deck, cards, problem)) {
+        problem = "its cards do not read: " + problem;
+    }
+    if (!problem.empty()) {
+        Log::Warning("The interrupted deal is not dealt again (" + problem +
+                     "); its stake stays refunded");
+        return;
+    }
+    Log::Info("The interrupted deal is dealt again: " + HandToText(cards));
+    betNumber = deal.bet;
+    BetChanged();
+    DebugDeal(cards[0], cards[1], cards[2], cards[3], cards[4]);
 }
 
 // --- once per frame ---

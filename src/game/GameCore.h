@@ -59,6 +59,11 @@ class GameCore : public Component, public GameRound {
     void Draw();
     void CheckCombination(bool winChash);
     void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5);
+    // A deal interrupted before its payout (GameRound::ResumableRound) is dealt again: the
+    // same bet and the same five cards, the stake taken once more (LoadBankroll gave it back),
+    // the rest of the pile shuffled anew. In another variant, or when its cards are not of
+    // this deck, it only keeps its refund.
+    void ResumeInterruptedRound();
 
     // --- double-up ---
     void DoubleUpPressed();

@@ -102,6 +102,7 @@ void GameCore::LooseDoubleUp() {
     doubleUpCounter = 1000;
     statusText->SetText("GAME OVER");
     justWonCoins = 0;
+    SettleRound();
     StartShowMessage(3.0f);
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -43,12 +44,35 @@ class GameRound {
     static inline std::int64_t coins = 0;
     static inline const std::string buttonSoundID = "button2";
 
-    // Writes the bankroll to the store under "coins" as its decimal text.
+    // Coins of the last payout that the ticker has not moved into `coins` yet. The store
+    // holds the bankroll with them: a payout is banked as a whole the moment it is made, and
+    // the ticker only shows it arriving.
+    static inline std::int64_t unbankedCoins = 0;
+
+    // Writes the bankroll to the store under "coins" as its decimal text, the payout still
+    // ticking included.
     static void SaveCoins();
     // The bankroll and the denomination as the game screen starts with them: an empty "coins"
     // becomes "2000"; a "coinsPerBet" of 0 (never stored) becomes 5. A stored text that is not
     // a number, or a denomination below one coin, is reported and replaced by the default.
+    // A round that was interrupted between its stake and its payout (the program was killed,
+    // the machine lost power) gets its stake back here, with a line in the log; when it was a
+    // deal, its five cards are kept for ResumableRound, so that the game screen deals them
+    // again.
     static void LoadBankroll();
+
+    // The store key of the round in play: the stake taken and, once dealt, the hand; "" when
+    // no stake is at risk. Written together with "coins", so that a crash leaves both or
+    // neither.
+    static constexpr const char* kRoundInPlayKey = "roundInPlay";
+    // A deal interrupted before its payout, as LoadBankroll found it.
+    struct InterruptedDeal {
+        std::string variant;  // the paytable's class name
+        int bet = 0;
+        std::int64_t coinsPerBet = 0;
+        std::array<std::string, 5> cards;  // card texts ("Jd", "X")
+    };
+    static inline std::optional<InterruptedDeal> ResumableRound;
 
     // --- per-screen state ---
     int betNumber = 1;
@@ -79,15 +103,24 @@ class GameRound {
     int numberOfWildCardsInStarthand = 0;
 
     GameRound();
-    virtual ~GameRound() = default;
+    // Banks what the ticker still holds (the store has it already).
+    virtual ~GameRound();
 
     // The variant in play: CurrentPaytable, made "JACKS OR BETTER" when none was chosen.
     static Paytable& EnsurePaytable();
 
     // --- bankroll ---
-    // Records a payout for the ticker; the bankroll itself does not change yet.
+    // Records a payout for the ticker; `coins` itself does not change yet, but the store
+    // holds the payout banked at once, and the round it pays for is settled.
     void AddCoins(std::int64_t amount);
+    // Takes a stake: the bankroll and the record of the round now in play are stored together.
     void ReduceCoins(std::int64_t amount);
+    // Adds the dealt hand to the record of the round in play, so that it can be dealt again
+    // after a crash.
+    void RecordDealtHand() const;
+    // The round in play is over without a payout (a losing hand or double-up): its record
+    // goes, with the bankroll as it stands.
+    static void SettleRound();
     // Moves what the ticker still holds into the bankroll at once.
     void InstantGetCoinsFromTicker();
     std::int64_t Stake() const;

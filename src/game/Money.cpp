@@ -53,6 +53,13 @@ std::int64_t CreditsToCoins(std::int64_t credits, std::int64_t coinsPerBet) {
 }
 
 std::optional<std::int64_t> ParseBankroll(std::string_view text) {
+    // Spaces around the number are dropped, as the platform's integer parse does: a stray
+    // newline from an edited store must not cost the player the bankroll.
+    const auto space = [](char c) {
+        return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
+    };
+    while (!text.empty() && space(text.front())) text.remove_prefix(1);
+    while (!text.empty() && space(text.back())) text.remove_suffix(1);
     std::int64_t value = 0;
     const char* first = text.data();
     const char* last = text.data() + text.size();

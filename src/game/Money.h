@@ -19,7 +19,7 @@ std::int64_t AddToBankroll(std::int64_t coins, std::int64_t amount);
 // credits x coinsPerBet, kept at the 64-bit maximum when the product does not fit.
 std::int64_t CreditsToCoins(std::int64_t credits, std::int64_t coinsPerBet);
 
-// The stored "coins" text as a bankroll: a signed decimal with nothing else around it.
+// The stored "coins" text as a bankroll: a signed decimal, spaces around it allowed.
 std::optional<std::int64_t> ParseBankroll(std::string_view text);
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 
 #include <charconv>
 #include <chrono>
+#include <climits>
 #include <cmath>
 #include <string_view>
 
@@ -101,6 +102,7 @@ void NotificationTracker::LoadData() {
     const std::string stored = PrefKeys::RegisteredNotifications.Get();
     if (stored.empty()) return;
     std::string_view rest(stored);
+    int dropped = 0;
     while (!rest.empty()) {
         const std::size_t semi = rest.find(';');
         const std::string_view piece = rest.substr(0, semi);
@@ -113,17 +115,40 @@ void NotificationTracker::LoadData() {
         const auto id = ParseId(idText);
         const auto when = Culture::ParseDateTime(dateText);
         if (!id || !when) {
-            Log::Warning("RegisteredNotifications: entry \"" + std::string(piece) +
-                         "\" does not parse and is dropped");
+            // One line for each of the first few, cut short; a count for the rest.
+            if (++dropped <= 3) {
+                const std::string shown = piece.size() > 64
+                                              ? std::string(piece.substr(0, 64)) + "..."
+                                              : std::string(piece);
+                Log::Warning("RegisteredNotifications: entry \"" + shown +
+                             "\" does not parse and is dropped");
+            }
             continue;
         }
         SetEntry(notificationTriggerDates, *id, *when);
     }
+    if (dropped > 3)
+        Log::Warning("RegisteredNotifications: " + std::to_string(dropped - 3) +
+                     " more entries do not parse and are dropped");
 }
 
 int NotificationTracker::RemainingSeconds(Clock::TimePoint fireDate) {
-    const auto left = std::chrono::duration<double>(fireDate - Clock::Now()).count();
-    return static_cast<int>(std::floor(static_cast<float>(left)));
+    // In whole seconds first: the difference of two far-apart time points does not fit the
+    // clock's nanoseconds (a stored date centuries away), their seconds always do.
+    const auto seconds = [](Clock::TimePoint t) {
+        return std::chrono::floor<std::chrono::seconds>(t.time_since_epoch());
+    };
+    const Clock::TimePoint now = Clock::Now();
+    const auto whole = seconds(fireDate) - seconds(now);
+    const auto fraction =
+        (fireDate - Clock::TimePoint(seconds(fireDate))) - (now - Clock::TimePoint(seconds(now)));
+    const double left =
+        static_cast<double>(whole.count()) + std::chrono::duration<double>(fraction).count();
+    // A stored date decades away does not fit the answer: it is kept at the ends of the range.
+    const double floored = std::floor(static_cast<float>(left));
+    if (floored >= static_cast<double>(INT_MAX)) return INT_MAX;
+    if (floored <= static_cast<double>(INT_MIN)) return INT_MIN;
+    return static_cast<int>(floored);
 }
 
 void NotificationTracker::ClearRegisteredNotifications() {

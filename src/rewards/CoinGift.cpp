@@ -81,14 +81,18 @@ int CoinGift::getRemainingSeconds() {
     if (!startTime) {
         if (start != lastUnparsable_) {
             lastUnparsable_ = start;
-            Log::Warning("The gift's stored start time \"" + start +
+            const std::string shown = start.size() > 64 ? start.substr(0, 64) + "..." : start;
+            Log::Warning("The gift's stored start time \"" + shown +
                          "\" is not a date of this culture; the gift counts as ready");
         }
         return 0;
     }
     // Whole seconds, rounded down; the stored text has no fraction, now may have one.
+    // Seconds of each first: a start time centuries away is further from now than the
+    // clock's nanoseconds reach.
     const long long elapsed =
-        std::chrono::floor<std::chrono::seconds>(Clock::Now() - *startTime).count();
+        std::chrono::floor<std::chrono::seconds>(Clock::Now().time_since_epoch()).count() -
+        std::chrono::floor<std::chrono::seconds>(startTime->time_since_epoch()).count();
     const long long remaining = static_cast<long long>(secondsToWait_) - elapsed;
     if (remaining <= 0) return 0;
     // A clock set far back lengthens the countdown; it still fits the answer's type.

@@ -57,8 +57,10 @@ TEST(AutoplayCommand, BetDenominationAndHoldsAreHonoured) {
 TEST(AutoplayCommand, SameSeedSameRun) {
     auto a = Autoplay("--variant 'DEUCES WILD' --hands 500 --seed 17");
     auto b = Autoplay("--variant 'DEUCES WILD' --hands 500 --seed 17");
-    a.erase("seconds");
-    b.erase("seconds");
+    for (const char* measured : {"seconds", "peakMemoryKiB"}) {
+        a.erase(measured);
+        b.erase(measured);
+    }
     EXPECT_EQ(a, b);
     EXPECT_EQ(a["start"], 2000);  // a fresh store
 }

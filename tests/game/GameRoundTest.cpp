@@ -89,11 +89,13 @@ TEST_F(GameRoundTest, StoredValuesAreReadAndBadOnesReplaced) {
 TEST_F(GameRoundTest, EveryBankrollChangeIsStored) {
     round.ReduceCoins(25);
     EXPECT_EQ(Preferences::GetString("coins"), "1975");
-    round.AddCoins(40);  // recorded for the ticker only
+    round.AddCoins(40);  // the ticker shows it arriving; the store has it banked at once
     EXPECT_EQ(GameRound::coins, 1975);
     EXPECT_EQ(round.justWonCredits, 8);
+    EXPECT_EQ(Preferences::GetString("coins"), "2015");
     round.StepCoinTicker(0.02f);
-    EXPECT_EQ(Preferences::GetString("coins"), "1980");
+    EXPECT_EQ(GameRound::coins, 1980);
+    EXPECT_EQ(Preferences::GetString("coins"), "2015");
     round.InstantGetCoinsFromTicker();
     EXPECT_EQ(GameRound::coins, 2015);
     EXPECT_EQ(Preferences::GetString("coins"), "2015");

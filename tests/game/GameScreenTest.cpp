@@ -268,7 +268,8 @@ TEST_F(GameScreenTest, TickerPaysOneCreditPerFiftyMillisecondsAndBanksOnAnyButto
     EXPECT_GE(moved, 9);
     EXPECT_LE(moved, 12);
     EXPECT_EQ(Text("WinText"), "WIN " + std::to_string(moved));
-    EXPECT_EQ(Preferences::GetString("coins"), std::to_string(GameCore::coins));
+    // The store has the whole payout banked from the start; the ticker only shows it arriving.
+    EXPECT_EQ(Preferences::GetString("coins"), "2120");
 
     ASSERT_TRUE(driver.Press("Bet1Button"));
     EXPECT_EQ(GameCore::coins, 1995 + 125);

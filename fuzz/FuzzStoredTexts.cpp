@@ -1,0 +1,95 @@
+// The texts the game keeps in the preference store and reads back at start-up: the bankroll
+// "coins", the dates of the gift countdown (in several cultures, calendars and digit sets) and
+// the notification table "RegisteredNotifications". The first byte picks which; the rest is
+// the stored text. Whatever it holds, the reader falls back soundly, and what the game writes
+// back is again what it reads.
+#include <chrono>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/Culture.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "game/GameRound.h"
+#include "game/Money.h"
+#include "notifications/NotificationTracker.h"
+#include "rewards/CoinGift.h"
+
+namespace {
+
+constexpr const char* kCultures[] = {"en-US", "de-DE", "ja-JP", "ar-EG", "fa-IR", "th-TH"};
+
+void Check(bool ok) {
+    if (!ok) std::abort();
+}
+
+void Bankroll(const std::string& text) {
+    const auto parsed = vp::ParseBankroll(text);
+    if (parsed) Check(vp::ParseBankroll(std::to_string(*parsed)) == parsed);
+    vp::Preferences::SetString("coins", text);
+    vp::GameRound::LoadBankroll();
+    // The bankroll is the stored number, or a fresh start; the store holds it as its text.
+    Check(parsed ? vp::GameRound::coins == *parsed : vp::GameRound::coins == 2000);
+    Check(vp::Preferences::GetString("coins") == std::to_string(vp::GameRound::coins));
+}
+
+void Date(const std::string& text, std::uint8_t culture) {
+    vp::Culture::Set(kCultures[culture % std::size(kCultures)]);
+    const auto when = vp::Culture::ParseDateTime(text);
+    if (when) {
+        const std::string written = vp::Culture::FormatDateTime(*when);
+        const auto back = vp::Culture::ParseDateTime(written);
+        Check(back.has_value() && vp::Culture::FormatDateTime(*back) == written);
+    }
+    vp::Preferences::SetInt("coinGiftFirstTimer", 1);
+    vp::Preferences::SetInt("secondsToWait", vp::CoinGift::GIFT_SECONDS);
+    vp::Preferences::SetString("giftCountdownStartTime", text);
+    vp::CoinGift::ResetInstance();
+    Check(vp::CoinGift::getInstance().getRemainingSeconds() >= 0);
+    vp::CoinGift::ResetInstance();
+}
+
+void Notifications(const std::string& text) {
+    vp::Culture::Set("en-US");
+    vp::NotificationTracker::ResetForTesting();
+    vp::Preferences::SetString("RegisteredNotifications", text);
+    vp::NotificationTracker::LoadData();
+    vp::NotificationTracker::ClearRegisteredNotifications();
+    const auto kept = vp::NotificationTracker::notificationTriggerDates;
+    for (const auto& [id, when] : kept) (void)vp::NotificationTracker::RemainingSeconds(when);
+    // What was stored is read back whole.
+    vp::NotificationTracker::LoadData();
+    Check(vp::NotificationTracker::notificationTriggerDates.size() == kept.size());
+    vp::NotificationTracker::ResetForTesting();
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    vp::Log::SetConsoleLevel(vp::LogLevel::Error);
+    vp::Preferences::OpenInMemory();
+    vp::Culture::SetTimeZone("Europe/Berlin");
+    vp::Clock::SetFixed(vp::Clock::TimePoint(std::chrono::seconds(1798000000)));
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    switch (data[0] % 3) {
+        case 0:
+            Bankroll(text);
+            break;
+        case 1:
+            Date(text, static_cast<std::uint8_t>(data[0] / 3));
+            break;
+        default:
+            Notifications(text);
+            break;
+    }
+    return 0;
+}

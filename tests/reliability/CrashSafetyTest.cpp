@@ -1,0 +1,363 @@
+// The real program killed at random moments: `vpoker autoplay` plays on one data directory, is
+// killed with SIGKILL, and starts again on the same directory, fifty times. The store's write
+// journal (VPOKER_STORE_JOURNAL) says what the program committed last; after every kill the
+// store must open cleanly and hold exactly that (or the write that was under way when the kill
+// came, which SQLite commits whole or not at all). A round cut off between its stake and its
+// payout gets its stake back at the next start, and a deal is dealt again.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <nlohmann/json.hpp>
+#include <optional>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/PreferenceStore.h"
+#include "game/GameRound.h"
+#include "game/Money.h"
+#include "support/RunCommand.h"
+#include "support/ServiceHelpers.h"
+
+extern char** environ;
+
+namespace vp {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// A child process of the test: the program with its output in files.
+class Child {
+  public:
+    Child(const std::vector<std::string>& args, const fs::path& out, const fs::path& err,
+          const std::vector<std::string>& extraEnv) {
+        std::vector<char*> argv;
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        std::vector<std::string> env(extraEnv);
+        for (char** e = environ; *e != nullptr; ++e) env.emplace_back(*e);
+        std::vector<char*> envp;
+        for (auto& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, out.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        posix_spawn_file_actions_addopen(&actions, 2, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
+                                         0644);
+        if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), envp.data()) != 0)
+            pid_ = -1;
+        posix_spawn_file_actions_destroy(&actions);
+    }
+    ~Child() {
+        if (pid_ > 0 && !reaped_) {
+            ::kill(pid_, SIGKILL);
+            Wait();
+        }
+    }
+    Child(const Child&) = delete;
+    Child& operator=(const Child&) = delete;
+
+    pid_t Pid() const { return pid_; }
+    void Kill() { ::kill(pid_, SIGKILL); }
+    // The raw wait status.
+    int Wait() {
+        int status = 0;
+        while (::waitpid(pid_, &status, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return status;
+    }
+    bool Exited() {
+        int status = 0;
+        if (reaped_) return true;
+        if (::waitpid(pid_, &status, WNOHANG) == pid_) {
+            reaped_ = true;
+            status_ = status;
+        }
+        return reaped_;
+    }
+    int Status() const { return status_; }
+
+  private:
+    pid_t pid_ = -1;
+    bool reaped_ = false;
+    int status_ = 0;
+};
+
+// What the write journal says the store holds: every key as its last committed write left
+// it, and the same with the write that had begun when the process died (its commit not noted:
+// the kill came in between). The store must be in one of the two states, as a whole.
+struct Journal {
+    std::map<std::string, std::string> committed;
+    std::map<std::string, std::string> withPending;
+    bool pending = false;
+};
+
+Journal ReadJournal(const fs::path& file) {
+    Journal j;
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> group;
+    while (std::getline(in, line)) {
+        if (line == "done") {
+            for (const auto& [key, value] : group) j.committed[key] = value;
+            group.clear();
+            continue;
+        }
+        if (line.rfind("begin\t", 0) != 0) continue;  // a line cut off by the kill
+        const auto tab = line.find('\t', 6);
+        if (tab == std::string::npos) continue;
+        group.emplace_back(line.substr(6, tab - 6), line.substr(tab + 1));
+    }
+    j.withPending = j.committed;
+    for (const auto& [key, value] : group) j.withPending[key] = value;
+    j.pending = !group.empty();
+    return j;
+}
+
+// Every committed change of the bankroll in the journal, checked against the round records:
+// a stake goes down together with the record that holds it, a payout (or a refund) comes with
+// the record cleared, and nothing else moves the bankroll (a payout ticking in would show as
+// small steps of its own). The journal's first write is the run's starting bankroll. Returns
+// the problems found, one a line.
+std::string CheckBankrollChanges(const fs::path& file, int& stakes, int& settled) {
+    std::ifstream in(file);
+    std::string line;
+    std::vector<std::pair<std::string, std::string>> group;
+    std::optional<std::int64_t> coins;
+    std::string problems;
+    int groupNumber = 0;
+    while (std::getline(in, line)) {
+        if (line != "done") {
+            if (line.rfind("begin\t", 0) != 0) continue;
+            const auto tab = line.find('\t', 6);
+            if (tab != std::string::npos)
+                group.emplace_back(line.substr(6, tab - 6), line.substr(tab + 1));
+            continue;
+        }
+        ++groupNumber;
+        std::optional<std::int64_t> now;
+        std::optional<std::string> record;
+        for (const auto& [key, value] : group) {
+            if (key == "coins") now = ParseBankroll(value);
+            if (key == GameRound::kRoundInPlayKey) record = value;
+        }
+        group.clear();
+        if (!now) continue;
+        if (coins && *now != *coins) {
+            const std::string at = "write " + std::to_string(groupNumber) + ": " +
+                                   std::to_string(*coins) + " -> " + std::to_string(*now);
+            if (!record) {
+                problems += at + " without the round record\n";
+            } else if (*now < *coins) {
+                const auto r = nlohmann::json::parse(*record, nullptr, false);
+                if (!r.is_object() || r.value("stake", std::int64_t{0}) != *coins - *now)
+                    problems += at + " with the record " + *record + "\n";
+                ++stakes;
+            } else if (!record->empty()) {
+                problems += at + " leaves the record " + *record + "\n";
+            } else {
+                ++settled;
+            }
+        }
+        coins = now;
+    }
+    return problems;
+}
+
+std::size_t FileSize(const fs::path& p) {
+    std::error_code ec;
+    const auto n = fs::file_size(p, ec);
+    return ec ? 0 : static_cast<std::size_t>(n);
+}
+
+class CrashSafety : public ::testing::Test {
+  protected:
+    fs::path Data() const { return dir_.Path() / "data"; }
+    fs::path JournalFile() const { return dir_.Path() / "journal"; }
+
+    std::vector<std::string> Autoplay(const std::string& variant, long long hands, int seed,
+                                      std::optional<long long> coins = std::nullopt) const {
+        std::vector<std::string> args = {VPOKER_BIN,   "autoplay",
+                                         "--variant",  variant,
+                                         "--hands",    std::to_string(hands),
+                                         "--seed",     std::to_string(seed),
+                                         "--data-dir", Data().string(),
+                                         "--trainer",  "on",
+                                         "--double",   "2",
+                                         "--hold",     "random",
+                                         "--json"};
+        if (coins) {
+            args.push_back("--coins");
+            args.push_back(std::to_string(*coins));
+        }
+        return args;
+    }
+
+    std::vector<std::string> Env() const {
+        return {"VPOKER_STORE_JOURNAL=" + JournalFile().string(), "SDL_AUDIODRIVER=dummy"};
+    }
+
+    // Waits until the journal grows past `from` (the run has begun writing), at most `limit`.
+    bool WaitForWrites(std::size_t from, std::chrono::milliseconds limit) const {
+        const auto until = std::chrono::steady_clock::now() + limit;
+        while (std::chrono::steady_clock::now() < until) {
+            if (FileSize(JournalFile()) > from) return true;
+            std::this_thread::sleep_for(2ms);
+        }
+        return false;
+    }
+
+    // Opens the store as the next run would and checks it against the journal; returns the
+    // bankroll it holds and the stake of the round in play ("" record: 0).
+    std::pair<std::int64_t, std::int64_t> CheckStore(int kill) {
+        test::LogCapture log;
+        PreferenceStore store;
+        store.Open(Data() / "prefs.sqlite");
+        for (const auto& line : log.Lines())
+            ADD_FAILURE() << "kill " << kill << ": the store did not open cleanly: " << line.text;
+        EXPECT_FALSE(store.InMemory()) << "kill " << kill;
+        for (const auto& entry : fs::directory_iterator(Data()))
+            EXPECT_EQ(entry.path().filename().string().find(".corrupt-"), std::string::npos)
+                << "kill " << kill << ": " << entry.path();
+
+        // The bankroll and the record of the round in play, as one pair.
+        const Journal journal = ReadJournal(JournalFile());
+        const auto pair = [](const std::map<std::string, std::string>& m) {
+            const auto get = [&m](const char* key) {
+                const auto it = m.find(key);
+                return it == m.end() ? std::string() : it->second;
+            };
+            return get("coins") + " | " + get(GameRound::kRoundInPlayKey);
+        };
+        const std::string stored =
+            store.GetString("coins") + " | " + store.GetString(GameRound::kRoundInPlayKey);
+        const bool asCommitted = stored == pair(journal.committed);
+        const bool asPending = journal.pending && stored == pair(journal.withPending);
+        EXPECT_TRUE(asCommitted || asPending)
+            << "kill " << kill << ": the store holds " << stored
+            << "; the last write committed left " << pair(journal.committed)
+            << ", the one under way " << pair(journal.withPending);
+        if (asPending && !asCommitted) ++pendingCommitted_;
+        const auto coins = ParseBankroll(store.GetString("coins"));
+        EXPECT_TRUE(coins.has_value()) << "kill " << kill;
+        std::int64_t stake = 0;
+        if (const std::string record = store.GetString(GameRound::kRoundInPlayKey);
+            !record.empty()) {
+            const auto r = nlohmann::json::parse(record, nullptr, false);
+            EXPECT_TRUE(r.is_object() && r["stake"].is_number_integer())
+                << "kill " << kill << ": " << record;
+            if (r.is_object() && r["stake"].is_number_integer()) stake = r["stake"];
+        }
+        return {coins.value_or(0), stake};
+    }
+
+    test::TempDir dir_;
+    int pendingCommitted_ = 0;
+};
+
+TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
+    const char* variants[] = {"JACKS OR BETTER", "DEUCES WILD", "JOKER POKER"};
+    std::mt19937 moments(20261223);
+    int killedMidRound = 0;
+    int killsSurvived = 0;
+    for (int kill = 0; kill < 50; ++kill) {
+        const std::size_t before = FileSize(JournalFile());
+        // The first run brings a bankroll that lasts; the others go on from the store.
+        Child run(Autoplay(variants[kill % 3], 1000000, kill,
+                           kill == 0 ? std::optional<long long>(1000000000) : std::nullopt),
+                  dir_.Path() / "out", dir_.Path() / "err", Env());
+        ASSERT_GT(run.Pid(), 0);
+        ASSERT_TRUE(WaitForWrites(before, 30s)) << "kill " << kill << ": the run never wrote:\n"
+                                                << test::ReadFile(dir_.Path() / "err");
+        std::this_thread::sleep_for(std::chrono::milliseconds(moments() % 700));
+        ASSERT_FALSE(run.Exited()) << "kill " << kill << ": the run ended by itself:\n"
+                                   << test::ReadFile(dir_.Path() / "err");
+        run.Kill();
+        const int status = run.Wait();
+        ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
+        const auto [coins, stake] = CheckStore(kill);
+        killedMidRound += stake > 0 ? 1 : 0;
+        if (!HasFailure()) ++killsSurvived;
+        if (HasFatalFailure()) return;
+    }
+
+    // A last run to its end: it starts from what the store held, plus the stake of the round
+    // that was cut off (taken again when that round was a deal dealt again).
+    const auto [coins, stake] = CheckStore(50);
+    Child last(Autoplay("JACKS OR BETTER", 30, 99), dir_.Path() / "out", dir_.Path() / "err",
+               Env());
+    const int status = last.Wait();
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << test::ReadFile(dir_.Path() / "out") << test::ReadFile(dir_.Path() / "err");
+    const auto summary = nlohmann::json::parse(test::ReadFile(dir_.Path() / "out"));
+    EXPECT_TRUE(summary["balanced"].get<bool>());
+    EXPECT_EQ(summary["start"].get<std::int64_t>() + summary["resumedStake"].get<std::int64_t>(),
+              coins + stake);
+
+    int stakes = 0;
+    int settled = 0;
+    EXPECT_EQ(CheckBankrollChanges(JournalFile(), stakes, settled), "");
+    EXPECT_GT(stakes, 100);
+    EXPECT_GT(settled, 10);
+
+    std::printf(
+        "kills survived: %d of 50; %d during a round in play; %d writes under way "
+        "were found committed; %d stakes and %d payouts or refunds checked\n",
+        killsSurvived, killedMidRound, pendingCommitted_, stakes, settled);
+    RecordProperty("killsSurvived", killsSurvived);
+    RecordProperty("killedMidRound", killedMidRound);
+    // Kills land at all sorts of moments, among them inside rounds.
+    EXPECT_GT(killedMidRound, 5);
+}
+
+TEST_F(CrashSafety, ASecondGameOnTheSameDataDirectoryIsRefusedAndLosesNothing) {
+    Child first(Autoplay("DEUCES WILD", 1000000, 1, 1000000), dir_.Path() / "out1",
+                dir_.Path() / "err1", Env());
+    ASSERT_TRUE(WaitForWrites(0, 30s)) << test::ReadFile(dir_.Path() / "err1");
+
+    for (const char* command : {"autoplay", "script"}) {
+        std::vector<std::string> args =
+            std::string(command) == "autoplay"
+                ? Autoplay("JACKS OR BETTER", 10, 2)
+                : std::vector<std::string>{VPOKER_BIN, "script", (dir_.Path() / "s.json").string(),
+                                           "--data-dir", Data().string()};
+        test::WriteFile(dir_.Path() / "s.json", R"([{"screen": "game"}])");
+        Child second(args, dir_.Path() / "out2", dir_.Path() / "err2", Env());
+        const int status = second.Wait();
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << command;
+        const std::string err = test::ReadFile(dir_.Path() / "err2");
+        EXPECT_NE(
+            err.find("is in use by another vpoker (process " + std::to_string(first.Pid()) + ")"),
+            std::string::npos)
+            << command << ": " << err;
+        EXPECT_EQ(test::ReadFile(dir_.Path() / "out2"), "") << command;
+    }
+    EXPECT_FALSE(first.Exited());
+    first.Kill();
+    first.Wait();
+    CheckStore(0);
+
+    // Once the first has gone, the directory is free again.
+    Child again(Autoplay("JACKS OR BETTER", 5, 3), dir_.Path() / "out2", dir_.Path() / "err2",
+                Env());
+    const int status = again.Wait();
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+        << test::ReadFile(dir_.Path() / "err2");
+}
+
+}  // namespace
+}  // namespace vp
