@@ -70,6 +70,10 @@ void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
     HeadlessAdPresenter::Instance().settings = d.adOverlay;
     AdOverlayPresenter::Instance().settings = d.adOverlay;
     LocalNotificationService::Instance().SetDesktopNotifications(d.desktopNotifications);
+    OnlineSettings online = c.online;
+    online.ApplyEnvironment();
+    OnlineSettings::Set(std::move(online));
+    SocialSdk::Instance().Configure(c.social);
 }
 
 void HLYConfiguration::Awake() {

@@ -15,6 +15,8 @@
 #include <random>
 #include <string>
 
+#include "Halyard/HLYConfiguration.h"
+#include "Halyard/PrefKeys.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "app/HoldStrategy.h"
@@ -56,6 +58,11 @@ struct Summary {
     std::int64_t start = 0;
     std::int64_t end = 0;
     std::map<std::string, long long> combinations;
+    // The trainer's feedback as the panel showed it after each draw.
+    bool trainerOn = false;
+    long long feedback = 0;
+    long long optimal = 0;
+    long long notOptimal = 0;
     long long trainerSearches = 0;  // deals whose trainer search finished
     long long doubleUps = 0;        // double-ups played, each with its stake and payout
     // The stake of a deal that an earlier, interrupted run left and this one played first
@@ -107,6 +114,8 @@ class Autoplayer {
           picks_(Random::CurrentSeed() ^ 0x5eedd0b1eULL) {}
 
     void Run() {
+        // The framework starts before any service is used, as the app's first screen starts it.
+        Framework::Start();
         driver_.LoadScreen("game");
         Element* coreElement = driver_.Find("GameCore");
         core_ = coreElement != nullptr ? coreElement->GetComponent<GameCore>() : nullptr;
@@ -118,7 +127,12 @@ class Autoplayer {
         s_.balanced = false;  // until the end says otherwise
         s_.variant = GameCore::CurrentPaytable->modeName;
         s_.start = GameCore::coins;
+        s_.trainerOn = PrefKeys::TrainerActive.Get() == 1;
+        trainerPanel_ = driver_.Find("TrainerUI");
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
+        // A gift ready at the start puts its popup over the table; the player closes it.
+        driver_.Frames(1);
+        ClosePopups();
         expected_ = GameCore::coins;
         if (core_->hasDealed) {
             // The game screen dealt again a hand that an earlier run left before its payout
@@ -190,6 +204,11 @@ class Autoplayer {
     // Closes whatever popup came up by itself; true when one was open.
     bool ClosePopups() {
         bool any = false;
+        // An interstitial on screen is closed as a player would close it.
+        if (driver_.Find("AdOverlay") != nullptr && Press("AdOverlay/CloseButton")) {
+            any = true;
+            driver_.Frames(2);
+        }
         for (const char* name : kPopups) {
             Element* popup = driver_.Find(name);
             if (popup == nullptr || !popup->ActiveSelf()) continue;
@@ -239,8 +258,15 @@ class Autoplayer {
         std::array<Card, 5> dealt{};
         for (int i = 0; i < 5; ++i)
             dealt[i] = Card(core_->CardView(i).cardSuit, core_->CardView(i).cardValue);
-        const auto holds =
-            strategy_.ChooseHolds(HoldSituation{dealt, *GameCore::CurrentPaytable, bet});
+        // A strategy that holds what the game's search recommends waits for it, as a player
+        // reading the trainer would.
+        const TrainerResult* gameSearch = nullptr;
+        if (s_.trainerOn && strategy_.WantsGameSearch()) {
+            if (!AwaitTrainer(number)) return false;
+            if (core_->HasTrainerResultForDeal()) gameSearch = &core_->combinationDictionary;
+        }
+        const auto holds = strategy_.ChooseHolds(
+            HoldSituation{dealt, *GameCore::CurrentPaytable, bet, gameSearch});
         bool fingerDown = false;
         for (int i = 0; i < 5; ++i) {
             if (!holds[i]) continue;
@@ -284,21 +310,13 @@ class Autoplayer {
                                  " coins for " + std::string(cc.ClassName()) + ", not " +
                                  std::to_string(pay));
         }
-        if (o_.trainer.value_or(false) && !WaitForTrainer(number)) return false;
-        if (pay > 0 && o_.doubles > 0 && !DoubleUps(number)) return false;
-        return true;
-    }
-
-    // The trainer's search runs one hold a frame; its feedback follows the draw.
-    bool WaitForTrainer(long long number) {
-        for (int guard = 0; core_->isWaitingForTrainer; ++guard) {
-            if (guard > 64) {
-                Fail("the trainer search never finished in hand " + std::to_string(number));
-                return false;
-            }
-            driver_.Frames(1);
+        if (s_.trainerOn) {
+            // The feedback follows the payout, or the search's result when that comes later.
+            if (!AwaitTrainer(number)) return false;
+            ++s_.trainerSearches;
+            CountFeedback();
         }
-        ++s_.trainerSearches;
+        if (pay > 0 && o_.doubles > 0 && !DoubleUps(number)) return false;
         return true;
     }
 
@@ -352,6 +370,35 @@ class Autoplayer {
         return true;
     }
 
+    // Steps frames until the search started by the deal has reported (32 frames at most).
+    bool AwaitTrainer(long long number) {
+        for (int guard = 0; core_->isWaitingForTrainer; ++guard) {
+            if (guard > 40) {
+                Fail("the trainer's search never reported in hand " + std::to_string(number));
+                return false;
+            }
+            driver_.Frames(1);
+        }
+        return true;
+    }
+
+    // Reads the panel the way the player sees it: the not-optimal panel, or one of the two
+    // optimal ones.
+    void CountFeedback() {
+        if (trainerPanel_ == nullptr || !trainerPanel_->ActiveInHierarchy()) return;
+        const auto shown = [this](const char* name) {
+            const Element* e = trainerPanel_->Find(name);
+            return e != nullptr && e->ActiveInHierarchy();
+        };
+        if (shown("NotOptimal")) {
+            ++s_.feedback;
+            ++s_.notOptimal;
+        } else if (shown("Optimal1") || shown("Optimal2")) {
+            ++s_.feedback;
+            ++s_.optimal;
+        }
+    }
+
     // The bankroll with the ticker banked must be what the hands so far add up to.
     void Check(long long number, const char* when) {
         const std::int64_t banked = GameCore::coins + core_->justWonCredits * GameCore::coinsPerBet;
@@ -369,6 +416,7 @@ class Autoplayer {
     HoldStrategy& strategy_;
     HeadlessDriver driver_;
     GameCore* core_ = nullptr;
+    Element* trainerPanel_ = nullptr;
     HandDetector detector_;
     std::int64_t expected_ = 0;
     bool failed_ = false;
@@ -385,6 +433,11 @@ nlohmann::json ToJson(const Summary& s) {
                        {"start", s.start},
                        {"end", s.end},
                        {"combinations", combinations},
+                       {"trainer",
+                        {{"on", s.trainerOn},
+                         {"feedback", s.feedback},
+                         {"optimal", s.optimal},
+                         {"notOptimal", s.notOptimal}}},
                        {"resumedStake", s.resumedStake},
                        {"trainerSearches", s.trainerSearches},
                        {"doubleUps", s.doubleUps},
@@ -414,6 +467,13 @@ std::string ToText(const Summary& s) {
     out += line;
     for (const auto& [name, count] : s.combinations) {
         std::snprintf(line, sizeof line, "  %-28s %lld\n", name.c_str(), count);
+        out += line;
+    }
+    if (s.trainerOn) {
+        std::snprintf(
+            line, sizeof line,
+            "trainer: feedback after %lld of %lld draws, %lld optimal, %lld not optimal\n",
+            s.feedback, s.hands, s.optimal, s.notOptimal);
         out += line;
     }
     if (s.doubleUps > 0) {
@@ -468,8 +528,8 @@ int Run(AutoplayOptions o) {
     if (o.coins) Preferences::SetString("coins", std::to_string(*o.coins));
     if (o.denomination)
         Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
-    if (o.trainer) Preferences::SetInt("TrainerActive", *o.trainer ? 1 : 0);
-    if (!o.trainer) o.trainer = Preferences::GetInt("TrainerActive") == 1;
+    // The options popup's switch, stored where the game reads it at every deal.
+    if (o.trainer) PrefKeys::TrainerActive.Set(*o.trainer ? 1 : 0);
     GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
     // The hands alone move the bankroll: no coin gift, no advertisements.
     GameServices::Set(GameServices::Quiet());
@@ -515,14 +575,16 @@ void Setup(CLI::App& app) {
            "Starting bankroll in coins (default: what the store holds, 2000 on a fresh one)")
         ->type_name("START")
         ->check(CLI::NonNegativeNumber);
-    cmd->add_option("--hold", o->hold, "Hold strategy: none, all, random, trainer or exact")
-        ->type_name("NAME");
+    std::string holds;
+    for (const auto* e : HoldStrategies::All())
+        holds += (holds.empty() ? "" : "; ") + e->name + ": " + e->description;
+    cmd->add_option("--hold", o->hold, "Hold strategy (default none). " + holds)->type_name("NAME");
     cmd->add_option_function<std::string>(
            "--trainer", [o](const std::string& v) { o->trainer = v == "on"; },
-           "Switch the strategy trainer on or off for the run, as the options popup does; each "
-           "deal then waits for its search (default: as the store has it)")
+           "The strategy trainer's search and feedback on every deal, as the options switch "
+           "sets it (default: what the store holds, off on a fresh one)")
         ->type_name("on|off")
-        ->check(CLI::IsMember({"on", "off"}));
+        ->check(CLI::IsMember({"on", "off"}).description(""));
     cmd->add_option("--double", o->doubles,
                     "Double-ups to take after every win, picking a card at random (a loss, or "
                     "the fifth, ends the series)")

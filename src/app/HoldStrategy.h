@@ -12,11 +12,16 @@
 
 namespace vp {
 
+struct TrainerResult;
+
 // What a strategy sees when the dealt hand is on the table and DRAW is offered.
 struct HoldSituation {
     const std::array<Card, 5>& dealt;
     const Paytable& paytable;
     int betNumber = 1;
+    // With the trainer switched on, the game's own search of this deal once it has finished
+    // (for a strategy that asks for it); null otherwise.
+    const TrainerResult* gameSearch = nullptr;
 };
 
 // Chooses the cards autoplay holds. A strategy registers itself under a name with
@@ -26,6 +31,9 @@ class HoldStrategy {
     virtual ~HoldStrategy() = default;
     // true = hold that card, in card order.
     virtual std::array<bool, 5> ChooseHolds(const HoldSituation& situation) = 0;
+    // True for a strategy that reads the game's search: with the trainer on, autoplay then
+    // waits the frames the search needs before it holds, and hands the result in.
+    virtual bool WantsGameSearch() const { return false; }
 };
 
 class HoldStrategies {

@@ -86,6 +86,9 @@ class GameCore : public Component, public GameRound {
     void ShowTrainerCards();
     void HideTrainerCards();
     void HideTrainerPanel();
+    // Whether combinationDictionary is the finished search of the deal on the table, at the
+    // bet it was dealt at: the result the feedback judges (false for an older deal's).
+    bool HasTrainerResultForDeal() const;
     // The last search's result (ascending sums, the recommended hold last).
     TrainerResult combinationDictionary;
 

@@ -48,13 +48,17 @@ std::int32_t GameCore::GetPlayerCreditsFromTrainer() const {
     return vp::GetPlayerCreditsFromTrainer(combinationDictionary, playerCardsHolded);
 }
 
-void GameCore::ShowTrainerFeedback() {
-    // A result for another deal (the trainer was switched on after this deal, or the search
-    // was refused) says nothing about this hold.
+bool GameCore::HasTrainerResultForDeal() const {
     bool sameDeal = trainerResultIn_ && trainerSearchedBet_ == betNumber;
     for (std::size_t i = 0; sameDeal && i < dealHand.size(); ++i)
         sameDeal = SameCard(trainerSearchedHand_[i], dealHand[i]);
-    if (!sameDeal) return;
+    return sameDeal;
+}
+
+void GameCore::ShowTrainerFeedback() {
+    // A result for another deal (the trainer was switched on after this deal, or the search
+    // was refused) says nothing about this hold.
+    if (!HasTrainerResultForDeal()) return;
 
     const TrainerVerdict verdict =
         JudgeHold(combinationDictionary, playerCardsHolded, numberOfWildCardsInStarthand);

@@ -3,6 +3,7 @@
 #include "Halyard/FrameworkFixture.h"
 #include "Halyard/PrefKeys.h"
 #include "game/GameServices.h"
+#include "rewards/CoinGift.h"
 
 namespace vp {
 namespace {
@@ -31,6 +32,7 @@ TEST_F(GameServicesTest, TheGameScreenReachesTheFrameworkOnceItHasStarted) {
 TEST_F(GameServicesTest, EveryDealtHandIsOneLineInTheEventsFile) {
     PrefKeys::coins.Set("100000");
     Start(ConfigurationFile::Defaults());
+    CoinGift::getInstance().receiveGift();  // no gift-ready popup over the table
     Driver().LoadScreen("game");
     constexpr int kHands = 12;
     for (int i = 0; i < kHands; ++i) {
@@ -42,6 +44,46 @@ TEST_F(GameServicesTest, EveryDealtHandIsOneLineInTheEventsFile) {
     int hands = 0;
     for (const auto& e : Events()) hands += e["name"] == "HANDS_PLAYED" ? 1 : 0;
     EXPECT_EQ(hands, kHands);
+}
+
+}  // namespace
+}  // namespace vp
+
+#include "support/RunCommand.h"
+
+namespace vp {
+namespace {
+
+// The entry points start the framework before the game: autoplay reports every hand, the
+// launch notification and the provider of the file it was given.
+TEST_F(GameServicesTest, AutoplayReportsThroughTheConfiguredProvider) {
+    const auto data = Dir() / "run";
+    const auto autoplay =
+        test::Vpoker() + " autoplay --variant 'DEUCES WILD' --coins 1000000 --seed 5 --data-dir '" +
+        data.string() + "'";
+    const auto run = test::RunCommand(autoplay + " --hands 300 --from-notification 2 2>/dev/null");
+    ASSERT_EQ(run.status, 0) << run.out;
+    std::vector<std::string> names;
+    {
+        std::ifstream in(data / "events.jsonl");
+        for (std::string line; std::getline(in, line);)
+            names.push_back(nlohmann::json::parse(line)["name"]);
+    }
+    EXPECT_EQ(std::count(names.begin(), names.end(), "HANDS_PLAYED"), 300);
+    EXPECT_EQ(std::count(names.begin(), names.end(), "NOTIFICATION_48_HOURS"), 1);
+
+    nlohmann::json config = nlohmann::json::parse(ConfigurationFile::ExampleText());
+    config["AnalyticsConfiguration"]["serviceProvider"] = "GameStats";
+    std::ofstream(Dir() / "gamestats.json") << config.dump();
+    std::filesystem::remove(data / "events.jsonl");
+    const auto other = test::RunCommand(autoplay + " --hands 5 --config '" +
+                                        (Dir() / "gamestats.json").string() + "' 2>/dev/null");
+    ASSERT_EQ(other.status, 0) << other.out;
+    std::ifstream in(data / "events.jsonl");
+    int lines = 0;
+    for (std::string line; std::getline(in, line); ++lines)
+        EXPECT_EQ(nlohmann::json::parse(line)["provider"], "gameStats");
+    EXPECT_EQ(lines, 5);
 }
 
 }  // namespace

@@ -43,6 +43,9 @@ TEST_F(PreferenceIndexTest, KeysAreReadAndWrittenWithTheirTypesAndDefaults) {
     Start(ConfigurationFile::Defaults());
     Frames(10);
     Driver().LoadScreen("game");
+    // The first gift is ready at once; the player closes its popup to reach the table.
+    ASSERT_TRUE(Driver().Visible("BonusCoinsPopup"));
+    ASSERT_TRUE(Driver().Press("BonusCoinsCloseButton").ok);
     EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_EQ(PrefKeys::RegisteredNotifications.Get(), "");
     EXPECT_TRUE(Preferences::HasKey("RegisteredNotifications"));

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <nlohmann/json.hpp>
 
 #include "support/RunCommand.h"
@@ -16,11 +17,15 @@ nlohmann::json Autoplay(const std::string& args, int expectedStatus = 0) {
     return nlohmann::json::parse(r.out);
 }
 
+long long Count(const nlohmann::json& j, const char* key) {
+    return j["trainer"][key].get<long long>();
+}
+
 void ExpectBalanced(const nlohmann::json& j) {
     EXPECT_TRUE(j["balanced"].get<bool>()) << j.dump();
-    EXPECT_EQ(j["end"].get<long long>(),
-              j["start"].get<long long>() - j["staked"].get<long long>() +
-                  j["paid"].get<long long>());
+    EXPECT_EQ(
+        j["end"].get<long long>(),
+        j["start"].get<long long>() - j["staked"].get<long long>() + j["paid"].get<long long>());
     long long counted = 0;
     for (const auto& [name, count] : j["combinations"].items()) counted += count.get<long long>();
     EXPECT_EQ(counted, j["hands"].get<long long>());
@@ -72,12 +77,15 @@ TEST(AutoplayCommand, StopsWhenTheBankrollRunsOut) {
 TEST(AutoplayCommand, KeepsTheStoreOfAGivenDataDirectory) {
     const std::string dir = ::testing::TempDir() + "vpoker-autoplay-dir";
     RunCommand("rm -rf '" + dir + "'");
-    const auto first = Autoplay("--variant 'JACKS OR BETTER' --hands 50 --seed 2 --data-dir '" +
-                                dir + "'");
+    const auto first = Autoplay(
+        "--variant 'JACKS OR BETTER' --hands 50 --seed 2 --trainer on --data-dir '" + dir + "'");
     ExpectBalanced(first);
-    const auto second = Autoplay("--variant 'JACKS OR BETTER' --hands 50 --seed 3 --data-dir '" +
-                                 dir + "'");
+    const auto second =
+        Autoplay("--variant 'JACKS OR BETTER' --hands 50 --seed 3 --data-dir '" + dir + "'");
     EXPECT_EQ(second["start"], first["end"]);
+    // The trainer switch stays as the first run stored it.
+    EXPECT_TRUE(second["trainer"]["on"].get<bool>());
+    EXPECT_EQ(Count(second, "feedback"), 50);
     RunCommand("rm -rf '" + dir + "'");
 }
 
@@ -86,10 +94,80 @@ TEST(AutoplayCommand, BadArgumentsAreRefused) {
                              "--variant 'JACKS OR BETTER' --hands 5 --bet 6",
                              "--variant 'JACKS OR BETTER' --hands 5 --hold sometimes",
                              "--variant 'JACKS OR BETTER' --hands 5 --denomination 0",
+                             "--variant 'JACKS OR BETTER' --hands 5 --trainer yes",
                              "--variant 'JACKS OR BETTER' --hands -1"}) {
         const auto r = RunCommand(Vpoker() + " autoplay " + args + " 2>&1");
         EXPECT_EQ(r.status, 2) << args << "\n" << r.out;
     }
+}
+
+// With the trainer on, the panel after every draw; holding what the game's search recommended,
+// every panel reads optimal.
+TEST(AutoplayCommand, TrainerFeedbackFollowsEveryDraw) {
+    const auto trainer = Autoplay(
+        "--variant 'DEUCES WILD' --hands 200 --seed 5 --bet 5 "
+        "--coins 1000000 --hold trainer --trainer on");
+    ExpectBalanced(trainer);
+    EXPECT_TRUE(trainer["trainer"]["on"].get<bool>());
+    EXPECT_EQ(Count(trainer, "feedback"), 200);
+    EXPECT_EQ(Count(trainer, "optimal"), 200);
+    EXPECT_EQ(Count(trainer, "notOptimal"), 0);
+
+    // Drawing five new cards at once: paid long before the search ends, the panel follows
+    // the result; most such holds are poor.
+    const auto none = Autoplay(
+        "--variant 'DEUCES WILD' --hands 200 --seed 5 --bet 5 "
+        "--coins 1000000 --hold none --trainer on");
+    ExpectBalanced(none);
+    EXPECT_EQ(Count(none, "feedback"), 200);
+    EXPECT_EQ(Count(none, "optimal") + Count(none, "notOptimal"), 200);
+    EXPECT_GT(Count(none, "notOptimal"), 100);
+
+    const auto off = Autoplay("--variant 'DEUCES WILD' --hands 200 --seed 5 --hold trainer");
+    ExpectBalanced(off);
+    EXPECT_FALSE(off["trainer"]["on"].get<bool>());
+    EXPECT_EQ(Count(off, "feedback"), 0);
+}
+
+// The exact strategy's return over many hands against the analysis of the same paytable and bet,
+// within four standard errors.
+void ExpectNearTheAnalyzedReturn(const std::string& variant, long long hands) {
+    const auto r = RunCommand(Vpoker() + " analyze --json --bet 5 --variant '" + variant + "'");
+    ASSERT_EQ(r.status, 0) << variant;
+    const auto analysis = nlohmann::json::parse(r.out);
+    const auto j = Autoplay("--variant '" + variant + "' --hands " + std::to_string(hands) +
+                            " --seed 2026 --bet 5 --coins 1000000000 --hold exact");
+    ASSERT_EQ(j["hands"], hands) << variant;
+    ExpectBalanced(j);
+    const double played = static_cast<double>(j["paid"].get<long long>()) /
+                          static_cast<double>(j["staked"].get<long long>());
+    const double standardError =
+        analysis["sd"].get<double>() / std::sqrt(static_cast<double>(hands));
+    EXPECT_NEAR(played, analysis["return"].get<double>(), 4.0 * standardError) << variant;
+}
+
+TEST(AutoplayCommand, ExactHoldsLandNearTheAnalyzedReturn) {
+    ExpectNearTheAnalyzedReturn("JACKS OR BETTER", 20000);
+}
+
+class AutoplayExactSlow : public ::testing::TestWithParam<const char*> {};
+
+TEST_P(AutoplayExactSlow, TwoHundredThousandHandsLandNearTheAnalyzedReturn) {
+    ExpectNearTheAnalyzedReturn(GetParam(), 200000);
+}
+
+// A plain deck, wild twos, and a joker with the sequential royal, where the order counts.
+INSTANTIATE_TEST_SUITE_P(Variants, AutoplayExactSlow,
+                         ::testing::Values("JACKS OR BETTER", "DEUCES WILD", "JOKER POKER"));
+
+TEST(AutoplayCommandSlow, TenThousandDeucesWildHandsWithTheTrainerShowTheFeedbackEveryTime) {
+    const auto j = Autoplay(
+        "--variant 'DEUCES WILD' --hands 10000 --seed 2026 --bet 5 "
+        "--coins 100000000 --hold trainer --trainer on");
+    EXPECT_EQ(j["hands"], 10000);
+    ExpectBalanced(j);
+    EXPECT_EQ(Count(j, "feedback"), 10000);
+    EXPECT_EQ(Count(j, "optimal"), 10000);
 }
 
 TEST(AutoplayCommandSlow, HundredThousandHandsBalanceInTheThreeVariants) {

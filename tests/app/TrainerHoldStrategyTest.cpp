@@ -3,6 +3,7 @@
 #include "app/HoldStrategy.h"
 #include "engine/Random.h"
 #include "support/HandHelpers.h"
+#include "trainer/TrainerSearch.h"
 
 namespace vp {
 namespace {
@@ -19,6 +20,24 @@ TEST(TrainerHoldStrategy, HoldsTheSearchsRecommendation) {
     const auto four = test::Hand(*jacks, "Ts Js 3d Qs Ks");
     EXPECT_EQ(strategy->ChooseHolds({four, *jacks, 5}),
               (std::array<bool, 5>{true, true, false, true, true}));
+}
+
+TEST(TrainerHoldStrategy, HoldsTheGamesOwnSearchWhenHandedOneAndSearchesNoMore) {
+    auto strategy = HoldStrategies::Create("trainer");
+    ASSERT_NE(strategy, nullptr);
+    EXPECT_TRUE(strategy->WantsGameSearch());
+    const auto jacks = test::Variant("JACKS OR BETTER");
+    const auto royal = test::Hand(*jacks, "Ts Js Qs Ks As");
+    // A result no search would give for a dealt royal: it is held as it stands.
+    TrainerResult game;
+    game.entries.back().pattern = {0, 1, 0, 1, 0};
+    Random::Seed(8);
+    EXPECT_EQ(strategy->ChooseHolds({royal, *jacks, 5, &game}),
+              (std::array<bool, 5>{false, true, false, true, false}));
+    // Nothing was drawn from the shared generator: no search of its own ran.
+    const int next = Random::Range(0, 1 << 30);
+    Random::Seed(8);
+    EXPECT_EQ(next, Random::Range(0, 1 << 30));
 }
 
 }  // namespace

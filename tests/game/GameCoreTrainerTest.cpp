@@ -177,9 +177,11 @@ TEST_F(GameCoreTrainerTest, SwitchedOffWhileTheSearchRunsShowsNoPanelAndFadesNot
 
 TEST_F(GameCoreTrainerTest, SwitchedOnAfterTheDealGivesNoFeedbackOnAnOldResult) {
     AwaitResult();
+    EXPECT_TRUE(core->HasTrainerResultForDeal());
     Preferences::SetInt("TrainerActive", 0);
     DrawAndAwaitPayout();
     NextDeal();  // no search for this deal
+    EXPECT_FALSE(core->HasTrainerResultForDeal());  // the result in is the last deal's
     Preferences::SetInt("TrainerActive", 1);
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);
     DrawAndAwaitPayout();

@@ -47,7 +47,7 @@ class Secrets : public ::testing::Test {
         config["HLYConfiguration"]["isFireOS"] = true;
         test::WriteFile(dir_.Path() / "config-fireos.json", config.dump(2));
         test::WriteFile(dir_.Path() / "rounds.json", R"([
-            {"screen": "game"}, {"frames": 5},
+            {"screen": "game"}, {"frames": 5}, {"press": "BonusCoinsCloseButton"}, {"frames": 2},
             {"press": "DealButton"}, {"wait": 0.6}, {"touch": "Card1"}, {"release": true},
             {"press": "DealButton"}, {"wait": 1.0},
             {"press": "BuyCoinsButton"}, {"frames": 3}, {"press": "ShopCloseButton"},

@@ -21,6 +21,16 @@ Uint8 Byte(float v) {
     return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255));
 }
 
+// Farther than any drawable reaches: shapes out there come from absurd screen files, and the
+// renderer is not asked to rasterise them.
+constexpr float kFar = 1.0e5f;
+
+bool Far(const Quad& q) {
+    for (const SDL_FPoint& p : q.p)
+        if (!(std::abs(p.x) < kFar && std::abs(p.y) < kFar)) return true;
+    return false;
+}
+
 TexturePtr MakeTexture(SDL_Renderer* r, const Canvas& c) {
     SurfacePtr s = c.ToSurface();
     if (!s) return nullptr;
@@ -79,6 +89,7 @@ Painter::Painter(SDL_Renderer* renderer) : renderer_(renderer) {
 
 void Painter::Triangles(const Quad& q, SDL_Texture* texture, const SDL_Color colours[4],
                         const SDL_FPoint uv[4]) {
+    if (Far(q)) return;
     SDL_Vertex v[4];
     for (int i = 0; i < 4; ++i) v[i] = {q.p[i], colours[i], uv[i]};
     static constexpr int kIndices[6] = {0, 1, 2, 0, 2, 3};
@@ -92,7 +103,10 @@ void Painter::Fill(const Quad& q, Rgba colour) {
         SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
         // Opaque, it is a plain fill: no blending to pay for.
         if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-        const SDL_FRect r{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
+        // Kept within reach of any drawable (what is beyond is off it anyway).
+        const float x0 = std::clamp(q.p[0].x, -kFar, kFar), x1 = std::clamp(q.p[1].x, -kFar, kFar);
+        const float y0 = std::clamp(q.p[0].y, -kFar, kFar), y1 = std::clamp(q.p[3].y, -kFar, kFar);
+        const SDL_FRect r{x0, y0, x1 - x0, y1 - y0};
         SDL_RenderFillRectF(renderer_, &r);
         if (c.a == 255) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
         return;
@@ -104,7 +118,7 @@ void Painter::Fill(const Quad& q, Rgba colour) {
 
 void Painter::NineSlice(const Quad& q, float radius, SDL_Texture* texture, Rgba top, Rgba bottom) {
     const float w = q.Width(), h = q.Height();
-    if (w <= 0 || h <= 0) return;
+    if (w <= 0 || h <= 0 || Far(q)) return;
     radius = std::clamp(radius, 0.0f, std::min(w, h) / 2);
     const float fu = radius / w, fv = radius / h;
     const float us[4] = {0, fu, 1 - fu, 1};
@@ -156,7 +170,25 @@ void Painter::Draw(const Quad& q, SDL_Texture* texture, Rgba tint) {
         SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
         SDL_SetTextureAlphaMod(texture, c.a);
         const SDL_FRect r{q.p[0].x, q.p[0].y, q.p[1].x - q.p[0].x, q.p[3].y - q.p[0].y};
-        SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        if (!Far(q)) {
+            SDL_RenderCopyF(renderer_, texture, nullptr, &r);
+        } else if (int tw = 0, th = 0; SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) == 0 &&
+                                       r.w > 0 && r.h > 0) {
+            // Of a huge picture only the part on the drawable is drawn.
+            int dw = 0, dh = 0;
+            SDL_GetRendererOutputSize(renderer_, &dw, &dh);
+            const float cx0 = std::max(r.x, 0.0f), cy0 = std::max(r.y, 0.0f);
+            const float cx1 = std::min(r.x + r.w, static_cast<float>(dw));
+            const float cy1 = std::min(r.y + r.h, static_cast<float>(dh));
+            if (cx1 > cx0 && cy1 > cy0) {
+                const SDL_Rect src{static_cast<int>((cx0 - r.x) / r.w * tw),
+                                   static_cast<int>((cy0 - r.y) / r.h * th),
+                                   std::max(1, static_cast<int>((cx1 - cx0) / r.w * tw)),
+                                   std::max(1, static_cast<int>((cy1 - cy0) / r.h * th))};
+                const SDL_FRect dst{cx0, cy0, cx1 - cx0, cy1 - cy0};
+                SDL_RenderCopyF(renderer_, texture, &src, &dst);
+            }
+        }
         SDL_SetTextureColorMod(texture, 255, 255, 255);
         SDL_SetTextureAlphaMod(texture, 255);
         return;
@@ -169,7 +201,7 @@ void Painter::Draw(const Quad& q, SDL_Texture* texture, Rgba tint) {
 void Painter::Frame(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
     int tw = 0, th = 0;
     if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
-    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th) || Far(q)) {
         Texture(q, texture, tint);
         return;
     }
@@ -195,7 +227,7 @@ void Painter::Frame(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
 void Painter::Panel(const Quad& q, SDL_Texture* texture, int band, Rgba tint) {
     int tw = 0, th = 0;
     if (texture == nullptr || SDL_QueryTexture(texture, nullptr, nullptr, &tw, &th) != 0) return;
-    if (!q.IsUpright() || band * 2 >= std::min(tw, th)) {
+    if (!q.IsUpright() || band * 2 >= std::min(tw, th) || Far(q)) {
         Texture(q, texture, tint);
         return;
     }
