@@ -86,7 +86,8 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
         }
         const std::string name = row["combination"].get<std::string>();
         auto cc = CreateCombinationByClassName(name);
-        if (!cc) return Fail(where + ": \"" + name + "\" is not a combination class");
+        // Quoted as JSON: the name may hold line breaks or other control characters.
+        if (!cc) return Fail(where + ": " + Shown(row["combination"]) + " is not a combination class");
         if (name == "CCNone") return Fail(where + ": CCNone stands for no win and is no row");
         if (HasNoRule(name)) {
             return Fail(where + ": " + name + " has no rule in this game (it never matches)");

@@ -181,7 +181,7 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         const PaytableLoad load = LoadPaytableFile(File("paytable.json").string());
         if (load.paytable) return "loaded " + load.paytable->modeName;
         reported_ = load.error;
-        return "refused";
+        return load.error.find('\n') == std::string::npos ? "refused" : "refused, on several lines";
     }
 
     const std::string& Reported() const { return reported_; }
@@ -443,6 +443,12 @@ const HostileCase kCases[] = {
              {"combination": "CCSixOfAKind", "pays": [1, 2, 3, 4, 5]}]})");
      },
      "row 1", "refused"},
+    {"PaytableCombinationWithLineBreaks",
+     [](Hostile& h) {
+         return h.PaytableFrom(R"({"name": "T", "deck": "StandardDeck", "rows": [
+             {"combination": "CCFlush\nrow 2: fine\f", "pays": [1, 2, 3, 4, 5]}]})");
+     },
+     "is not a combination class", "refused"},
     {"PaytableNegativePay",
      [](Hostile& h) {
          return h.PaytableFrom(R"({"name": "T", "deck": "StandardDeck", "rows": [
