@@ -184,12 +184,15 @@ TEST(ExactHoldChooser, KeepsTablesForTheSameTableAndRebuildsForAnother) {
     const HoldAdvisor* first = &chooser.AdvisorFor(*a, 5);
     EXPECT_EQ(&chooser.AdvisorFor(*b, 5), first);
     EXPECT_EQ(&chooser.AdvisorFor(*a, 1).Tables(), &first->Tables());
+    // Held now: asking for another table below replaces the advisor `first` points to (and
+    // holding the tables keeps their address from being reused).
+    const auto firstTables = first->SharedTables();
     const auto hand = test::Hand(*a, "Ts Js Qs Ks 9s");
     EXPECT_EQ(chooser.ChooseHolds(hand, *a, 5),
               (std::array<bool, 5>{true, true, true, true, true}));
     EXPECT_EQ(chooser.ChooseHolds(test::Hand(*a, "9h Js Qs Ks Ts"), *a, 5),
               (std::array<bool, 5>{false, true, true, true, true}));
-    EXPECT_NE(&chooser.AdvisorFor(*other, 5).Tables(), &first->Tables());
+    EXPECT_NE(&chooser.AdvisorFor(*other, 5).Tables(), firstTables.get());
     EXPECT_THROW(chooser.ChooseHolds(hand, *a, 0), std::invalid_argument);
 }
 
