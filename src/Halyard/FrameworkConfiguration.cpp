@@ -306,7 +306,7 @@ FrameworkConfiguration ConfigurationFile::Parse(std::string_view text, std::stri
     }
     const Section top(doc, "the configuration", origin);
     top.WarnUnknown({"HLYConfiguration", "PlatformStringConfiguration", "AdConfiguration",
-                     "AnalyticsConfiguration", "desktop"});
+                     "AnalyticsConfiguration", "desktop", "online", "social"});
     const auto section = [&](std::string_view key) -> std::optional<Section> {
         const json* v = top.Find(key);
         if (v == nullptr) return std::nullopt;
@@ -321,6 +321,8 @@ FrameworkConfiguration ConfigurationFile::Parse(std::string_view text, std::stri
     if (const auto s = section("AdConfiguration")) out.ads = ReadAds(*s);
     if (const auto s = section("AnalyticsConfiguration")) out.analytics = ReadAnalytics(*s);
     if (const auto s = section("desktop")) out.desktop = ReadDesktop(*s);
+    if (const json* v = top.Find("online")) out.online = OnlineSettings::FromJson(*v, origin);
+    if (const json* v = top.Find("social")) out.social = SocialStandInOptions::FromJson(*v, origin);
     return out;
 }
 

@@ -11,6 +11,8 @@
 #include "engine/PlatformInfo.h"
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/AdStandInOptions.h"
+#include "platform/desktop/OnlineSettings.h"
+#include "platform/desktop/SocialSdk.h"
 
 namespace vp {
 
@@ -48,6 +50,10 @@ struct FrameworkConfiguration {
     std::optional<AdConfiguration> ads;
     std::optional<AnalyticsConfiguration> analytics;
     DesktopSettings desktop;
+    // The stats server, HTTP limits, URL opener and outside pages ("online"), and the social
+    // network stand-in ("social").
+    OnlineSettings online;
+    SocialStandInOptions social;
 };
 
 // The configuration file: one JSON object; keys beginning with "_" are comments. A value left

@@ -5,6 +5,7 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
+#include "Halyard/HLYGameServices.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -69,15 +70,23 @@ void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
     HeadlessAdPresenter::Instance().settings = d.adOverlay;
     AdOverlayPresenter::Instance().settings = d.adOverlay;
     LocalNotificationService::Instance().SetDesktopNotifications(d.desktopNotifications);
+    OnlineSettings online = c.online;
+    online.ApplyEnvironment();
+    OnlineSettings::Set(std::move(online));
+    SocialSdk::Instance().Configure(c.social);
 }
 
 void HLYConfiguration::Awake() {
     if (isInitialised) return;
-    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
-    if (Engine* engine = Engine::Current()) {
-        element().SurviveScreenLoads();
-        CreateSupportObjects(*engine);
+    Engine* engine = Engine::Current();
+    if (engine != nullptr && !element().IsChildOf(engine->Surviving())) {
+        // Placed in a screen: the start-up runs on a surviving object of its own, so that the
+        // retry check goes on after this screen is gone; this one then has nothing to do.
+        Framework::Start(given_ ? *given_ : ConfigurationFile::Active());
+        return;
     }
+    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
+    if (engine != nullptr) CreateSupportObjects(*engine);
     try {
         Init();
     } catch (const std::exception& e) {
@@ -85,6 +94,8 @@ void HLYConfiguration::Awake() {
         Log::Error(std::string("Framework start-up stopped: ") + e.what());
     }
     if (!Network::IsReachable()) startedWithoutInternetConnection = true;
+    // The game screen reaches the services through the framework from now on.
+    GameServices::Set(std::make_unique<HLYGameServices>());
 }
 
 void HLYConfiguration::Init() {
@@ -151,14 +162,14 @@ void HLYConfiguration::Update() {
     if (Ads && HLY::ads.IsInitialised()) HLY::ads.RetryInit();
 }
 
-// The objects that sit beside the start-up component in the first screen: the ad-network
-// SDK's receiver, the mediation helper, the frame updater, the notification tracker and the
-// desktop stand-ins' frame pump. A screen that places its own keeps it.
+// The objects that sit beside the start-up component in the first screen, made below it: the
+// ad-network SDK's receiver, the mediation helper, the frame updater, the notification tracker
+// and the desktop stand-ins' frame pump. A screen that places its own keeps it.
 void HLYConfiguration::CreateSupportObjects(Engine& engine) {
-    Element& surviving = engine.Surviving();
+    Element& holder = element();
     const auto ensure = [&]<class T>(std::string_view name) {
         if (Element* e = engine.Find(name); e != nullptr && e->GetComponent<T>() != nullptr) return;
-        surviving.CreateChild(std::string(name)).AddComponent<T>();
+        holder.CreateChild(std::string(name)).AddComponent<T>();
     };
     ensure.template operator()<DesktopPlatformPump>(DesktopPlatformPump::OBJECT_NAME);
     ensure.template operator()<AdNetworkHelper>(AdNetworkHelper::OBJECT_NAME);
@@ -169,8 +180,7 @@ void HLYConfiguration::CreateSupportObjects(Engine& engine) {
 
 void Framework::Start() {
     if (HLYConfiguration::isInitialised) return;
-    Engine& engine = Engine::Get();
-    engine.Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>();
+    Start(ConfigurationFile::Active());
 }
 
 void Framework::Start(FrameworkConfiguration configuration) {

@@ -23,8 +23,8 @@ class Engine;
 //
 // When the app started without a network connection, the first frame in which the network is
 // reachable again logs "INTERNET CONNECTION! RETRY INIT" and initialises the ad service once
-// more; only once per process. The component that ran the start-up lives across screen loads
-// so that this check goes on on every screen.
+// more; only once per process. The start-up runs on a surviving object "HLY" (a component
+// placed in a screen hands it to one), so that this check goes on on every screen.
 class HLYConfiguration : public Component {
   public:
     // The object of the Fire OS game-services SDK, removed on every other platform.

@@ -36,6 +36,16 @@ inline std::int64_t ColexRank(const int* cards, int k) {
     return r;
 }
 
+// Colex rank of a set of cards given as bits (bit i = card i), among the sets of its size.
+inline std::int64_t ColexRankOfSet(std::uint64_t cards) {
+    std::int64_t r = 0;
+    for (int i = 1; cards != 0; ++i) {
+        r += kBinomial.c[__builtin_ctzll(cards)][i];
+        cards &= cards - 1;
+    }
+    return r;
+}
+
 // The k ascending cards of a colex rank.
 inline void ColexUnrank(std::int64_t rank, int k, int* cards) {
     int a = kMaxDeckSize;

@@ -27,10 +27,9 @@ void AddClasses(int naturals, bool withJoker, std::vector<DealClass>& out) {
         DealClass dc;
         int n = 0;
         for (int b = 0; b < 4; ++b) {
-            for (int r = 0; r < 13; ++r) {
-                if ((masks[static_cast<std::size_t>(b)] >> r) & 1) {
-                    dc.cards[static_cast<std::size_t>(n++)] = b * 13 + r;
-                }
+            for (unsigned m = static_cast<unsigned>(masks[static_cast<std::size_t>(b)]); m != 0;
+                 m &= m - 1) {
+                dc.cards[static_cast<std::size_t>(n++)] = b * 13 + __builtin_ctz(m);
             }
         }
         if (withJoker) dc.cards[static_cast<std::size_t>(n++)] = 52;
@@ -53,10 +52,18 @@ void AddClasses(int naturals, bool withJoker, std::vector<DealClass>& out) {
             if (left == 0) emit();
             return;
         }
-        for (int size = 0; size <= left; ++size) {
-            for (int m : bySize[static_cast<std::size_t>(size)]) {
-                if (b > 0 && m > masks[static_cast<std::size_t>(b - 1)]) continue;
-                masks[static_cast<std::size_t>(b)] = m;
+        // The last block takes what is left; the lists run descending, so the masks not above
+        // block b - 1's start at a binary search.
+        for (int size = b == 3 ? left : 0; size <= left; ++size) {
+            const std::vector<int>& list = bySize[static_cast<std::size_t>(size)];
+            auto it = list.begin();
+            if (b > 0) {
+                it = std::lower_bound(list.begin(), list.end(),
+                                      masks[static_cast<std::size_t>(b - 1)],
+                                      [](int m, int limit) { return m > limit; });
+            }
+            for (; it != list.end(); ++it) {
+                masks[static_cast<std::size_t>(b)] = *it;
                 self(self, b + 1, left - size);
             }
         }
@@ -67,10 +74,14 @@ void AddClasses(int naturals, bool withJoker, std::vector<DealClass>& out) {
 }  // namespace
 
 std::vector<DealClass> EnumerateDealClasses(const DeckModel& deck) {
+    return EnumerateSubsetClasses(deck, 5);
+}
+
+std::vector<DealClass> EnumerateSubsetClasses(const DeckModel& deck, int k) {
     std::vector<DealClass> out;
-    out.reserve(deck.size == 53 ? 150000 : 134459);
-    AddClasses(5, false, out);
-    if (deck.size == 53) AddClasses(4, true, out);
+    if (k == 5) out.reserve(deck.size == 53 ? 150000 : 134459);
+    AddClasses(k, false, out);
+    if (deck.size == 53 && k > 0) AddClasses(k - 1, true, out);
     return out;
 }
 

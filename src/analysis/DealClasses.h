@@ -21,4 +21,7 @@ struct DealClass {
 // it plus the classes of the deals with it (the joker and four suited cards).
 std::vector<DealClass> EnumerateDealClasses(const DeckModel& deck);
 
+// The same for the sets of k = 0..5 cards: only the first k entries of `cards` are used.
+std::vector<DealClass> EnumerateSubsetClasses(const DeckModel& deck, int k);
+
 }  // namespace vp

@@ -9,7 +9,7 @@
 namespace vp {
 
 // The cards of one deck kind as the analysis numbers them: index = suit offset + rank for the
-// 52 suited cards (0..51, the card index of Part 1.1; in a deck with wild twos the two of each
+// 52 suited cards (0..51, the card index of the game; in a deck with wild twos the two of each
 // suit keeps its place, 0, 13, 26, 39), and 52 for the joker. Each index has its evaluation
 // code: the index for a natural card, 999 for a wild one.
 struct DeckModel {

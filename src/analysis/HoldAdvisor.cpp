@@ -3,13 +3,17 @@
 #include <bit>
 #include <stdexcept>
 
+#include "analysis/HoldMasks.h"
+
 namespace vp {
 
 HoldAdvisor::HoldAdvisor(const Paytable& paytable, int bet, int threads)
-    : HoldAdvisor(std::make_shared<const OutcomeTables>(paytable, threads), paytable, bet) {}
+    : HoldAdvisor(std::make_shared<const OutcomeTables>(paytable, threads), paytable, bet,
+                  threads) {}
 
-HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable, int bet)
-    : tables(std::move(t)), pays(*tables, paytable, bet) {}
+HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable& paytable, int bet,
+                         int threads)
+    : tables(std::move(t)), pays(*tables, paytable, bet, threads) {}
 
 bool HoldAdvisor::IndicesOfCards(const std::array<Card, 5>& hand,
                                  std::array<int, 5>& indices) const {
@@ -92,7 +96,7 @@ std::array<std::int64_t, 32> HoldAdvisor::ScaledHoldValues(
             const int card = sorted[static_cast<std::size_t>(i)];
             if (((o.mask >> card) & 1u) == 0) continue;
             mask |= 1 << i;
-            const int place = std::popcount(o.mask & ((std::uint64_t{1} << card) - 1));
+            const int place = o.PlaceOf(card);
             inPlace = inPlace && position[static_cast<std::size_t>(i)] == place;
         }
         if (inPlace) gain[mask] += pays.OrderedGain(o);
@@ -100,7 +104,7 @@ std::array<std::int64_t, 32> HoldAdvisor::ScaledHoldValues(
 
     std::array<std::int64_t, 32> byPosition{};
     for (int m = 0; m < 32; ++m) {
-        const int drawn = 5 - std::popcount(static_cast<unsigned>(m));
+        const int drawn = DrawnCards(m);
         const std::int64_t scaled = total[m] * pays.Unit() * pays.HoldFactor(drawn) +
                                     gain[m] * pays.OrderFactor(drawn) * pays.HoldFactor(drawn);
         int positionMask = 0;

@@ -14,7 +14,7 @@ namespace vp {
 // game, the trainer and autoplay.
 //
 //     auto paytable = VariantCatalogue::Create("JACKS OR BETTER");
-//     HoldAdvisor advisor(*paytable, 5);                 // builds the tables once (~0.3 s)
+//     HoldAdvisor advisor(*paytable, 5);                 // builds the tables once (~0.1 s)
 //     std::array<double, 32> ev = advisor.HoldValues(hand);  // hand: five Cards, dealt order
 //     int hold = advisor.BestHold(hand);                 // bit i set = card i (position i) held
 //
@@ -39,7 +39,8 @@ class HoldAdvisor {
   public:
     HoldAdvisor(const Paytable& paytable, int bet, int threads = 1);
     // Another bet on tables already built for the same paytable.
-    HoldAdvisor(std::shared_ptr<const OutcomeTables> tables, const Paytable& paytable, int bet);
+    HoldAdvisor(std::shared_ptr<const OutcomeTables> tables, const Paytable& paytable, int bet,
+                int threads = 1);
 
     int Bet() const { return pays.Bet(); }
     const DeckModel& Deck() const { return tables->Deck(); }

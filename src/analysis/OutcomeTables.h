@@ -5,13 +5,14 @@
 #include <string>
 #include <vector>
 
+#include "analysis/DealClasses.h"
 #include "analysis/DeckModel.h"
 #include "cards/Paytable.h"
 
 namespace vp {
 
 // True for the combinations whose rule reads the dealt order of the cards (handRaw):
-// CCSequentialRoyalFlush (Part 1.5). Every other rule reads only the sorted arrays.
+// CCSequentialRoyalFlush. Every other rule reads only the sorted arrays.
 bool IsPositionDependent(const CardCombination& cc);
 
 // A final hand whose row depends on the order of its five cards: dealt in ascending card order
@@ -23,6 +24,13 @@ struct OrderedOutcome {
     std::uint64_t mask = 0;      // the same as a bit set
     int orderedSlot = 0;
     int otherSlot = 0;
+
+    // The position (0..4) a card of this hand has when the hand is in order.
+    int PlaceOf(int card) const {
+        int place = 0;
+        while (place < 4 && cards[static_cast<std::size_t>(place)] != card) ++place;
+        return place;
+    }
 };
 
 // The outcome tables of one paytable, bet-independent. Every 5-card hand of the paytable's deck
@@ -32,7 +40,11 @@ struct OrderedOutcome {
 // colex rank of G (Combinatorics.h). Built with `threads` workers (0: all cores).
 class OutcomeTables {
   public:
-    OutcomeTables(const Paytable& paytable, int threads);
+    // BySuitClasses asks the detector once per suit class of hands (134,459 for 52 cards) and
+    // gives the answer to the whole class; EveryHand asks it for every hand, for checks.
+    enum class Classification { BySuitClasses, EveryHand };
+    OutcomeTables(const Paytable& paytable, int threads,
+                  Classification classification = Classification::BySuitClasses);
 
     const DeckModel& Deck() const { return deck; }
     int Rows() const { return rows; }
@@ -49,9 +61,14 @@ class OutcomeTables {
     std::int64_t Count(int k, std::int64_t rank, int slot) const;
 
     const std::vector<OrderedOutcome>& Ordered() const { return ordered; }
+    // The deals of the deck up to suit symmetry, each with the number of deals it stands for.
+    const std::vector<DealClass>& DealClasses() const { return dealClasses; }
     bool PositionDependent() const { return positionDependent; }
 
   private:
+    void ClassifyBySuitClasses(const Paytable& paytable, int threads);
+    void ClassifyEveryHand(const Paytable& paytable, int threads);
+
     DeckModel deck;
     int rows = 0;
     bool positionDependent = false;
@@ -63,6 +80,7 @@ class OutcomeTables {
     std::vector<std::uint32_t> count1;    // C(n, 1) x Slots()
     std::vector<std::uint32_t> count0;    // 1 x Slots()
     std::vector<OrderedOutcome> ordered;
+    std::vector<DealClass> dealClasses;
 };
 
 // The pay side of the tables for one bet: per subset, the total pay in credits of the 5-card
@@ -74,7 +92,8 @@ class OutcomeTables {
 // position-dependent paytable, whose order terms divide by j!, and 1 otherwise.
 class BetTables {
   public:
-    BetTables(const OutcomeTables& tables, const Paytable& paytable, int bet);
+    // `threads` workers share the building (0: all cores).
+    BetTables(const OutcomeTables& tables, const Paytable& paytable, int bet, int threads = 1);
 
     const OutcomeTables& Tables() const { return *tables; }
     int Bet() const { return bet; }

@@ -1,11 +1,12 @@
 #include "analysis/PaytableFile.h"
 
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "cards/CardCombinationCreator.h"
 #include "variants/VariantCatalogue.h"
@@ -136,12 +137,24 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
 }
 
 PaytableLoad LoadPaytableFile(const std::string& path) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        return Fail("cannot read " + path + ": it is a directory");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) return Fail("cannot read " + path + ": " + std::strerror(errno));
-    std::ostringstream text;
-    text << in.rdbuf();
+    // A paytable is a few kilobytes; a device or a huge file is no paytable.
+    std::string text;
+    std::array<char, 4096> chunk{};
+    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
+        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
+        if (text.size() > kMaxPaytableFileBytes) {
+            return Fail(path + ": larger than " + std::to_string(kMaxPaytableFileBytes / 1024) +
+                        " KB, not a paytable file");
+        }
+    }
     if (in.bad()) return Fail("cannot read " + path);
-    PaytableLoad r = ParsePaytableJson(text.str());
+    PaytableLoad r = ParsePaytableJson(text);
     if (!r.paytable) r.error = path + ": " + r.error;
     return r;
 }

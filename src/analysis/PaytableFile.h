@@ -15,13 +15,14 @@ namespace vp {
 //
 // "deck" is StandardDeck, DeucesWildDeck, JokerDeck or DeucesAndJokerDeck; "rows" are in
 // evaluation order (the first row whose combination holds decides), each a combination class
-// name of Parts 1.3 to 1.5 and five whole, non-negative pays in credits for bets of 1 to 5, a
-// zero filled by Paytable::Init with column 1 times the bet. Other keys are ignored, so an entry
-// of `vpoker variants --json` is a valid file. At most kMaxPaytableFileRows rows, each
-// combination once, pays at most kMaxPaytableFilePay; CCNone and the three combinations without
-// a rule (Part 1.5) are refused.
+// name ("CCFlush", see CardCombinationCreator) and five whole, non-negative pays in credits for
+// bets of 1 to 5, a zero filled by Paytable::Init with column 1 times the bet. Other keys are
+// ignored, so an entry of `vpoker variants --json` is a valid file. At most kMaxPaytableFileRows
+// rows, each combination once, pays at most kMaxPaytableFilePay; CCNone and the three combinations
+// without a rule are refused.
 inline constexpr int kMaxPaytableFileRows = 32;
 inline constexpr int kMaxPaytableFilePay = 1000000;
+inline constexpr std::size_t kMaxPaytableFileBytes = 1 << 20;
 
 struct PaytableLoad {
     std::unique_ptr<Paytable> paytable;  // Init already run; null on error

@@ -3,10 +3,12 @@
 #include <bit>
 #include <chrono>
 #include <cmath>
-#include <mutex>
+#include <memory>
 #include <stdexcept>
 
+#include "analysis/Combinatorics.h"
 #include "analysis/DealClasses.h"
+#include "analysis/HoldMasks.h"
 #include "analysis/Parallel.h"
 
 namespace vp {
@@ -18,14 +20,35 @@ __extension__ typedef __int128 Int128;
 constexpr int kFactorial[6] = {1, 1, 2, 6, 24, 120};
 
 int Popcount(int m) {
-    return std::popcount(static_cast<unsigned>(m));
+    return KeptCards(m);
 }
 
 // Per-worker play of a range of deal classes: adds the scaled final-hand counts of each slot.
 class CyclePlayer {
   public:
     CyclePlayer(const BetTables& pays, std::vector<std::int64_t>& acc)
-        : pays(pays), tables(pays.Tables()), acc(acc), slots(tables.Slots()) {}
+        : pays(pays), tables(pays.Tables()), acc(acc), slots(tables.Slots()) {
+        for (int k = 0; k < kDeferred; ++k) {
+            deferred[static_cast<std::size_t>(k)].assign(
+                static_cast<std::size_t>(Choose(tables.Deck().size, k)), 0);
+        }
+    }
+
+    // Adds the deferred weights of the small subsets, times their slot counts, to acc.
+    void Flush() {
+        std::int64_t counts[64];
+        for (int k = 0; k < kDeferred; ++k) {
+            std::vector<std::int64_t>& w = deferred[static_cast<std::size_t>(k)];
+            for (std::size_t r = 0; r < w.size(); ++r) {
+                if (w[r] == 0) continue;
+                std::fill(counts, counts + slots, 0);
+                tables.AddCounts(k, static_cast<std::int64_t>(r), 1, counts);
+                for (int s = 0; s < slots; ++s)
+                    acc[static_cast<std::size_t>(s)] += counts[s] * w[r];
+                w[r] = 0;
+            }
+        }
+    }
 
     void Play(const DealClass& dc) {
         BetTables::SubsetRanks(dc.cards.data(), rank);
@@ -49,17 +72,28 @@ class CyclePlayer {
         return best;
     }
 
-    // The slot counts of the draws of a hold, by inclusion-exclusion over its supersets.
+    // The slot counts of the draws of a hold, by inclusion-exclusion over its supersets. The
+    // subsets of up to three cards only gather their weight here; Flush counts them once.
     void AddHold(int hold, std::int64_t weight) {
         std::int64_t counts[64] = {};
         const int free = 31 & ~hold;
         for (int sub = free;; sub = (sub - 1) & free) {
             const int g = hold | sub;
-            tables.AddCounts(Popcount(g), rank[g], (Popcount(sub) & 1) ? -1 : 1, counts);
+            const int k = Popcount(g);
+            const std::int64_t sign = (Popcount(sub) & 1) ? -1 : 1;
+            if (k < kDeferred) {
+                deferred[static_cast<std::size_t>(k)][static_cast<std::size_t>(rank[g])] +=
+                    sign * weight;
+            } else {
+                tables.AddCounts(k, rank[g], sign, counts);
+            }
             if (sub == 0) break;
         }
         for (int s = 0; s < slots; ++s) acc[static_cast<std::size_t>(s)] += counts[s] * weight;
     }
+
+    static constexpr int kDeferred = 4;  // subsets of 0..3 cards
+    std::array<std::vector<std::int64_t>, kDeferred> deferred;
 
     // An ordered hand that this deal's holds can complete in more than one way of ordering.
     struct Active {
@@ -87,8 +121,7 @@ class CyclePlayer {
                 a.place[static_cast<std::size_t>(i)] = -1;
                 if ((o.mask >> card) & 1u) {
                     a.hold |= 1 << i;
-                    a.place[static_cast<std::size_t>(i)] =
-                        std::popcount(o.mask & ((std::uint64_t{1} << card) - 1));
+                    a.place[static_cast<std::size_t>(i)] = o.PlaceOf(card);
                 }
             }
             const int drawn = 5 - Popcount(a.hold);
@@ -201,19 +234,26 @@ ReturnAnalysis Play(const BetTables& pays, const Paytable& paytable,
     const OutcomeTables& tables = pays.Tables();
     const int slots = tables.Slots();
     std::vector<std::int64_t> acc(static_cast<std::size_t>(slots), 0);
-    std::mutex lock;
+    // One player per worker, each with its own counts, added up at the end.
+    std::vector<std::vector<std::int64_t>> locals(static_cast<std::size_t>(threads));
+    std::vector<std::unique_ptr<CyclePlayer>> players(static_cast<std::size_t>(threads));
     ParallelFor(static_cast<std::int64_t>(classes.size()), threads,
-                [&](std::int64_t begin, std::int64_t end, int) {
-                    std::vector<std::int64_t> local(static_cast<std::size_t>(slots), 0);
-                    CyclePlayer player(pays, local);
-                    for (std::int64_t i = begin; i < end; ++i) {
-                        player.Play(classes[static_cast<std::size_t>(i)]);
+                [&](std::int64_t begin, std::int64_t end, int worker) {
+                    const std::size_t w = static_cast<std::size_t>(worker);
+                    if (!players[w]) {
+                        locals[w].assign(static_cast<std::size_t>(slots), 0);
+                        players[w] = std::make_unique<CyclePlayer>(pays, locals[w]);
                     }
-                    std::lock_guard<std::mutex> guard(lock);
-                    for (int s = 0; s < slots; ++s) {
-                        acc[static_cast<std::size_t>(s)] += local[static_cast<std::size_t>(s)];
+                    for (std::int64_t i = begin; i < end; ++i) {
+                        players[w]->Play(classes[static_cast<std::size_t>(i)]);
                     }
                 });
+    for (std::size_t w = 0; w < players.size(); ++w) {
+        if (!players[w]) continue;
+        players[w]->Flush();
+        for (int s = 0; s < slots; ++s)
+            acc[static_cast<std::size_t>(s)] += locals[w][static_cast<std::size_t>(s)];
+    }
 
     ReturnAnalysis a;
     a.name = paytable.modeName;
@@ -275,17 +315,15 @@ double ReturnAnalysis::TotalCount() const {
 ReturnAnalysis AnalyzeReturn(const Paytable& paytable, int bet, int threads) {
     const auto start = std::chrono::steady_clock::now();
     const OutcomeTables tables(paytable, threads);
-    const BetTables pays(tables, paytable, bet);
-    const std::vector<DealClass> classes = EnumerateDealClasses(tables.Deck());
-    ReturnAnalysis a = Play(pays, paytable, classes, threads);
+    const BetTables pays(tables, paytable, bet, threads);
+    ReturnAnalysis a = Play(pays, paytable, tables.DealClasses(), threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
 }
 
 ReturnAnalysis AnalyzeReturn(const HoldAdvisor& advisor, const Paytable& paytable, int threads) {
     const auto start = std::chrono::steady_clock::now();
-    const std::vector<DealClass> classes = EnumerateDealClasses(advisor.Deck());
-    ReturnAnalysis a = Play(advisor.Pays(), paytable, classes, threads);
+    ReturnAnalysis a = Play(advisor.Pays(), paytable, advisor.Tables().DealClasses(), threads);
     a.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     return a;
 }

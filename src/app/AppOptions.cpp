@@ -11,6 +11,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
+#include "platform/desktop/LocalNotificationService.h"
 
 namespace vp {
 
@@ -41,8 +42,14 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
     sub.add_option("--data-dir", o.dataDir,
                    "Directory of the preference store and the log (default: $XDG_DATA_HOME/vpoker)")
         ->type_name("DIR");
-    sub.add_option("--config", o.configPath, "Configuration file of the framework")
+    sub.add_option("--config", o.configPath,
+                   "Configuration file of the framework (default: the built-in one; "
+                   "vpoker config --example prints it)")
         ->type_name("FILE");
+    sub.add_option_function<int>(
+           "--from-notification", [&o](const int& id) { o.fromNotification = id; },
+           "Start as if the player had tapped local notification ID (0 to 7)")
+        ->type_name("ID");
 }
 
 void ApplyCommonOptions(const CommonOptions& o) {
@@ -61,9 +68,11 @@ void ApplyCommonOptions(const CommonOptions& o) {
     }
     Culture::SetFromEnvironment();
     StoredConfigPath() = o.configPath;
-    // The framework's start-up reads its configuration from here (none: its built-in defaults).
     ConfigurationFile::SetActivePath(
         o.configPath.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.configPath));
+    LocalNotificationService::Instance().Reset();
+    if (o.fromNotification)
+        LocalNotificationService::Instance().SetLaunchNotification(*o.fromNotification);
     // The run's header in the log file, so that a run seeded from the system can be replayed.
     Log::WriteToFile(LogLevel::Log, "run: seed " + std::to_string(Random::CurrentSeed()) +
                                         ", culture " + Culture::Name() + ", data directory " +

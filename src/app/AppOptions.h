@@ -12,24 +12,27 @@ namespace vp {
 
 // The options every entry point that runs the game takes (script, play, autoplay, ...).
 struct CommonOptions {
-    std::optional<std::uint64_t> seed;  // --seed: repeatable runs; none: seeded from the system
-    std::string dataDir;                // --data-dir: "" is $XDG_DATA_HOME/vpoker
-    std::string configPath;             // --config: "" leaves the choice to the framework
+    std::optional<std::uint64_t> seed;    // --seed: repeatable runs; none: seeded from the system
+    std::string dataDir;                  // --data-dir: "" is $XDG_DATA_HOME/vpoker
+    std::string configPath;               // --config: "" leaves the choice to the framework
+    std::optional<int> fromNotification;  // --from-notification: the app was opened from it
 };
 
 // The files of the data directory.
 inline constexpr const char* kStoreFileName = "prefs.sqlite";
 inline constexpr const char* kLogFileName = "vpoker.log";
 
-// Adds --seed, --data-dir and --config to a subcommand, filling o when it is parsed.
+// Adds --seed, --data-dir, --config and --from-notification to a subcommand, filling o when it
+// is parsed.
 void AddCommonOptions(CLI::App& sub, CommonOptions& o);
 
 // The start-up shared by every entry point, in this order: the data directory (created when
 // missing), the log file vpoker.log there, the preference store prefs.sqlite there, the random
-// generator (the seed given, or one from the system), the culture from the environment, and the
-// configuration path (handed to the framework's configuration file); then a line with the seed, the culture and the directory goes to the log
-// file. Never throws; problems with the files are logged and the run goes on (see Preferences,
-// Log). May be called again, e.g. by tests.
+// generator (the seed given, or one from the system), the culture from the environment, the
+// configuration path (the framework start-up reads that file) and the notification the app was
+// opened from (handed to the local-notification service); then a line with the seed, the culture
+// and the directory goes to the log file. Never throws; problems with the files are logged and the
+// run goes on (see Preferences, Log). May be called again, e.g. by tests.
 void ApplyCommonOptions(const CommonOptions& o);
 
 // The --config path of the last ApplyCommonOptions ("" when none was given).

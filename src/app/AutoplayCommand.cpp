@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "app/HoldStrategy.h"
@@ -87,6 +88,8 @@ class Autoplayer {
         : o_(o), s_(s), strategy_(strategy), driver_(kFrameSeconds) {}
 
     void Run() {
+        // The framework starts before any service is used, as the app's first screen starts it.
+        Framework::Start();
         driver_.LoadScreen("game");
         Element* coreElement = driver_.Find("GameCore");
         core_ = coreElement != nullptr ? coreElement->GetComponent<GameCore>() : nullptr;
@@ -99,6 +102,9 @@ class Autoplayer {
         s_.variant = GameCore::CurrentPaytable->modeName;
         s_.start = GameCore::coins;
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
+        // A gift ready at the start puts its popup over the table; the player closes it.
+        driver_.Frames(1);
+        ClosePopups();
         if (!SetBet()) return;
         expected_ = GameCore::coins;
 
@@ -153,6 +159,11 @@ class Autoplayer {
     // Closes whatever popup came up by itself; true when one was open.
     bool ClosePopups() {
         bool any = false;
+        // An interstitial on screen is closed as a player would close it.
+        if (driver_.Find("AdOverlay") != nullptr && Press("AdOverlay/CloseButton")) {
+            any = true;
+            driver_.Frames(2);
+        }
         for (const char* name : kPopups) {
             Element* popup = driver_.Find(name);
             if (popup == nullptr || !popup->ActiveSelf()) continue;

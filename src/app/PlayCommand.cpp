@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/sdl/Desktop.h"
@@ -78,6 +79,8 @@ int Play(const PlayOptions& o) {
     run.hidden = o.hidden;
     run.screenshot = o.screenshot;
     run.seconds = o.seconds;
+    // The framework starts before the first screen, as the app's first screen would start it.
+    run.onEngineReady = [] { Framework::Start(); };
 
     ApplyCommonOptions(o.common);
     if (variant != nullptr)

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -56,6 +57,8 @@ int Run(const ScriptOptions& o) {
 
     ApplyCommonOptions(o.common);
     HeadlessDriver driver;
+    // The framework starts before any service is used, as the app's first screen starts it.
+    Framework::Start();
     ScriptRunner runner(driver);
     const ScriptRunner::Report report = runner.Run(steps);
     if (o.json) {

@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "game/GameRound.h"
+#include "trainer/TrainerSearch.h"
 
 namespace vp {
 
@@ -67,10 +68,21 @@ class GameCore : public Component, public GameRound {
     void TieDoubleUp();
     void LooseDoubleUp();
 
-    // --- trainer call points (the trainer feedback fills them) ---
+    // --- the strategy trainer ---
+    // Starts the search on the deal just made (an older one still running is stopped).
     void StartTrainerRun();
+    // The search's ordered result; the feedback follows at once when the round is paid.
+    void TrainerDone(const TrainerResult& result);
+    // The trimmed sum the search gave the player's hold; 0 ("NOT found!") when none.
+    std::int32_t GetPlayerCreditsFromTrainer() const;
+    // Whether the hold was optimal, on the panel beside the final hand's paytable row.
     void ShowTrainerFeedback();
+    // The recommended hold on the table cards, and back to the final hand.
+    void ShowTrainerCards();
+    void HideTrainerCards();
     void HideTrainerPanel();
+    // The last search's result (ascending sums, the recommended hold last).
+    TrainerResult combinationDictionary;
 
     // --- the screen's parts, for the other components and for tests ---
     UICard& CardView(int index) const { return *uiCards.at(static_cast<std::size_t>(index)); }
@@ -134,6 +146,11 @@ class GameCore : public Component, public GameRound {
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     RoutineHandle showMessage;
     RoutineHandle startTrainer;
+    // The deal the last search was started on, and whether its result is in: the feedback is
+    // given only on a result for the hand on the table.
+    std::array<Card, 5> trainerSearchedHand_{};
+    int trainerSearchedBet_ = 0;
+    bool trainerResultIn_ = false;
     bool interstitialSubscribed_ = false;
 };
 

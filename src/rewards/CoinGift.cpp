@@ -5,10 +5,13 @@
 #include <cstdio>
 #include <optional>
 
+#include "Halyard/HLY.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "game/GameRound.h"
+#include "notifications/EngageNotifications.h"
 
 namespace vp {
 
@@ -21,7 +24,7 @@ constexpr const char* kFirstTimer = "firstTimer";
 struct GiftState {
     std::unique_ptr<CoinGift> instance;
     CoinGift::NotificationScheduler scheduler;
-    std::string title = "Deuces Wild Ferrow";
+    std::string title = GameRound::gameName;
 };
 
 GiftState& State() {
@@ -43,6 +46,14 @@ CoinGift& CoinGift::getInstance() {
     GiftState& s = State();
     if (!s.instance) s.instance = std::make_unique<CoinGift>(Token{});
     return *s.instance;
+}
+
+void CoinGift::InstallNotificationHook() {
+    if (!EngageNotifications::giftRemainingSeconds) {
+        EngageNotifications::giftRemainingSeconds = [] {
+            return CoinGift::getInstance().getRemainingSeconds();
+        };
+    }
 }
 
 void CoinGift::ResetInstance() {
@@ -89,8 +100,13 @@ void CoinGift::scheduleGift(int amountCoins, int timeInSeconds, const std::strin
     Preferences::SetInt("nextGiftAmountCoins", amountCoins);
     secondsToWait_ = timeInSeconds;
     const GiftState& s = State();
-    if (Preferences::GetInt("ShowNotifications") == 1 && s.scheduler) {
-        s.scheduler(s.title, text, GIFT_NOTIFICATION_ID, timeInSeconds);
+    if (Preferences::GetInt("ShowNotifications") == 1) {
+        if (s.scheduler) {
+            s.scheduler(s.title, text, GIFT_NOTIFICATION_ID, timeInSeconds);
+        } else {
+            HLY::notifications.ScheduleNotification(s.title, text, GIFT_NOTIFICATION_ID,
+                                                    timeInSeconds);
+        }
     }
     Preferences::SetString(kStartTimeKey, Culture::FormatDateTime(Clock::Now()));
     Preferences::SetInt("secondsToWait", timeInSeconds);

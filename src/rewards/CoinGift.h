@@ -18,11 +18,14 @@ class CoinGift {
     static constexpr const char* GIFT_TEXT = "Claim your FREE coin bonus!";
 
     // How the gift notification is asked for: title, text, notification id, delay in seconds.
-    // The framework's notification service is connected here at start-up; until then no
-    // notification is scheduled.
+    // Unset, it goes to the framework's notification service (HLY::notifications); tests put
+    // a recorder here.
     using NotificationScheduler = std::function<void(
         const std::string& title, const std::string& text, int id, int delayInSeconds)>;
     static void SetNotificationScheduler(NotificationScheduler scheduler);
+    // The re-engagement schedule asks the timer for the gift's remaining seconds when it
+    // reschedules the gift notification; the screens that can reschedule install this.
+    static void InstallNotificationHook();
     // The notification's title: the game name.
     static void SetNotificationTitle(std::string title);
 

@@ -1,9 +1,9 @@
 #include "rewards/SocialBonus.h"
 
-#include <limits>
 #include <string>
 
 #include "engine/Preferences.h"
+#include "game/Money.h"
 
 namespace vp {
 
@@ -14,8 +14,7 @@ bool SocialBonus::IsPending() {
 int SocialBonus::OnLoggedIn(std::int64_t& bankroll) {
     int paid = 0;
     if (IsPending()) {
-        constexpr std::int64_t kMax = std::numeric_limits<std::int64_t>::max();
-        bankroll = bankroll > kMax - BONUS_COINS ? kMax : bankroll + BONUS_COINS;
+        bankroll = AddToBankroll(bankroll, BONUS_COINS);
         // The coins are stored before the bonus is marked paid: a crash in between pays the
         // bonus again rather than lose it.
         Preferences::SetString("coins", std::to_string(bankroll));

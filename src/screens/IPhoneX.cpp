@@ -66,7 +66,8 @@ void IPhoneXRectSize::Configure(const nlohmann::json& fields) {
 void IPhoneXRectSize::Awake() {
     if (stretched || !IPhoneXResize::IsLargeScreen()) return;
     const Vec2 size = element().Size();
-    element().rect.sizeDelta = translate ? Vec2{size.x + sizeX, size.y + sizeY} : Vec2{sizeX, sizeY};
+    element().rect.sizeDelta =
+        translate ? Vec2{size.x + sizeX, size.y + sizeY} : Vec2{sizeX, sizeY};
 }
 
 }  // namespace vp

@@ -19,7 +19,8 @@ void PageScrollView::Start() {
 void PageScrollView::MoveToPage(int page) {
     currentPage_ = page;
     if (content_ == nullptr) content_ = element().Find(contentPath_);
-    if (content_ != nullptr) content_->rect.anchoredPosition.x = -pageWidth_ * static_cast<float>(page);
+    if (content_ != nullptr)
+        content_->rect.anchoredPosition.x = -pageWidth_ * static_cast<float>(page);
 }
 
 }  // namespace vp

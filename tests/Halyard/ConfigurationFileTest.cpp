@@ -119,3 +119,31 @@ TEST_F(ConfigurationFileTest, DesktopSettingsChooseTheDeviceAndTheAdAnswers) {
 
 }  // namespace
 }  // namespace vp
+
+#include "support/RunCommand.h"
+
+namespace vp {
+namespace {
+
+TEST(ConfigCommandTest, PrintsTheExampleAndChecksAFile) {
+    const auto example = test::RunCommand(test::Vpoker() + " config --example");
+    EXPECT_EQ(example.status, 0);
+    EXPECT_EQ(nlohmann::json::parse(example.out),
+              nlohmann::json::parse(ConfigurationFile::ExampleText()));
+
+    const auto summary = test::RunCommand(test::Vpoker() + " config --json");
+    ASSERT_EQ(summary.status, 0);
+    const auto j = nlohmann::json::parse(summary.out);
+    EXPECT_EQ(j["analytics"]["serviceProvider"], "Attribution");
+    // Secrets are only said to be set.
+    EXPECT_EQ(j["ads"]["adNetworkSdkKey"], "(set)");
+    EXPECT_EQ(summary.out.find(ConfigurationFile::Defaults().ads->adNetworkSdkKey),
+              std::string::npos);
+
+    const auto bad = test::RunCommand(test::Vpoker() + " config --config /nonexistent/x.json 2>&1");
+    EXPECT_EQ(bad.status, 1);
+    EXPECT_NE(bad.out.find("configuration not found in /nonexistent/x.json"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace vp

@@ -15,6 +15,7 @@
 #include "Halyard/HLY.h"
 #include "Halyard/HLYConfiguration.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "game/GameServices.h"
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
@@ -68,6 +69,7 @@ class FrameworkTest : public ::testing::Test {
         NotificationTracker::ResetForTesting();
         AnalyticsEventCatalogue::ResetToDefaults();
         DesktopPlatform::Reset();
+        GameServices::Set(nullptr);
     }
 
     // Pretends to be that device, as the platform decision sees it at first use.

@@ -102,6 +102,13 @@ TEST_F(StartupTest, IsFireOsForcesTheIdEvenInTheEditorAndKeepsTheGameServices) {
     EXPECT_EQ(HLY::platformString.GetString("storeURL"),
               "https://store.example.com/fireos/deuces-wild-ferrow");
     EXPECT_EQ(HLY::ads.interstitialAdID, "desktop-interstitial-fireos");
+    // The account's secrets never reach the log.
+    Frames(20);
+    const auto config = ConfigurationFile::Defaults();
+    for (const std::string& secret :
+         {config.ads->adNetworkSdkKey, config.ads->unskippableVideoAd.kindleFireID})
+        EXPECT_EQ(LogText().find(secret), std::string::npos) << secret;
+    EXPECT_EQ(LogCount("Ad network: "), 0u) << "the key is present and well formed";
 }
 
 // A switch that is on while its configuration is missing stops the start-up there: that
@@ -170,6 +177,25 @@ TEST_F(StartupTest, AnOfflineStartRetriesTheAdsOnceWhenTheNetworkComesBack) {
     Network::SetOverride(true);
     Frames(1);
     Frames(1);
+    EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 1u);
+    EXPECT_EQ(AdMediationSdk::Instance().initCalls, 2);
+}
+
+// Placed in the first screen, the start-up component starts the framework on a surviving
+// object: the retry after an offline start still comes once the first screen is gone.
+TEST_F(StartupTest, AStartUpComponentInAScreenKeepsItsRetryAcrossScreens) {
+    Network::SetOverride(false);
+    auto first = std::make_unique<Screen>("startScreen", "startScreen.json");
+    first->Root().CreateChild("Framework").AddComponent<HLYConfiguration>(
+        ConfigurationFile::Defaults());
+    Driver().GetEngine().SetScreen(std::move(first));
+    EXPECT_TRUE(HLYConfiguration::isInitialised);
+    ASSERT_NE(Driver().Find("HLY"), nullptr);
+    EXPECT_NE(Driver().Find("Framework"), nullptr) << "the screen's own object stays in it";
+    Driver().GetEngine().SetScreen(std::make_unique<Screen>("modeSelection", "m.json"));
+    Frames(2);
+    Network::SetOverride(true);
+    Frames(2);
     EXPECT_EQ(LogCount("INTERNET CONNECTION! RETRY INIT"), 1u);
     EXPECT_EQ(AdMediationSdk::Instance().initCalls, 2);
 }

@@ -99,6 +99,8 @@ TEST(PaytableFile, AMissingFileAndAnUnknownVariantSaySo) {
     const PaytableLoad missing = LoadPaytableFile("/nonexistent/table.json");
     EXPECT_FALSE(missing.paytable);
     EXPECT_NE(missing.error.find("cannot read /nonexistent/table.json"), std::string::npos);
+    EXPECT_NE(LoadPaytableFile("/tmp").error.find("it is a directory"), std::string::npos);
+    EXPECT_NE(LoadPaytableFile("/dev/zero").error.find("not a paytable file"), std::string::npos);
     const PaytableLoad bad = ResolvePaytable("NO SUCH POKER", "");
     EXPECT_NE(bad.error.find("unknown variant \"NO SUCH POKER\""), std::string::npos);
     EXPECT_FALSE(ResolvePaytable("", "").paytable);

@@ -7,6 +7,7 @@
 
 #include "analysis/BruteForce.h"
 #include "analysis/DealClasses.h"
+#include "analysis/ExactHoldChooser.h"
 #include "analysis/PaytableFile.h"
 #include "analysis/ReturnAnalysis.h"
 
@@ -151,6 +152,7 @@ TEST(ReturnAnalysis, ExactPlayLandsOnTheAnalyzedReturn) {
         const ReturnAnalysis a = AnalyzeReturn(*v.advisor, paytable, 2);
         HandDetector detector;
         detector.SetPaytable(&paytable);
+        ExactHoldChooser chooser(2);
         std::mt19937_64 rng(99);
         std::vector<Card> deck = paytable.deck->cards;
         constexpr int kHands = 200000;
@@ -158,10 +160,10 @@ TEST(ReturnAnalysis, ExactPlayLandsOnTheAnalyzedReturn) {
         for (int h = 0; h < kHands; ++h) {
             std::shuffle(deck.begin(), deck.end(), rng);
             std::array<Card, 5> hand{deck[0], deck[1], deck[2], deck[3], deck[4]};
-            const int hold = v.advisor->BestHold(hand);
+            const std::array<bool, 5> held = chooser.ChooseHolds(hand, paytable, 5);
             std::size_t next = 5;
-            for (int p = 0; p < 5; ++p) {
-                if ((hold & (1 << p)) == 0) hand[static_cast<std::size_t>(p)] = deck[next++];
+            for (std::size_t p = 0; p < 5; ++p) {
+                if (!held[p]) hand[p] = deck[next++];
             }
             paid += detector.GetCoinValueForHand(test::Codes(hand), 5);
         }
@@ -170,6 +172,25 @@ TEST(ReturnAnalysis, ExactPlayLandsOnTheAnalyzedReturn) {
         EXPECT_LT(std::abs(mean - a.returnValue), 4 * standardError)
             << name << ": played " << mean << ", analyzed " << a.returnValue;
     }
+}
+
+TEST(ExactHoldChooser, KeepsTablesForTheSameTableAndRebuildsForAnother) {
+    const auto a = test::Variant("JACKS OR BETTER");
+    const auto b = test::Variant("JACKS OR BETTER");
+    const auto other = FromFile("jacks-or-better-9-6.json");
+    EXPECT_EQ(PaytableFingerprint(*a), PaytableFingerprint(*b));
+    EXPECT_NE(PaytableFingerprint(*a), PaytableFingerprint(*other));
+    ExactHoldChooser chooser(2);
+    const HoldAdvisor* first = &chooser.AdvisorFor(*a, 5);
+    EXPECT_EQ(&chooser.AdvisorFor(*b, 5), first);
+    EXPECT_EQ(&chooser.AdvisorFor(*a, 1).Tables(), &first->Tables());
+    const auto hand = test::Hand(*a, "Ts Js Qs Ks 9s");
+    EXPECT_EQ(chooser.ChooseHolds(hand, *a, 5),
+              (std::array<bool, 5>{true, true, true, true, true}));
+    EXPECT_EQ(chooser.ChooseHolds(test::Hand(*a, "9h Js Qs Ks Ts"), *a, 5),
+              (std::array<bool, 5>{false, true, true, true, true}));
+    EXPECT_NE(&chooser.AdvisorFor(*other, 5).Tables(), &first->Tables());
+    EXPECT_THROW(chooser.ChooseHolds(hand, *a, 0), std::invalid_argument);
 }
 
 // Every deal through the advisor, one by one, against the symmetry classes of the cycle.

@@ -103,14 +103,15 @@ TEST_F(GameServicesScreenTest, GiftPopupOnceEachTimeTheGiftBecomesReady) {
     EXPECT_TRUE(Visible("BonusCoinsPopup"));
 }
 
-TEST_F(GameServicesScreenTest, PopupsRefreshTheCashWhenTheyClose) {
+TEST_F(GameServicesScreenTest, OptionsPopupClosesOnTheBackKeyWithoutLeavingTheScreen) {
     Start();
+    // The options popup pays nothing itself: it only hands BetChanged on to the shop, whose own
+    // tests show the refresh. Closing it changes no text.
     ASSERT_TRUE(driver.Press("OptionsButton"));
     EXPECT_TRUE(Visible("OptionsPopup"));
-    GameCore::coins += 500;  // what a paying popup does, then it closes
     ASSERT_TRUE(driver.Press("OptionsCloseButton"));
-    EXPECT_EQ(Text("CreditsText"), "CREDIT 500");
-    EXPECT_EQ(Text("CashText"), "CASH $25.00");
+    driver.Frames(1);
+    EXPECT_FALSE(Visible("OptionsPopup"));
     // The back key closes a popup and does not also leave the screen.
     ASSERT_TRUE(driver.Press("OptionsButton"));
     driver.BackPress();

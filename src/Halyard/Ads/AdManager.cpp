@@ -3,11 +3,16 @@
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
 
 namespace vp {
 
 AdManager& AdManager::instance() {
+    // The SDKs are made first so that they go last: the handlers unsubscribe from them when
+    // the service goes at the end of the process.
+    AdMediationSdk::Instance();
+    AdNetworkSdk::Instance();
     static AdManager manager;
     return manager;
 }

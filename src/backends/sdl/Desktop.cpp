@@ -67,6 +67,7 @@ int RunWindow(const WindowRun& run, std::string& error) {
     Engine engine;
     {
         DesktopAudio audio(engine);
+        if (run.onEngineReady) run.onEngineReady();
         engine.LoadScreenNow(run.screen.empty() ? engine.FirstScreen() : run.screen);
         status = engine.Run(*window);
         if (!run.screenshot.empty()) {

@@ -3,6 +3,7 @@
 // The desktop front end's one public header: what the app's commands need, with no SDL in it.
 
 #include <nlohmann/json.hpp>
+#include <functional>
 #include <string>
 
 namespace vp {
@@ -20,6 +21,9 @@ struct WindowRun {
     nlohmann::json script;   // synthetic input steps (null: none), see SdlWindow::SetScript
     std::string screenshot;  // PNG of the last frame on quitting ("" = none)
     double seconds = 0;      // quit after this long (0 = when the player closes the window)
+    // Runs once the engine exists, before the first screen loads (the app starts its framework
+    // services there).
+    std::function<void()> onEngineReady;
 };
 
 // Opens the window with sound and runs the app in it until it quits. The exit status; on a

@@ -15,8 +15,23 @@ void AdNetworkSdk::SetAppKey(const std::string& key) {
     appKey_ = key;
 }
 
+bool AdNetworkSdk::IsWellFormedKey(std::string_view key) {
+    if (key.size() != 86) return false;
+    for (const char c : key) {
+        const bool ok = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                        (c >= '0' && c <= '9') || c == '-' || c == '_';
+        if (!ok) return false;
+    }
+    return true;
+}
+
 void AdNetworkSdk::Initialize() {
-    if (appKey_.empty()) Log::Warning("Ad network: initialised without an SDK key");
+    // The key itself is a secret: only its form is reported.
+    if (appKey_.empty()) {
+        Log::Warning("Ad network: initialised without an SDK key");
+    } else if (!IsWellFormedKey(appKey_)) {
+        Log::Warning("Ad network: the SDK key is not 86 letters, digits, '-' or '_'");
+    }
     initialized_ = true;
 }
 

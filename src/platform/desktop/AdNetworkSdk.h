@@ -2,6 +2,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/desktop/AdStandInOptions.h"
 
@@ -19,6 +20,8 @@ class AdNetworkSdk {
     // The SDK key is a secret of the account: kept, never logged.
     void SetAppKey(const std::string& key);
     void Initialize();
+    // An account's key: 86 letters, digits, "-" or "_".
+    static bool IsWellFormedKey(std::string_view key);
     void SetEventReceiver(std::function<void(const std::string&)> receiver);
 
     void PreloadInterstitial();

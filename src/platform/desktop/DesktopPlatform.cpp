@@ -8,8 +8,10 @@
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/AnalyticsSdks.h"
 #include "platform/desktop/EventsFile.h"
+#include "platform/desktop/HttpRequests.h"
 #include "platform/desktop/LocalNotificationService.h"
 #include "platform/desktop/NotificationToast.h"
+#include "platform/desktop/SocialSdk.h"
 
 namespace vp {
 
@@ -19,6 +21,8 @@ void DesktopPlatform::Update(float dt) {
     AdMediationSdk::Instance().Update(dt);
     LocalNotificationService::Instance().Update();
     NotificationToast::Instance().Update(dt);
+    SocialSdk::Instance().Update(dt);
+    HttpRequests::Instance().DeliverCompleted();
 }
 
 void DesktopPlatform::Reset() {
@@ -32,6 +36,8 @@ void DesktopPlatform::Reset() {
     GameStatsSdk::Reset();
     EventsFile::Close();
     LocalNotificationService::Instance().Reset();
+    SocialSdk::Instance().Reset();
+    HttpRequests::Instance().Shutdown();
 }
 
 void DesktopPlatformPump::Awake() {

@@ -1,6 +1,7 @@
 #include "platform/desktop/HttpRequests.h"
 
 #include <chrono>
+#include <system_error>
 
 namespace vp {
 
@@ -36,16 +37,24 @@ void HttpRequests::Get(const std::string& url, Completion onComplete) {
     }
     ++running_;
     Worker& worker = workers_.emplace_back();
-    worker.thread = std::thread([this, url, settings = settings_, cancel = cancel_,
-                                 completion = std::move(onComplete), &worker]() mutable {
-        HttpResult result = HttpClient::Get(url, settings, cancel.get());
-        {
-            std::lock_guard workerLock(mutex_);
-            --running_;
-            if (!cancel->load()) done_.push_back({std::move(completion), std::move(result)});
-        }
-        worker.finished.store(true);
-    });
+    try {
+        worker.thread = std::thread([this, url, settings = settings_, cancel = cancel_,
+                                     completion = onComplete, &worker]() mutable {
+            HttpResult result = HttpClient::Get(url, settings, cancel.get());
+            {
+                std::lock_guard workerLock(mutex_);
+                --running_;
+                if (!cancel->load()) done_.push_back({std::move(completion), std::move(result)});
+            }
+            worker.finished.store(true);
+        });
+    } catch (const std::system_error& e) {
+        // No thread to run it on: the request fails like any other.
+        workers_.pop_back();
+        --running_;
+        done_.push_back({std::move(onComplete),
+                         HttpResult{false, 0, std::string("cannot start: ") + e.what(), {}}});
+    }
 }
 
 void HttpRequests::JoinFinished() {

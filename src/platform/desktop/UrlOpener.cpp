@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -66,15 +67,19 @@ bool Spawn(const std::string& program, const std::string& url) {
     }
     // The opener usually hands the link on and ends at once; reap it off the main thread so
     // that it leaves no zombie, and report a failure it ends with.
-    std::thread([pid, program] {
-        int status = 0;
-        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-        if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
-            Log::Warning("The URL opener " + program + " failed with status " +
-                         std::to_string(WEXITSTATUS(status)));
-        }
-    }).detach();
+    try {
+        std::thread([pid, program] {
+            int status = 0;
+            while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+            }
+            if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+                Log::Warning("The URL opener " + program + " failed with status " +
+                             std::to_string(WEXITSTATUS(status)));
+            }
+        }).detach();
+    } catch (const std::system_error&) {
+        // No thread to wait with: the opener is left to be reaped when the game ends.
+    }
     return true;
 }
 

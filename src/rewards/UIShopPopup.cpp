@@ -1,0 +1,214 @@
+#include "rewards/UIShopPopup.h"
+
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/CurrentPlatform.h"
+#include "Halyard/HLY.h"
+#include "engine/Element.h"
+#include "engine/Input.h"
+#include "engine/Log.h"
+#include "engine/Network.h"
+#include "engine/Time.h"
+#include "game/GameRound.h"
+#include "game/Money.h"
+#include "platform/desktop/AdMediationSdk.h"
+#include "rewards/CoinGift.h"
+#include "screens/ScreenHelpers.h"
+#include "screens/UIGotCoinsPopup.h"
+#include "sound/SoundManager.h"
+
+namespace vp {
+
+namespace {
+bool OnFireOS() {
+    return CurrentPlatform::instance().platform() == CurrentPlatform::FIREOS;
+}
+
+void PayCoins(std::int64_t amount) {
+    GameRound::coins = AddToBankroll(GameRound::coins, amount);
+    GameRound::SaveCoins();
+}
+}  // namespace
+
+void UIShopPopup::Configure(const nlohmann::json& fields) {
+    watchVideoPath_ = FieldOr(fields, "watchVideoButton", watchVideoPath_);
+    collectTextPath_ = FieldOr(fields, "collectCoinsText", collectTextPath_);
+    indicatorPath_ = FieldOr(fields, "activityIndicator", indicatorPath_);
+    gotCoinsPath_ = FieldOr(fields, "gotCoinsPopup", gotCoinsPath_);
+    if (fields.is_object()) {
+        const auto it = fields.find("requestTimeoutSeconds");
+        if (it != fields.end()) {
+            if (it->is_number() && it->get<double>() > 0 && it->get<double>() <= 600) {
+                requestTimeoutSeconds_ = it->get<float>();
+            } else {
+                throw std::invalid_argument("requestTimeoutSeconds must be 0 to 600 seconds");
+            }
+        }
+    }
+}
+
+void UIShopPopup::Awake() {
+    WatchVideoButton = &element().Get(watchVideoPath_);
+    CollectCoinsText = &element().Get(collectTextPath_);
+    activityIndicator = &element().Get(indicatorPath_);
+    Element& got = element().Get(gotCoinsPath_);
+    gotCoinsPopup = got.GetComponent<UIGotCoinsPopup>();
+    if (gotCoinsPopup == nullptr)
+        throw std::runtime_error(Describe() + ": \"" + gotCoinsPath_ +
+                                 "\" lacks its UIGotCoinsPopup");
+    RegisterCloseHandler();
+    RegisterHandler("CollectCoinsButtonPressed", [this] { CollectCoinsButtonPressed(); });
+    RegisterHandler("WatchVideoButtonPressed", [this] { WatchVideoButtonPressed(); });
+}
+
+void UIShopPopup::Show(std::function<void()> cashRefresh) {
+    ShowElement();
+    gotCoinsPopup->Hide();
+    updateCash = std::move(cashRefresh);
+    secCounter = 0.0f;
+    activityIndicator->SetActive(false);
+    Subscribe();
+    UpdateVideoButton();
+    RefreshGiftLabel();
+}
+
+void UIShopPopup::Hide() {
+    Unsubscribe();
+    UIPopup::Hide();
+}
+
+void UIShopPopup::OnDestroy() {
+    Unsubscribe();
+}
+
+bool UIShopPopup::IsRequestingVideo() const {
+    return activityIndicator->ActiveSelf();
+}
+
+void UIShopPopup::CloseButtonPressed() {
+    if (IsRequestingVideo()) return;
+    PlayClick();
+    Hide();
+}
+
+void UIShopPopup::LateUpdate() {
+    if (IsShowing() && Input::GetBackKey() && !gotCoinsPopup->IsShowing()) CloseButtonPressed();
+}
+
+void UIShopPopup::RefreshGiftLabel() {
+    const int remaining = CoinGift::getInstance().getRemainingSeconds();
+    if (remaining != 0) {
+        CollectCoinsText->SetText("NEXT BONUS:\n" + CoinGift::FormatCountdown(remaining));
+    } else {
+        CollectCoinsText->SetText("COLLECT " + std::to_string(CoinGift::coinsPerGift) + " COINS");
+    }
+}
+
+void UIShopPopup::Update() {
+    RefreshGiftLabel();
+    if (OnFireOS()) {
+        secCounter += Time::DeltaTime();
+        if (secCounter >= 2.0f) {
+            secCounter = 0.0f;
+            UpdateVideoButton();
+        }
+    }
+    if (IsRequestingVideo()) {
+        // Real time: an ad on screen may have stopped the game's clock.
+        requestSeconds_ += Time::UnscaledDeltaTime();
+        if (requestSeconds_ >= requestTimeoutSeconds_) {
+            Log::Warning("The rewarded video did not answer; the request is given up");
+            OnVideoAborted();
+        }
+    }
+}
+
+void UIShopPopup::UpdateVideoButton() {
+    bool ready = false;
+    try {
+        ready = HLY::ads.IsUnskippableVideoAdReady();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("Rewarded videos are unavailable: ") + e.what());
+    }
+    WatchVideoButton->SetInteractable(ready && Network::IsReachable());
+}
+
+void UIShopPopup::Subscribe() {
+    if (subscribed_) return;
+    subscribed_ = true;
+    finishedToken_ = HLY::ads.OnUnskippableVideoAdFinishedEvent.Add([this] { OnVideoFinished(); });
+    abortedToken_ = HLY::ads.OnUnskippableVideoAdAbortedEvent.Add([this] { OnVideoAborted(); });
+    openedToken_ = HLY::ads.OnUnskippableVideoAdOpenedEvent.Add([this] { OnVideoOpened(); });
+    if (!OnFireOS()) {
+        availabilityToken_ =
+            AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Subscribe(
+                [this](bool) { UpdateVideoButton(); });
+    }
+}
+
+void UIShopPopup::Unsubscribe() {
+    if (!subscribed_) return;
+    subscribed_ = false;
+    HLY::ads.OnUnskippableVideoAdFinishedEvent.Remove(finishedToken_);
+    HLY::ads.OnUnskippableVideoAdAbortedEvent.Remove(abortedToken_);
+    HLY::ads.OnUnskippableVideoAdOpenedEvent.Remove(openedToken_);
+    if (availabilityToken_) {
+        AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Unsubscribe(
+            *availabilityToken_);
+        availabilityToken_.reset();
+    }
+}
+
+void UIShopPopup::CollectCoinsButtonPressed() {
+    PlayClick();
+    if (CoinGift::getInstance().getRemainingSeconds() != 0) return;
+    HLY::analytics.TrackEvent(AnalyticsEventCatalogue::BONUS_COLLECTED);
+    PlayGameSound("win3");
+    PayCoins(CoinGift::coinsPerGift);
+    if (updateCash) updateCash();
+    gotCoinsPopup->Show(CoinGift::coinsPerGift);
+    CoinGift::getInstance().receiveGift();
+    RefreshGiftLabel();
+}
+
+void UIShopPopup::WatchVideoButtonPressed() {
+    PlayClick();
+    HLY::analytics.TrackEvent(AnalyticsEventCatalogue::VIDEOS_INITIATED);
+    activityIndicator->SetActive(true);
+    requestSeconds_ = 0.0f;
+    SetAmbientForAd(0.0f);
+    try {
+        HLY::ads.ShowUnskippableVideoAd();
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The rewarded video cannot be shown: ") + e.what());
+        OnVideoAborted();
+    }
+}
+
+void UIShopPopup::EndRequest() {
+    SetAmbientForAd(1.0f);
+    activityIndicator->SetActive(false);
+}
+
+void UIShopPopup::OnVideoOpened() {
+    activityIndicator->SetActive(false);
+}
+
+void UIShopPopup::OnVideoFinished() {
+    Log::Info("VIDEO FINISHED");
+    EndRequest();
+    PlayGameSound("win3");
+    PayCoins(COINS_PER_VIDEO);
+    if (updateCash) updateCash();
+    gotCoinsPopup->Show(COINS_PER_VIDEO);
+    UpdateVideoButton();
+}
+
+void UIShopPopup::OnVideoAborted() {
+    Log::Info("VIDEO ABORTED");
+    EndRequest();
+    UpdateVideoButton();
+}
+
+VP_REGISTER_COMPONENT(UIShopPopup);
+
+}  // namespace vp

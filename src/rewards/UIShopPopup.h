@@ -1,0 +1,76 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+
+#include "Halyard/AtomicEvent.h"
+#include "platform/desktop/SdkEvent.h"
+#include "screens/UIPopup.h"
+
+namespace vp {
+
+class Element;
+class UIGotCoinsPopup;
+
+// The shop, on the mode selection and the game screen: the timed gift (500 coins every four
+// hours) and rewarded videos (50 coins per finished video). Every opener hands in its cash
+// refresh. Fields (element paths inside the popup, these by default):
+//   {"watchVideoButton": "WatchVideoButton", "collectCoinsText": "CollectCoinsButton/Text",
+//    "activityIndicator": "ActivityIndicator", "gotCoinsPopup": "GotCoinsPopup",
+//    "requestTimeoutSeconds": 30}
+// The coins-received popup sits inside the shop, so that one back key press closes it alone.
+class UIShopPopup : public UIPopup {
+  public:
+    static constexpr std::int64_t COINS_PER_VIDEO = 50;
+
+    void Configure(const nlohmann::json& fields) override;
+    void Awake() override;
+    void Update() override;
+    void LateUpdate() override;
+    void OnDestroy() override;
+
+    void Show(std::function<void()> updateCash);
+    void Hide() override;
+    void CloseButtonPressed() override;
+    void CollectCoinsButtonPressed();
+    void WatchVideoButtonPressed();
+    void UpdateVideoButton();
+    void ShowPopup(std::function<void()> cashRefresh) override { Show(std::move(cashRefresh)); }
+
+    bool IsRequestingVideo() const;
+    UIGotCoinsPopup& GotCoinsPopup() const { return *gotCoinsPopup; }
+
+  private:
+    void RefreshGiftLabel();
+    void Subscribe();
+    void Unsubscribe();
+    void EndRequest();
+    void OnVideoOpened();
+    void OnVideoFinished();
+    void OnVideoAborted();
+
+    std::string watchVideoPath_ = "WatchVideoButton";
+    std::string collectTextPath_ = "CollectCoinsButton/Text";
+    std::string indicatorPath_ = "ActivityIndicator";
+    std::string gotCoinsPath_ = "GotCoinsPopup";
+    // A video request that no ad event answers within this many real seconds ends as if
+    // aborted, so that a silent ad service cannot lock the shop for good.
+    float requestTimeoutSeconds_ = 30.0f;
+
+    Element* WatchVideoButton = nullptr;
+    Element* CollectCoinsText = nullptr;
+    Element* activityIndicator = nullptr;
+    UIGotCoinsPopup* gotCoinsPopup = nullptr;
+    float secCounter = 0.0f;
+    float requestSeconds_ = 0.0f;
+    std::function<void()> updateCash;
+
+    bool subscribed_ = false;
+    AtomicEvent<>::Token finishedToken_ = 0;
+    AtomicEvent<>::Token abortedToken_ = 0;
+    AtomicEvent<>::Token openedToken_ = 0;
+    std::optional<SdkEvent<bool>::Token> availabilityToken_;
+};
+
+}  // namespace vp

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "Halyard/AtomicEvent.h"
+#include "engine/Component.h"
+
+namespace vp {
+
+class Element;
+class Paytable;
+class SocialLogin;
+class UIGotCoinsPopup;
+class UIOptionPopup;
+class UIShopPopup;
+
+// The mode selection screen: the cash and the gift countdown, the mode button, the shop and
+// the options, an interstitial on arrival under fixed rules, the re-engagement notifications
+// on every arrival, the social login with its one-time bonus and the friend invites. The back
+// key returns to the start screen.
+class ModeSelection : public Component {
+  public:
+    static constexpr const char* FREE_COINS = "FreeCoins";
+
+    ModeSelection();
+    ~ModeSelection() override;
+
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+    void OnDestroy() override;
+
+    void ModeSelectedPressed(const std::string& modeID);
+    void BuyCoinsPressed();
+    void GetFreeCoinsPressed();
+    void CollectCoinsPressed();
+    void OptionsPressed();
+    void AddFriendsPressed();
+    void XPMButtonPressed();
+
+    void UpdateCash();
+    static std::string formatTime(int seconds);
+    // The bonus button's text for the gift's remaining seconds.
+    static std::string BonusButtonText(int remainingSeconds);
+
+    SocialLogin& Social() const { return *social_; }
+
+  private:
+    void OpenShop();
+    void ShowInterstitial();
+    void OnInterstitialClosed();
+
+    UIShopPopup* shopPopup = nullptr;
+    UIOptionPopup* optionsPopup = nullptr;
+    UIGotCoinsPopup* gotCoinsPopupSocial = nullptr;
+    Element* cashText = nullptr;
+    Element* bonusButtonText = nullptr;
+    std::map<std::string, std::unique_ptr<Paytable>> paytables;
+
+    std::unique_ptr<SocialLogin> social_;
+    bool interstitialSubscribed_ = false;
+    AtomicEvent<>::Token interstitialToken_ = 0;
+};
+
+// A "new" badge on a mode button, hidden unless "ShowBadge_" + its id is set. Fields:
+// {"badgeID": "PTDeucesWild"}.
+class BadgeNew : public Component {
+  public:
+    void Configure(const nlohmann::json& fields) override;
+    void Start() override;
+
+    std::string badgeID;
+};
+
+}  // namespace vp

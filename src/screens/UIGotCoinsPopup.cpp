@@ -1,0 +1,35 @@
+#include "screens/UIGotCoinsPopup.h"
+
+#include "engine/Culture.h"
+#include "engine/Element.h"
+#include "screens/ScreenHelpers.h"
+
+namespace vp {
+
+void UIGotCoinsPopup::Configure(const nlohmann::json& fields) {
+    coinTextPath_ = FieldOr(fields, "coinText", coinTextPath_);
+}
+
+void UIGotCoinsPopup::Awake() {
+    coinText = &element().Get(coinTextPath_);
+    RegisterCloseHandler();
+    RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
+}
+
+std::string UIGotCoinsPopup::Text(std::int64_t coins) {
+    return "You just received " + Culture::FormatNumber(coins) + " Coins.";
+}
+
+void UIGotCoinsPopup::Show(std::int64_t coins) {
+    ShowElement();
+    coinText->SetText(Text(coins));
+}
+
+void UIGotCoinsPopup::CollectButtonPressed() {
+    PlayClick();
+    Hide();
+}
+
+VP_REGISTER_COMPONENT(UIGotCoinsPopup);
+
+}  // namespace vp

@@ -1,0 +1,151 @@
+#include "screens/UIOptionPopup.h"
+
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/HLY.h"
+#include "engine/Element.h"
+#include "engine/Log.h"
+#include "engine/Preferences.h"
+#include "game/GameRound.h"
+#include "notifications/EngageNotifications.h"
+#include "platform/desktop/OnlineSettings.h"
+#include "platform/desktop/UrlOpener.h"
+#include "rewards/CoinGift.h"
+#include "rewards/UIShopPopup.h"
+#include "screens/OutsideLinks.h"
+#include "screens/ScreenHelpers.h"
+
+namespace vp {
+
+namespace {
+void OpenPage(const std::string& url, const char* what) {
+    if (url.empty()) {
+        Log::Info(std::string("No ") + what + " is configured; nothing opened");
+        return;
+    }
+    UrlOpener::Open(url);
+}
+}  // namespace
+
+void UIOptionPopup::Configure(const nlohmann::json& fields) {
+    soundPath_ = FieldOr(fields, "soundToggle", soundPath_);
+    ambientPath_ = FieldOr(fields, "ambientToggle", ambientPath_);
+    debugPath_ = FieldOr(fields, "debugToggle", debugPath_);
+    notificationsPath_ = FieldOr(fields, "notificationsToggle", notificationsPath_);
+    trainerPath_ = FieldOr(fields, "trainerToggle", trainerPath_);
+    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+}
+
+void UIOptionPopup::Awake() {
+    soundToggle = &element().Get(soundPath_);
+    ambientToggle = &element().Get(ambientPath_);
+    debugToggle = &element().Get(debugPath_);
+    notificationsToggle = &element().Get(notificationsPath_);
+    trainerToggle = &element().Get(trainerPath_);
+    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    CoinGift::InstallNotificationHook();
+
+    RegisterCloseHandler();
+    RegisterToggleHandler("SoundToggleChanged", [this](bool v) { SoundToggleChanged(v); });
+    RegisterToggleHandler("AmbientToggleChanged", [this](bool v) { AmbientToggleChanged(v); });
+    RegisterToggleHandler("NotificationsToggleChanged",
+                          [this](bool v) { NotificationsToggleChanged(v); });
+    RegisterToggleHandler("TrainerToggleChanged", [this](bool v) { TrainerToggleChanged(v); });
+    RegisterToggleHandler("DebugToggleChanged", [this](bool v) { DebugToggleChanged(v); });
+    RegisterHandler("RescheduleNotifications", [this] { RescheduleNotifications(); });
+    RegisterHandler("GetMoreCoinsButtonPressed", [this] { GetMoreCoinsButtonPressed(); });
+    RegisterHandler("SendFeedbackButtonPressed", [this] { SendFeedbackButtonPressed(); });
+    RegisterHandler("SocialPageButtonPressed", [this] { SocialPageButtonPressed(); });
+    RegisterHandler("SecondSocialPageButtonPressed", [this] { SecondSocialPageButtonPressed(); });
+    RegisterHandler("PrivacyButtonPressed", [this] { PrivacyButtonPressed(); });
+}
+
+void UIOptionPopup::Show(std::function<void()> cashRefresh) {
+    updateCash = std::move(cashRefresh);
+    ShowElement();
+    Refresh();
+    debugToggle->SetActive(false);
+}
+
+void UIOptionPopup::Refresh() {
+    // Setting a toggle runs its handler; these runs only mirror the store and stay quiet.
+    playButtonSound = false;
+    soundToggle->SetIsOn(Preferences::GetInt("IsSoundOn") != 0);
+    ambientToggle->SetIsOn(Preferences::GetInt("IsAmbientOn") != 0);
+    notificationsToggle->SetIsOn(Preferences::GetInt("ShowNotifications") != 0);
+    trainerToggle->SetIsOn(Preferences::GetInt("TrainerActive") != 0);
+    playButtonSound = true;
+}
+
+void UIOptionPopup::SoundToggleChanged(bool value) {
+    if (playButtonSound) PlayClick();
+    Preferences::SetInt("IsSoundOn", value ? 1 : 0);
+    ApplySoundSettings();
+}
+
+void UIOptionPopup::AmbientToggleChanged(bool value) {
+    if (playButtonSound) PlayClick();
+    Preferences::SetInt("IsAmbientOn", value ? 1 : 0);
+    ApplySoundSettings();
+}
+
+void UIOptionPopup::NotificationsToggleChanged(bool value) {
+    if (!playButtonSound) return;
+    PlayClick();
+    if (value) {
+        Preferences::SetInt("ShowNotifications", 1);
+        EngageNotifications::RescheduleNotifications();
+    } else {
+        Preferences::SetInt("ShowNotifications", 0);
+        HLY::analytics.TrackEvent(AnalyticsEventCatalogue::NOTIFICATIONS_OPTIONS_OFF);
+        EngageNotifications::CancelNotifications();
+    }
+}
+
+void UIOptionPopup::TrainerToggleChanged(bool value) {
+    if (!playButtonSound) return;
+    PlayClick();
+    Preferences::SetInt("TrainerActive", value ? 1 : 0);
+}
+
+void UIOptionPopup::DebugToggleChanged(bool value) {
+    Preferences::SetInt("debugmode", value ? 1 : 0);
+}
+
+void UIOptionPopup::RescheduleNotifications() {
+    EngageNotifications::RescheduleNotifications();
+}
+
+void UIOptionPopup::GetMoreCoinsButtonPressed() {
+    PlayClick();
+    shopPopup->Show(updateCash);
+    Hide();
+}
+
+void UIOptionPopup::SendFeedbackButtonPressed() {
+    PlayClick();
+    const std::string& address = OnlineSettings::Current().feedbackAddress;
+    if (address.empty()) {
+        Log::Info("No feedback address is configured; nothing opened");
+        return;
+    }
+    UrlOpener::Open(FeedbackMailLink(address, GameRound::gameName));
+}
+
+void UIOptionPopup::SocialPageButtonPressed() {
+    PlayClick();
+    OpenPage(OnlineSettings::Current().socialPageUrl, "social page");
+}
+
+void UIOptionPopup::SecondSocialPageButtonPressed() {
+    PlayClick();
+    OpenPage(OnlineSettings::Current().secondSocialPageUrl, "second social page");
+}
+
+void UIOptionPopup::PrivacyButtonPressed() {
+    PlayClick();
+    OpenPage(OnlineSettings::Current().privacyPageUrl, "privacy page");
+}
+
+VP_REGISTER_COMPONENT(UIOptionPopup);
+
+}  // namespace vp

@@ -1,0 +1,134 @@
+#include "screens/UISmallPopups.h"
+
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/HLY.h"
+#include "engine/Element.h"
+#include "engine/Engine.h"
+#include "engine/Log.h"
+#include "game/GameCore.h"
+#include "platform/desktop/UrlOpener.h"
+#include "rewards/UIShopPopup.h"
+#include "screens/ScreenHelpers.h"
+
+namespace vp {
+
+// --- not enough credits ---
+
+void UINoCreditsPopup::Configure(const nlohmann::json& fields) {
+    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+}
+
+void UINoCreditsPopup::Awake() {
+    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    RegisterCloseHandler();
+    RegisterHandler("GetMoreCoinsButtonPressed", [this] { GetMoreCoinsButtonPressed(); });
+}
+
+void UINoCreditsPopup::Show() {
+    ShowElement();
+    HLY::analytics.TrackEvent(AnalyticsEventCatalogue::NOT_ENOUGH_CREDITS_POPUP);
+}
+
+void UINoCreditsPopup::ShowPopup(std::function<void()> cashRefresh) {
+    openerRefresh_ = std::move(cashRefresh);
+    Show();
+}
+
+void UINoCreditsPopup::GetMoreCoinsButtonPressed() {
+    PlayClick();
+    std::function<void()> refresh = openerRefresh_;
+    if (Element* core = element().FindInScreen("GameCore")) {
+        if (auto* game = core->GetComponent<GameCore>()) refresh = game->CashRefresh();
+    }
+    shopPopup->Show(std::move(refresh));
+    Hide();
+}
+
+// --- gift ready ---
+
+void UIBonusPopup::Configure(const nlohmann::json& fields) {
+    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+}
+
+void UIBonusPopup::Awake() {
+    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    RegisterCloseHandler();
+    RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
+}
+
+void UIBonusPopup::Show(std::function<void()> cashRefresh) {
+    ShowElement();
+    updateCash = std::move(cashRefresh);
+}
+
+void UIBonusPopup::CollectButtonPressed() {
+    PlayClick();
+    shopPopup->Show(updateCash);
+    Hide();
+}
+
+// --- review prompt ---
+
+void UIRateUsPopup::Configure(const nlohmann::json& fields) {
+    holderPath_ = FieldOr(fields, "buttonHolder", holderPath_);
+    box1Path_ = FieldOr(fields, "textBox1", box1Path_);
+    box2Path_ = FieldOr(fields, "textBox2", box2Path_);
+    noTextPath_ = FieldOr(fields, "noButtonText", noTextPath_);
+    yesTextPath_ = FieldOr(fields, "yesButtonText", yesTextPath_);
+}
+
+void UIRateUsPopup::Awake() {
+    ButtonHolder = &element().Get(holderPath_);
+    TextBox1 = &element().Get(box1Path_);
+    TextBox2 = &element().Get(box2Path_);
+    NoButtonText = &element().Get(noTextPath_);
+    YesButtonText = &element().Get(yesTextPath_);
+    RegisterHandler("YesButtonPressed", [this] { YesButtonPressed(); });
+    RegisterHandler("NoButtonPressed", [this] { NoButtonPressed(); });
+}
+
+void UIRateUsPopup::Show() {
+    ShowElement();
+    ButtonHolder->SetActive(true);
+    step = 0;
+    TextBox1->SetActive(true);
+    TextBox2->SetActive(false);
+    NoButtonText->SetText("NOT REALLY");
+    YesButtonText->SetText("YES!");
+}
+
+void UIRateUsPopup::Hide() {
+    UIPopup::Hide();
+    ButtonHolder->SetActive(false);
+}
+
+void UIRateUsPopup::YesButtonPressed() {
+    PlayClick();
+    if (step == 0) {
+        HLY::analytics.TrackEvent(AnalyticsEventCatalogue::REVIEW_ENJOYING_YES);
+        step = 1;
+        TextBox1->SetActive(false);
+        TextBox2->SetActive(true);
+        NoButtonText->SetText("NO, THANKS");
+        YesButtonText->SetText("YES, SURE");
+        return;
+    }
+    try {
+        UrlOpener::Open(HLY::platformString.GetString("storeURL"));
+    } catch (const std::exception& e) {
+        Log::Error(std::string("The store page cannot be opened: ") + e.what());
+    }
+    Hide();
+}
+
+void UIRateUsPopup::NoButtonPressed() {
+    PlayClick();
+    if (step == 0) HLY::analytics.TrackEvent(AnalyticsEventCatalogue::REVIEW_ENJOYING_NOT_REALLY);
+    Hide();
+}
+
+VP_REGISTER_COMPONENT(UINoCreditsPopup);
+VP_REGISTER_COMPONENT(UIBonusPopup);
+VP_REGISTER_COMPONENT(UIRateUsPopup);
+
+}  // namespace vp

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <array>
+
+#include "cards/Card.h"
+#include "engine/Component.h"
+#include "trainer/TrainerJudgement.h"
+
+namespace vp {
+
+class Element;
+class GameCore;
+class UICardTrainer;
+
+// The trainer's feedback panel ("TrainerUI"): the not-optimal panel with the recommended hold
+// as five small cards, the two optimal panels (one for rows in the upper part of the paytable,
+// one for the lower) with and without the streak line, and the hint. Touching the panel shows
+// the recommended hold on the table cards until the finger leaves it.
+class UITrainer : public Component {
+  public:
+    void Awake() override;
+    void OnPointerEnter(const PointerEvent& event) override;
+    void OnPointerExit(const PointerEvent& event) override;
+
+    // The panel with the recommended hold; the streak restarts and the hint counter rises.
+    void ShowNotOptimal(const std::array<Card, 5>& optimalHand);
+    // The optimal panel of the upper (top) or lower variant; true when it shows the streak
+    // line (from the second optimal hold in a row on).
+    bool ShowOptimal(bool top);
+    void Hide();
+
+    int optimalCounter() const { return streak.optimalCounter; }
+
+    Element* notOptimalHolder = nullptr;
+    Element* optimalHolder1 = nullptr;
+    Element* optimalHolder2 = nullptr;
+    Element* optimalHolder1_row = nullptr;
+    Element* optimalHolder1_no_row = nullptr;
+    Element* optimalHolder2_row = nullptr;
+    Element* optimalHolder2_no_row = nullptr;
+    std::array<UICardTrainer*, 5> cards{};
+    GameCore* gameCore = nullptr;
+    Element* toolTip = nullptr;
+    Element* optimalInARowText1 = nullptr;
+    Element* optimalInARowText2 = nullptr;
+
+  private:
+    TrainerStreak streak;
+};
+
+}  // namespace vp

@@ -1,0 +1,491 @@
+// The start screen, the mode selection screen and their popups, driven headlessly by element
+// name as a player would, with the framework and the desktop stand-ins running.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "Halyard/FrameworkFixture.h"
+#include "engine/AudioSource.h"
+#include "engine/Culture.h"
+#include "engine/Element.h"
+#include "engine/SoundPool.h"
+#include "engine/Time.h"
+#include "game/GamePopup.h"
+#include "game/GameRound.h"
+#include "platform/desktop/AdOverlay.h"
+#include "platform/desktop/AppActivity.h"
+#include "platform/desktop/LocalNotificationService.h"
+#include "platform/desktop/OnlineSettings.h"
+#include "platform/desktop/SocialSdk.h"
+#include "platform/desktop/UrlOpener.h"
+#include "rewards/CoinGift.h"
+#include "rewards/UIShopPopup.h"
+#include "screens/StartScreen.h"
+#include "screens/UISmallPopups.h"
+#include "sound/SoundManager.h"
+
+namespace vp {
+namespace {
+
+using namespace std::chrono_literals;
+
+class ScreenFlowTest : public test::FrameworkTest {
+  protected:
+    void SetUp() override {
+        FrameworkTest::SetUp();
+        Culture::Set("en-US");
+        NewRunState();
+        GameRound::coins = 0;
+        AppActivity::Reset();
+        UrlOpener::SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
+    }
+    void TearDown() override {
+        UrlOpener::SetLauncher({});
+        OnlineSettings::Set(OnlineSettings{});
+        GameRound::CurrentPaytable.reset();
+        Time::SetTimeScale(1.0f);
+        FrameworkTest::TearDown();
+    }
+
+    // What a new run of the program starts with (the store and the clock stay).
+    static void NewRunState() {
+        StartScreen::ResetForTesting();
+        CoinGift::ResetInstance();
+        GameRound::CurrentPaytable.reset();
+    }
+
+    // The built-in configuration with quick ads, then the start screen.
+    template <class Fn>
+    void Launch(Fn&& change) {
+        Start(ConfigWith([&](nlohmann::json& j) {
+            j["desktop"]["adMediation"]["rewarded"]["videoSeconds"] = 1;
+            j["desktop"]["adMediation"]["interstitial"]["loadSeconds"] = 0.1;
+            j["desktop"]["adMediation"]["rewarded"]["loadSeconds"] = 0.1;
+            j["desktop"]["adOverlay"]["interstitialSeconds"] = -1;
+            change(j);
+        }));
+        Driver().LoadScreen("startScreen");
+        Frames(2);
+    }
+    void Launch() {
+        Launch([](nlohmann::json&) {});
+    }
+    // The program closed and started again.
+    template <class Fn>
+    void Relaunch(Fn&& change) {
+        FreshProcess();
+        NewRunState();
+        Launch(change);
+    }
+
+    void Press(const std::string& path) {
+        const DriverResult r = Driver().Press(path);
+        ASSERT_TRUE(r.ok) << path << ": " << r.message;
+    }
+    void Back() {
+        Driver().BackPress();
+        Frames(1);
+    }
+    const std::string& Text(const std::string& path) { return Driver().Text(path); }
+    bool Visible(const std::string& path) { return Driver().Visible(path); }
+    std::string Screen() { return Driver().ScreenName(); }
+
+    // Button clicks so far, and the volume of the last one.
+    static std::vector<float> ClickVolumes() {
+        std::vector<float> v;
+        if (const RecordingSoundPool* pool = RecordingSoundPool::Latest()) {
+            for (const auto& p : pool->playbacks)
+                if (p.path.find("button2") != std::string::npos) v.push_back(p.leftVolume);
+        }
+        return v;
+    }
+    int AmbientStarts() {
+        int n = 0;
+        for (const auto& p : Driver().Audio().Plays()) n += p.clip == "ambient01" && p.loop;
+        return n;
+    }
+    std::size_t EventCount(const std::string& name) const {
+        std::size_t n = 0;
+        for (const auto& e : Events()) n += e.value("name", "") == name;
+        return n;
+    }
+
+    std::vector<std::string> opened;
+};
+
+// --- start screen and navigation ---
+
+TEST_F(ScreenFlowTest, FirstLaunchWritesTheDefaultsAndGoesStraightToModeSelection) {
+    Launch();
+    EXPECT_EQ(Screen(), "modeSelection");
+    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 1);
+    for (const char* key : {"IsSoundOn", "IsAmbientOn", "ShowNotifications", "Show_Social_Tooltip",
+                            "ShowSessionInterstitial"})
+        EXPECT_EQ(Preferences::GetInt(key), 1) << key;
+    for (const char* key : {"TrainerActive", "debugmode", "fromGameScreen"})
+        EXPECT_EQ(Preferences::GetInt(key), 0) << key;
+    EXPECT_EQ(Preferences::GetString("firstStartupDateTime"),
+              Culture::FormatDateTime(Clock::Now()));
+    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(Text("CashBar/CashText"), "$20.00");
+    EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());
+    EXPECT_EQ(AmbientStarts(), 1);
+    // With no flag stored, the badge stays hidden.
+    EXPECT_FALSE(Visible("PTDeucesWild/Badge"));
+}
+
+TEST_F(ScreenFlowTest, SecondLaunchWaitsOnTheStartScreenAndReturnsChangeNothing) {
+    Launch();
+    Relaunch([](nlohmann::json&) {});
+    EXPECT_EQ(Screen(), "startScreen");
+    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 2);
+    EXPECT_FALSE(Visible("splash"));
+    Press("StartButton");
+    Frames(1);
+    ASSERT_EQ(Screen(), "modeSelection");
+    Back();
+    Frames(1);
+    ASSERT_EQ(Screen(), "startScreen");
+    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 2);
+    EXPECT_EQ(AmbientStarts(), 1);  // the loop of this run goes on
+    EXPECT_FALSE(Visible("splash"));
+}
+
+TEST_F(ScreenFlowTest, BackKeyOnTheStartScreenMovesTheAppToTheBackgroundAfterHalfASecond) {
+    Launch();
+    Relaunch([](nlohmann::json&) {});
+    Back();  // 0.3 s after the screen started
+    EXPECT_EQ(AppActivity::BackgroundRequests(), 0);
+    Frames(3);
+    Back();
+    EXPECT_EQ(AppActivity::BackgroundRequests(), 1);
+    EXPECT_EQ(Screen(), "startScreen");
+}
+
+TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) {
+    Preferences::SetInt("NumerOfStarts", 6);
+    Preferences::SetInt("IsAmbientOn", 1);
+    Launch();                               // the seventh launch
+    CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
+    Frames(3);
+    Press("StartButton");
+    Frames(2);
+    Press("PTDeucesWild");
+    Frames(2);
+    ASSERT_EQ(Screen(), "game");
+    Press("MenuButton");
+    Frames(2);
+    ASSERT_EQ(Screen(), "modeSelection");
+    EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());
+
+    Relaunch([](nlohmann::json&) {});  // the eighth
+    Frames(3);
+    Press("StartButton");
+    Frames(2);
+    EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());  // not from the game screen yet
+    Press("PTDeucesWild");
+    Frames(2);
+    // The game screen has its own interstitial rules; whatever they show is closed here.
+    if (AdOverlayPresenter::Instance().IsShowing()) Press("AdOverlay/CloseButton");
+    Frames(2);
+    Press("MenuButton");
+    Frames(2);
+    ASSERT_EQ(Screen(), "modeSelection");
+    EXPECT_TRUE(AdOverlayPresenter::Instance().IsShowing());
+    const AudioSource* ambient = SoundManager::instance()->Source("ambient01");
+    EXPECT_EQ(ambient->Volume(), 0.0f);  // quiet while the ad shows
+    Press("AdOverlay/CloseButton");
+    Frames(1);
+    EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());
+    EXPECT_GT(ambient->Volume(), 0.0f);
+    // Every later arrival in this run, also from the start screen.
+    Back();
+    Frames(2);
+    Press("StartButton");
+    Frames(2);
+    EXPECT_TRUE(AdOverlayPresenter::Instance().IsShowing());
+}
+
+TEST_F(ScreenFlowTest, ModeButtonSetsThePaytableAndClearsItsBadge) {
+    Launch();
+    Preferences::SetInt("ShowBadge_PTDeucesWild", 1);
+    Back();
+    Frames(1);
+    Press("StartButton");
+    Frames(2);
+    EXPECT_TRUE(Visible("PTDeucesWild/Badge"));
+    Press("PTDeucesWild");
+    Frames(1);
+    EXPECT_EQ(Screen(), "game");
+    ASSERT_TRUE(GameRound::CurrentPaytable);
+    EXPECT_EQ(Preferences::GetInt("ShowBadge_PTDeucesWild"), 0);
+    EXPECT_EQ(Text("ModeName"), "DEUCES WILD");
+}
+
+// --- the gift and the shop ---
+
+TEST_F(ScreenFlowTest, GiftIsReadyOnAFirstLaunchAndCollectingStartsFourHours) {
+    Launch();
+    EXPECT_EQ(Text("CollectCoinsButton/Text"), "COLLECT\n500 COINS");
+    Press("CollectCoinsButton");
+    ASSERT_TRUE(Visible("ShopPopup"));
+    EXPECT_EQ(Text("ShopCollectButton/Text"), "COLLECT 500 COINS");
+    Press("ShopCollectButton");
+    EXPECT_EQ(GameRound::coins, 2500);
+    EXPECT_EQ(Preferences::GetString("coins"), "2500");
+    EXPECT_EQ(Text("CashBar/CashText"), "$25.00");
+    ASSERT_TRUE(Visible("ShopPopup/GotCoinsPopup"));
+    EXPECT_EQ(Text("ShopPopup/GotCoinsPopup/Panel/CoinText"), "You just received 500 Coins.");
+    EXPECT_EQ(Text("ShopCollectButton/Text"), "NEXT BONUS:\n4h 00m 00s");
+    EXPECT_EQ(EventCount("BONUS_COLLECTED"), 1u);
+
+    Clock::Advance(10s);
+    Frames(1);
+    EXPECT_EQ(CoinGift::getInstance().getRemainingSeconds(), 14390);
+    EXPECT_EQ(Text("ShopCollectButton/Text"), "NEXT BONUS:\n3h 59m 50s");
+    EXPECT_EQ(Text("CollectCoinsButton/Text"), "NEXT BONUS:\n3h 59m 50s");
+
+    // One back key closes the coins-received popup alone; the next one the shop.
+    Back();
+    EXPECT_FALSE(Visible("ShopPopup/GotCoinsPopup"));
+    EXPECT_TRUE(Visible("ShopPopup"));
+    // Collecting again while the countdown runs changes nothing.
+    Press("ShopCollectButton");
+    EXPECT_EQ(GameRound::coins, 2500);
+    Back();
+    EXPECT_FALSE(Visible("ShopPopup"));
+    EXPECT_EQ(Screen(), "modeSelection");
+}
+
+TEST_F(ScreenFlowTest, GiftNotificationOnlyWhileNotificationsAreOn) {
+    SetDevice(RuntimePlatform::Android, "Pixel 8");
+    Launch();
+    Preferences::SetInt("ShowNotifications", 0);
+    Press("CollectCoinsButton");
+    Press("ShopCollectButton");
+    EXPECT_EQ(CoinGift::getInstance().getRemainingSeconds(), 14400);
+    for (const auto& n : LocalNotificationService::Instance().Pending()) EXPECT_NE(n.id, 0);
+}
+
+TEST_F(ScreenFlowTest, FinishedVideosPayFiftyEachAndAnAbortedOnePaysNothing) {
+    Launch();
+    Frames(3);  // the rewarded video loads
+    Press("FreeCoins");
+    ASSERT_TRUE(Visible("ShopPopup"));
+    for (int video = 1; video <= 2; ++video) {
+        ASSERT_TRUE(Driver().Interactable("WatchVideoButton")) << video;
+        Press("WatchVideoButton");
+        Driver().Seconds(1.5);
+        EXPECT_EQ(GameRound::coins, 2000 + 50 * video);
+        EXPECT_EQ(Text("ShopPopup/GotCoinsPopup/Panel/CoinText"), "You just received 50 Coins.");
+        EXPECT_FALSE(Visible("ActivityIndicator"));
+        Press("ShopPopup/GotCoinsPopup/Panel/CollectButton");
+        Frames(3);
+    }
+    EXPECT_EQ(Preferences::GetString("coins"), "2100");
+    EXPECT_EQ(EventCount("VIDEOS_INITIATED"), 2u);
+
+    Relaunch(
+        [](nlohmann::json& j) { j["desktop"]["adOverlay"]["abortRewardedAfterSeconds"] = 0.3; });
+    Frames(3);
+    Press("StartButton");
+    Frames(3);
+    Press("FreeCoins");
+    Press("WatchVideoButton");
+    Driver().Seconds(1.5);
+    EXPECT_EQ(GameRound::coins, 2100);
+    EXPECT_FALSE(Visible("ShopPopup/GotCoinsPopup"));
+    EXPECT_FALSE(Visible("ActivityIndicator"));
+    EXPECT_TRUE(Visible("ShopPopup"));
+}
+
+TEST_F(ScreenFlowTest, BusyIndicatorKeepsTheShopOpenUntilTheRequestIsGivenUp) {
+    Launch([](nlohmann::json& j) { j["HLYConfiguration"]["Ads"] = false; });  // no ad answers
+    Press("FreeCoins");
+    EXPECT_FALSE(Driver().Interactable("WatchVideoButton"));
+    auto* shop = Driver().Find("ShopPopup")->GetComponent<UIShopPopup>();
+    shop->WatchVideoButtonPressed();
+    Frames(1);
+    ASSERT_TRUE(Visible("ActivityIndicator"));
+    Back();
+    EXPECT_TRUE(Visible("ShopPopup"));
+    EXPECT_FALSE(Driver().Press("ShopCloseButton").ok);  // covered
+    Driver().Seconds(31);
+    EXPECT_FALSE(Visible("ActivityIndicator"));
+    EXPECT_EQ(LogCount("VIDEO ABORTED"), 1u);
+    Back();
+    EXPECT_FALSE(Visible("ShopPopup"));
+}
+
+// --- options ---
+
+TEST_F(ScreenFlowTest, OptionsOpenQuietlyAndTheirTogglesFollowTheClickRules) {
+    SetDevice(RuntimePlatform::Android, "Pixel 8");
+    Launch();
+    const auto pendingIds = [] {
+        std::vector<int> ids;
+        for (const auto& n : LocalNotificationService::Instance().Pending()) ids.push_back(n.id);
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    };
+    EXPECT_EQ(pendingIds(), (std::vector<int>{1, 2, 3, 4, 5, 6, 7}));  // scheduled on arrival
+
+    Press("OptionsButton");
+    ASSERT_TRUE(Visible("OptionsPopup"));
+    EXPECT_FALSE(Visible("DebugToggle"));
+    EXPECT_TRUE(Driver().Find("NotificationsToggle")->IsOn());
+    Press("NotificationsToggle");  // off
+    EXPECT_EQ(Preferences::GetInt("ShowNotifications"), 0);
+    EXPECT_TRUE(pendingIds().empty());
+    EXPECT_EQ(EventCount("NOTIFICATIONS_OPTIONS_OFF"), 1u);
+
+    // Opened again with notifications off: nothing is scheduled or cancelled, no click plays.
+    Press("OptionsCloseButton");
+    CoinGift::getInstance().receiveGift();  // collected while notifications are off
+    EXPECT_TRUE(pendingIds().empty());
+    const std::size_t clicks = ClickVolumes().size();
+    Press("OptionsButton");
+    EXPECT_EQ(ClickVolumes().size(), clicks + 1);  // the options button's own click only
+    EXPECT_TRUE(pendingIds().empty());
+    EXPECT_FALSE(Driver().Find("NotificationsToggle")->IsOn());
+    Press("NotificationsToggle");  // on again: the whole schedule and the gift's
+    EXPECT_EQ(pendingIds(), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+
+    // Sound off: its click still sounds; sound on: its click comes first, at volume 0.
+    Press("SoundToggle");
+    EXPECT_EQ(Preferences::GetInt("IsSoundOn"), 0);
+    EXPECT_GT(ClickVolumes().back(), 0.0f);
+    Press("SoundToggle");
+    EXPECT_EQ(Preferences::GetInt("IsSoundOn"), 1);
+    EXPECT_EQ(ClickVolumes().back(), 0.0f);
+
+    Press("TrainerToggle");
+    EXPECT_EQ(Preferences::GetInt("TrainerActive"), 1);
+
+    // The back key closes the popup and stays on the screen.
+    Back();
+    EXPECT_FALSE(Visible("OptionsPopup"));
+    Frames(2);
+    EXPECT_EQ(Screen(), "modeSelection");
+}
+
+TEST_F(ScreenFlowTest, FeedbackAndPagesOpenThroughTheUrlOpener) {
+    Launch();
+    Press("OptionsButton");
+    Press("FeedbackButton");
+    Press("PrivacyButton");
+    ASSERT_EQ(opened.size(), 2u);
+    EXPECT_EQ(opened[0],
+              "mailto:feedback@example.com?subject=Deuces%20Wild%20Ferrow%20Feedback&body=");
+    EXPECT_EQ(opened[1], "https://www.example.com/privacy");
+    Press("GetMoreCoinsButton");
+    EXPECT_FALSE(Visible("OptionsPopup"));
+    EXPECT_TRUE(Visible("ShopPopup"));
+}
+
+// --- social login ---
+
+TEST_F(ScreenFlowTest, SocialBonusIsPaidOncePerInstall) {
+    Launch();
+    Press("InviteButton");
+    Driver().Seconds(2);
+    EXPECT_EQ(GameRound::coins, 2500);
+    EXPECT_EQ(Text("CashBar/CashText"), "$25.00");
+    ASSERT_TRUE(Visible("GotCoinsPopupSocial"));
+    EXPECT_EQ(Text("GotCoinsPopupSocial/Panel/CoinText"), "You just received 500 Coins.");
+    EXPECT_EQ(Time::TimeScale(), 1.0f);  // the login dialog gave the game back
+    EXPECT_EQ(LogCount("Stats report not sent: no stats host is configured"), 1u);
+    // The screen's back key waits while the popup shows; the popup takes it.
+    Back();
+    EXPECT_FALSE(Visible("GotCoinsPopupSocial"));
+    EXPECT_EQ(Screen(), "modeSelection");
+
+    // Another install-lifetime login (a later run, logged out) pays nothing.
+    Relaunch([](nlohmann::json&) {});
+    Press("StartButton");
+    Frames(2);
+    Press("InviteButton");
+    Driver().Seconds(2);
+    EXPECT_EQ(GameRound::coins, 2500);
+    EXPECT_FALSE(Visible("GotCoinsPopupSocial"));
+}
+
+TEST_F(ScreenFlowTest, LoginWithoutEmailPaysTheBonusButSendsNothing) {
+    Launch([](nlohmann::json& j) { j["social"]["login"] = "noEmail"; });
+    Press("InviteButton");
+    Driver().Seconds(2);
+    EXPECT_EQ(GameRound::coins, 2500);
+    EXPECT_TRUE(SocialSdk::Instance().Asked().graphQueries.empty());
+    EXPECT_EQ(LogCount("Stats report not sent"), 0u);
+}
+
+// --- game screen popups ---
+
+TEST_F(ScreenFlowTest, ReviewPromptOpensTheStoreOnlyAfterTwoYes) {
+    Launch();
+    CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
+    Press("PTDeucesWild");
+    Frames(2);
+    ASSERT_EQ(Screen(), "game");
+    Element& prompt = *Driver().Find("RateUsPopup");
+    ShowGamePopup(prompt, {});
+    Frames(1);
+    EXPECT_EQ(Text("RateUsPopup/Panel/ButtonHolder/YesButton/Text"), "YES!");
+    Frames(1);
+    EXPECT_TRUE(Visible("RateUsPopup"));
+    Press("RateUsPopup/Panel/ButtonHolder/YesButton");
+    EXPECT_TRUE(Visible("TextBox2"));
+    EXPECT_EQ(Text("RateUsPopup/Panel/ButtonHolder/NoButton/Text"), "NO, THANKS");
+    EXPECT_TRUE(opened.empty());
+    Press("RateUsPopup/Panel/ButtonHolder/YesButton");
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0], "https://store.example.com/ios/deuces-wild-ferrow");
+    EXPECT_FALSE(Visible("RateUsPopup"));
+    EXPECT_EQ(EventCount("REVIEW_ENJOYING_YES"), 1u);
+
+    // A no at the first step is tracked, a no at the second is not.
+    ShowGamePopup(prompt, {});
+    Frames(1);
+    Press("RateUsPopup/Panel/ButtonHolder/NoButton");
+    EXPECT_EQ(EventCount("REVIEW_ENJOYING_NOT_REALLY"), 1u);
+    ShowGamePopup(prompt, {});
+    Frames(1);
+    Press("RateUsPopup/Panel/ButtonHolder/YesButton");
+    Press("RateUsPopup/Panel/ButtonHolder/NoButton");
+    EXPECT_EQ(EventCount("REVIEW_ENJOYING_NOT_REALLY"), 1u);
+    EXPECT_EQ(opened.size(), 1u);
+}
+
+TEST_F(ScreenFlowTest, GiftAndNoCreditsPopupsOfTheGameScreenLeadToTheShop) {
+    Launch();
+    Press("PTDeucesWild");
+    Frames(2);
+    ASSERT_EQ(Screen(), "game");
+    ASSERT_TRUE(Visible("BonusCoinsPopup"));  // the gift is ready
+    Press("BonusCoinsCollectButton");
+    EXPECT_FALSE(Visible("BonusCoinsPopup"));
+    ASSERT_TRUE(Visible("ShopPopup"));
+    Press("ShopCollectButton");
+    EXPECT_EQ(GameRound::coins, 2500);
+    EXPECT_EQ(Text("CashText"), "CASH $25.00");  // the game screen's cash follows
+    Back();
+    Back();
+    EXPECT_FALSE(Visible("ShopPopup"));
+
+    ShowGamePopup(*Driver().Find("NoCreditsPopup"), {});
+    Frames(1);
+    EXPECT_EQ(EventCount("NOT_ENOUGH_CREDITS_POPUP"), 1u);
+    Press("NoCreditsGetCoinsButton");
+    EXPECT_FALSE(Visible("NoCreditsPopup"));
+    EXPECT_TRUE(Visible("ShopPopup"));
+}
+
+}  // namespace
+}  // namespace vp
