@@ -299,7 +299,7 @@ FrameworkConfiguration ConfigurationFile::Parse(std::string_view text, std::stri
     json doc;
     try {
         doc = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double
         throw MissingValueInConfigurationException(
             "configuration not found in " + std::string(origin) + " (not JSON: " + e.what() + ")",
             std::current_exception());

@@ -41,7 +41,7 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
     json doc;
     try {
         doc = json::parse(text.begin(), text.end());
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {  // a syntax error, or a number past double
         std::string what = e.what();
         const auto at = what.find("] ");
         if (at != std::string::npos) what = what.substr(at + 2);

@@ -149,6 +149,11 @@ class Autoplayer {
             if (s_.hands == nextFigure) {
                 s_.peakKiB[s_.hands] = PeakKiB();
                 nextFigure *= 10;
+                // Long runs say how far they are.
+                if (o_.hands >= 100000)
+                    std::fprintf(stderr, "vpoker autoplay: %lld hands, %s so far, peak memory %ld KiB\n",
+                                 s_.hands, s_.mismatch.empty() ? "balanced" : "NOT balanced",
+                                 s_.peakKiB[s_.hands]);
             }
         }
         Bank();

@@ -98,6 +98,9 @@ class Component {
     const nlohmann::json& Fields() const { return fields_; }
     bool awoken = false;
     bool started = false;
+    // Its Start step threw: it is switched off, and its handlers are no longer called (its
+    // references to elements may never have been made).
+    bool startFailed = false;
     bool destroyPending = false;
 
   private:

@@ -158,7 +158,12 @@ void Engine::Step(double unscaledDelta) {
     for (Component* c : frame) {
         if (!c->IsActiveAndEnabled() || c->started) continue;
         c->started = true;
-        Guard(*c, "Start", [&] { c->Start(); });
+        if (!Guard(*c, "Start", [&] { c->Start(); })) {
+            // It may hold none of what it needs: stepping it on would act on nothing.
+            c->startFailed = true;
+            c->SetEnabled(false);
+            Log::Error(c->Describe() + " is switched off: its start failed");
+        }
     }
     // Input after Start, so that the handlers a press reaches have resolved their elements.
     RouteInput();
@@ -477,6 +482,11 @@ void Engine::InvokeBindings(Element& source, const std::vector<HandlerBinding>& 
         if (owner == nullptr) {
             Log::Error("handler " + BindingText(b) + " of " + source.Describe() +
                        " not found: no such component with that handler");
+            continue;
+        }
+        if (owner->startFailed) {
+            Log::Error("handler " + BindingText(b) + " of " + source.Describe() +
+                       " not called: " + owner->Describe() + " failed to start");
             continue;
         }
         const std::string step = "handler '" + b.handler + "'";

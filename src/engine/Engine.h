@@ -108,8 +108,9 @@ class Engine {
     void ForgetElement(const Element& element);
     void ForgetComponent(const Component& component);
     // Runs fn, logging an exception that escapes it as an error naming the step and component.
+    // Runs one step of a component; false when it threw (the error is logged).
     template <class Fn>
-    static void Guard(Component& component, const char* step, Fn&& fn);
+    static bool Guard(Component& component, const char* step, Fn&& fn);
     static void LogStepError(Component& component, const char* step, const char* what);
 
   private:
@@ -157,14 +158,16 @@ class Engine {
 };
 
 template <class Fn>
-void Engine::Guard(Component& component, const char* step, Fn&& fn) {
+bool Engine::Guard(Component& component, const char* step, Fn&& fn) {
     try {
         fn();
+        return true;
     } catch (const std::exception& e) {
         LogStepError(component, step, e.what());
     } catch (...) {
         LogStepError(component, step, "unknown exception");
     }
+    return false;
 }
 
 }  // namespace vp

@@ -8,12 +8,14 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "Halyard/FrameworkConfiguration.h"
 #include "analysis/PaytableFile.h"
+#include "backends/headless/HeadlessDriver.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
@@ -140,6 +142,36 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         count(screen->Root());
         return std::string(screen->LoadFailed() ? "error screen" : "screen") + ", " +
                std::to_string(elements) + " elements";
+    }
+
+    // A screen file played for a few frames with a press on one of its buttons: whether its
+    // components that could not start were switched off, and whether the press was refused.
+    static std::string ScreenPlayed(const nlohmann::json& screen, const char* press) {
+        Preferences::OpenInMemory();
+        HeadlessDriver driver(0.05);
+        driver.GetEngine().SetScreen(ScreenLoader::LoadJson("game", screen, "hostile.json"));
+        driver.Frames(3);
+        const DriverResult pressed = driver.Press(press);
+        driver.Frames(3);
+        return std::string("screen played, ") + (pressed ? "pressed" : "press refused");
+    }
+
+    // The game screen's file with the named element taken out.
+    static nlohmann::json GameScreenWithout(const std::string& name) {
+        nlohmann::json screen = nlohmann::json::parse(test::ReadFile(ScreenLoader::FileFor("game")),
+                                                      nullptr, true, true);
+        std::function<void(nlohmann::json&)> drop = [&](nlohmann::json& list) {
+            for (auto it = list.begin(); it != list.end();) {
+                if (it->value("name", std::string()) == name) {
+                    it = list.erase(it);
+                    continue;
+                }
+                if (it->contains("children")) drop((*it)["children"]);
+                ++it;
+            }
+        };
+        drop(screen["elements"]);
+        return screen;
     }
 
     // A paytable file: its name when it loads, else the error line (also checked as the
@@ -356,6 +388,12 @@ const HostileCase kCases[] = {
                                     std::string(1 << 20, 'A') + "\"}}");
      },
      "runtimePlatform not found in desktop", "all sections, built-in values"},
+    {"ConfigurationNumberPastDouble",
+     [](Hostile& h) {
+         return h.ConfigurationFrom(
+             R"({"desktop": {"adOverlay": {"interstitialSeconds": 1e999}}})");
+     },
+     "number overflow", "all sections, built-in values"},
     {"ConfigurationMissingKeys", [](Hostile& h) { return h.ConfigurationFrom("{}"); }, "",
      "sections, no ads, no analytics, no platform strings"},
     {"ConfigurationEmptyFile", [](Hostile& h) { return h.ConfigurationFrom(""); }, "not JSON",
@@ -382,6 +420,16 @@ const HostileCase kCases[] = {
      "names no template defined above it", "screen, 1 elements"},
     {"ScreenNestedTooDeep", [](Hostile&) { return Hostile::ScreenFrom(Nested(100000)); },
      "nested deeper than", "error screen, 1 elements"},
+    {"ScreenWithoutTheDealButton",
+     [](Hostile&) {
+         return Hostile::ScreenPlayed(Hostile::GameScreenWithout("DealButton"), "Bet1Button");
+     },
+     "element 'DealButton' not found", "screen played, pressed"},
+    {"ScreenNumberPastDouble",
+     [](Hostile&) {
+         return Hostile::ScreenFrom(R"({"elements": [{"name": "x", "position": [1e999, 0]}]})");
+     },
+     "not usable JSON", "error screen, 1 elements"},
     {"ScreenNotJson", [](Hostile&) { return Hostile::ScreenFrom("{\"elements\": [{\"name\""); },
      "hostile.json", "error screen, 1 elements"},
     {"ScreenElementsNotAList",
@@ -413,6 +461,12 @@ const HostileCase kCases[] = {
              {"combination": "CCJacksOrBetter", "pays": [1, 2, 3, 4, 1e30]}]})");
      },
      "row 1", "refused"},
+    {"PaytableNumberPastDouble",
+     [](Hostile& h) {
+         return h.PaytableFrom(R"({"name": "T", "deck": "StandardDeck", "rows": [
+             {"combination": "CCJacksOrBetter", "pays": [1, 2, 3, 4, 9999E99999]}]})");
+     },
+     "not JSON: number overflow", "refused"},
     {"PaytableBinary", [](Hostile& h) { return h.PaytableFrom(std::string("\x00\x01\xff{", 4)); },
      "not JSON", "refused"},
 };

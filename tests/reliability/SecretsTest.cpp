@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "support/LoopbackHttpServer.h"
 #include "support/RunCommand.h"
 #include "support/ServiceHelpers.h"
 
@@ -42,6 +43,10 @@ class Secrets : public ::testing::Test {
         analytics["serviceProvider"] = "GameStats";
         analytics["gameStatsKeys"]["gameKey"] = kGameStatsGame;
         analytics["gameStatsKeys"]["secretKey"] = kGameStatsSecret;
+        // The signing key in the file; the server is the test's own.
+        config["online"]["statsHost"] = server_.Base();
+        config["online"]["allowPlainHttpToLoopback"] = true;
+        config["online"]["statsSigningKey"] = kSigningKey;
         test::WriteFile(dir_.Path() / "config.json", config.dump(2));
         // The Fire OS run uses the ad network's key; the other the mediation's unit ids.
         config["HLYConfiguration"]["isFireOS"] = true;
@@ -56,10 +61,7 @@ class Secrets : public ::testing::Test {
         ])");
     }
 
-    std::string Environment() const {
-        return "VPOKER_STATS_SIGNING_KEY=" + kSigningKey +
-               " VPOKER_STATS_HOST=https://127.0.0.1:9 SDL_AUDIODRIVER=dummy ";
-    }
+    static std::string Environment() { return "SDL_AUDIODRIVER=dummy "; }
 
     // The secrets found in this text, by name.
     static std::string Leaks(const std::string& text) {
@@ -90,6 +92,7 @@ class Secrets : public ::testing::Test {
     }
 
     test::TempDir dir_;
+    test::LoopbackHttpServer server_;
 };
 
 TEST_F(Secrets, NeverReachTheLogTheEventsFileTheStoreOrWhatIsPrinted) {
@@ -107,6 +110,24 @@ TEST_F(Secrets, NeverReachTheLogTheEventsFileTheStoreOrWhatIsPrinted) {
             << config;
         ExpectNoLeaksIn(data, config);
     }
+}
+
+TEST_F(Secrets, NeverLeaveASocialLoginAndItsSignedReport) {
+    // The new player's way: the gift, a video, the social login with its bonus and report, a
+    // visit to the table.
+    const fs::path data = dir_.Path() / "data-social";
+    const test::CommandResult r = test::RunCommand(
+        Environment() + test::Vpoker() + " script '" + VPOKER_TEST_DATA +
+        "/scripts/new_player.json' --seed 5 --config '" + (dir_.Path() / "config.json").string() +
+        "' --data-dir '" + data.string() + "' 2>&1");
+    EXPECT_EQ(r.status, 0) << r.out.substr(0, 4000);
+    EXPECT_EQ(Leaks(r.out), "");
+    ASSERT_TRUE(server_.WaitForRequests(1, std::chrono::seconds(5)));
+    // The report was signed with the key, and carries only its digest.
+    const std::string target = server_.Targets().front();
+    EXPECT_NE(target.find("&sig="), std::string::npos) << target;
+    EXPECT_EQ(Leaks(target), "") << target;
+    ExpectNoLeaksIn(data, "social login");
 }
 
 TEST_F(Secrets, NeverReachAScreenshot) {
