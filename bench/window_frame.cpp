@@ -32,7 +32,7 @@ struct Table {
 void BM_DrawGameScreen(benchmark::State& state) {
     Table table;
     sdl::Offscreen target(720, 1280);
-    target.Render(table.driver.GetEngine(), 0);  // pictures and texts made once
+    for (int i = 0; i < 40; ++i) target.Render(table.driver.GetEngine(), 0);  // all made once
     double t = 0;
     for (auto _ : state) {
         target.Render(table.driver.GetEngine(), t += 1.0 / 60);
@@ -46,7 +46,7 @@ BENCHMARK(BM_DrawGameScreen)->Unit(benchmark::kMillisecond);
 void BM_StepAndDrawGameScreen(benchmark::State& state) {
     Table table;
     sdl::Offscreen target(720, 1280);
-    target.Render(table.driver.GetEngine(), 0);
+    for (int i = 0; i < 40; ++i) target.Render(table.driver.GetEngine(), 0);
     for (auto _ : state) {
         table.driver.Frames(1);
         target.Render(table.driver.GetEngine(), Time::UnscaledElapsed());
@@ -60,7 +60,7 @@ void BM_DrawWithChangingText(benchmark::State& state) {
     Table table;
     Element* win = table.driver.Find("WinText");
     sdl::Offscreen target(720, 1280);
-    target.Render(table.driver.GetEngine(), 0);
+    for (int i = 0; i < 40; ++i) target.Render(table.driver.GetEngine(), 0);
     int n = 0;
     for (auto _ : state) {
         win->SetText("WIN " + std::to_string(++n));

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <sstream>
 
+#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -76,6 +77,9 @@ int Run(const ScreenshotOptions& o) {
         ~ResetVariant() { GameCore::CurrentPaytable.reset(); }
     } resetVariant;
     HeadlessDriver driver;
+    // The framework starts before any service is used, as the app's first screen starts it;
+    // a picture of the table alone needs it as much as one of the whole app.
+    Framework::Start();
     int status = 0;
     if (!screen.empty()) steps.insert(steps.begin(), nlohmann::json{{"screen", screen}});
     if (!steps.empty()) {

@@ -145,6 +145,7 @@ void Engine::CollectActive(Element& e, std::vector<Component*>& out) {
 
 void Engine::Step(double unscaledDelta) {
     inStep_ = true;
+    screenUnstarted_ = false;
     Time::BeginFrame(unscaledDelta);
     Input::BeginFrame();
     audio_->Advance(std::max(0.0, unscaledDelta));
@@ -183,8 +184,12 @@ int Engine::Run(Backend& backend) {
         const double now = backend.Now();
         Step(std::clamp(now - last, 0.0, kMaxFrameSeconds));
         last = now;
-        backend.Draw(*this);
-        backend.Present();
+        // A screen loaded in this frame is drawn once its components have started and set
+        // their texts, in the next frame; until then the window keeps the last picture.
+        if (!screenUnstarted_) {
+            backend.Draw(*this);
+            backend.Present();
+        }
         const int fps = Time::TargetFrameRate();
         if (fps > 0) {
             const double frameEnd = now + 1.0 / fps;
@@ -619,6 +624,7 @@ void Engine::EndOfFrame() {
         const std::string name = std::move(pendingScreen_);
         pendingScreen_.clear();
         SetScreen(ScreenLoader::Load(name));
+        screenUnstarted_ = true;
     }
 }
 

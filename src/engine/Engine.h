@@ -142,6 +142,8 @@ class Engine {
     std::string pendingScreen_;
     bool quitRequested_ = false;
     bool inStep_ = false;
+    // A screen loaded at the end of this frame, whose components have not started yet.
+    bool screenUnstarted_ = false;
 
     std::vector<Element*> destroyElements_;
     std::vector<Component*> destroyComponents_;

@@ -349,6 +349,22 @@ TEST_F(GameScreenTest, BackKeyClosesTheCreditsPopupWithoutLeaving) {
     EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
 }
 
+// The review prompt has no back-key handling of its own and does not hold the key back: one
+// press leaves the table, and the prompt, once seen, is not offered again.
+TEST_F(GameScreenTest, BackKeyWithTheReviewPromptShowingLeavesTheTable) {
+    Preferences::SetInt("NumberOfPlays", 40);
+    Start();
+    DealHand("Jh Jd 3c 3s 9d");
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    ASSERT_TRUE(Visible("RateUsPopup"));
+    driver.BackPress();
+    driver.Frames(1);
+    EXPECT_EQ(driver.ScreenName(), "modeSelection");
+    EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
+    EXPECT_EQ(Preferences::GetInt("PlayerHasSeenReviewPrompt"), 1);
+}
+
 TEST_F(GameScreenTest, BackKeyHeldDuringAHandDoesNothingUntilReleased) {
     Start();
     ASSERT_TRUE(driver.Press("DealButton"));

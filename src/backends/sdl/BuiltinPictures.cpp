@@ -114,6 +114,24 @@ void Banner(Canvas& c) {
     c.StrokeRoundRect(0, 0, w, h, r, std::max(1.5f, h * 0.06f), Grey(0.5f, 0.8f));
 }
 
+// A recessed bar for a figure (the cash): darker at its top edge, as if set into the table.
+void InsetBar(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float r = std::min(w, h) * 0.3f;
+    c.FillRoundRect(0, 0, w, h, r, Vertical(Grey(0.55f), Grey(1.0f), 0, h));
+    c.FillRoundRect(h * 0.06f, h * 0.12f, w - h * 0.12f, h * 0.82f, r * 0.85f,
+                    Vertical(Grey(0.8f), Grey(1.0f), h * 0.12f, h * 0.94f));
+}
+
+// A small tag (NEW): a glossy rounded label.
+void Badge(Canvas& c) {
+    const float w = static_cast<float>(c.Width()), h = static_cast<float>(c.Height());
+    const float r = std::min(w, h) * 0.22f;
+    c.FillRoundRect(0, 0, w, h, r, Vertical(Grey(1.0f), Grey(0.75f), 0, h));
+    c.FillRoundRect(w * 0.06f, h * 0.08f, w * 0.88f, h * 0.4f, r * 0.7f,
+                    Vertical(Grey(1.0f, 0.4f), Grey(1.0f, 0.05f), h * 0.08f, h * 0.48f));
+}
+
 void Spinner(Canvas& c) {
     const float size = static_cast<float>(std::min(c.Width(), c.Height()));
     const float cx = c.Width() / 2.0f, cy = c.Height() / 2.0f;
@@ -136,10 +154,13 @@ void Spinner(Canvas& c) {
 }  // namespace
 
 const std::vector<std::string_view>& BuiltinPictures::Names() {
-    static const std::vector<std::string_view> names = {
-        "TableBackground", "PaytableBackground", "PaytableFrame", "PaytableColumns",
-        "PaytableDivider", "RowMarker",          "RowMarkerTop",  "RowMarkerBottom",
-        "Banner",          "TrainerPanel",       "PopupPanel",    "Spinner"};
+    static const std::vector<std::string_view> names = {"TableBackground", "PaytableBackground",
+                                                        "PaytableFrame",   "PaytableColumns",
+                                                        "PaytableDivider", "RowMarker",
+                                                        "RowMarkerTop",    "RowMarkerBottom",
+                                                        "Banner",          "TrainerPanel",
+                                                        "PopupPanel",      "Spinner",
+                                                        "CashBar",         "Badge"};
     return names;
 }
 
@@ -204,6 +225,10 @@ SurfacePtr BuiltinPictures::Render(std::string_view name, int w, int h) {
         Panel(c, 0.06f, std::max(2.0f, std::min(w, h) * 0.012f));
     } else if (name == "Spinner") {
         Spinner(c);
+    } else if (name == "CashBar") {
+        InsetBar(c);
+    } else if (name == "Badge") {
+        Badge(c);
     }
     return c.ToSurface();
 }

@@ -21,6 +21,8 @@ namespace vp::sdl {
 //   Banner              a glossy ribbon
 //   TrainerPanel, PopupPanel
 //                       rounded panels with a light rim
+//   CashBar             a recessed bar for a figure
+//   Badge               a small glossy tag
 //   Spinner             twelve fading spokes (turned by its element)
 class BuiltinPictures {
   public:

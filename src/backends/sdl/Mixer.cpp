@@ -63,16 +63,16 @@ int Mixer::LoadSample(const std::string& path) {
         if (rate > 0 && bytesPerFrame > 0) s.seconds = s.chunk->alen / bytesPerFrame / rate;
     } else {
         // Silent: the file must still be a sound, so that a broken asset shows up the same way.
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* buffer = nullptr;
         Uint32 length = 0;
-        if (SDL_LoadWAV(path.c_str(), &spec, &buffer, &length) == nullptr) {
+        if (SDL_LoadWAV(path.c_str(), &wav, &buffer, &length) == nullptr) {
             Log::Error("cannot load sound " + path + ": " + SDL_GetError());
             failedPaths_.push_back(path);
             return -1;
         }
-        const double bytesPerFrame = spec.channels * (SDL_AUDIO_BITSIZE(spec.format) / 8.0);
-        if (spec.freq > 0 && bytesPerFrame > 0) s.seconds = length / bytesPerFrame / spec.freq;
+        const double bytesPerFrame = wav.channels * (SDL_AUDIO_BITSIZE(wav.format) / 8.0);
+        if (wav.freq > 0 && bytesPerFrame > 0) s.seconds = length / bytesPerFrame / wav.freq;
         SDL_FreeWAV(buffer);
     }
     samples_.push_back(std::move(s));

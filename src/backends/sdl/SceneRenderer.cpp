@@ -261,6 +261,14 @@ SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, i
         if (width < 4 || height < 4) return nullptr;
         const std::string key = Key("C", width, height, tint, name);
         if (SDL_Texture* t = Lookup(key)) return t;
+        // The first card at a new size: the rest of the deck follows, a few a frame, so that
+        // later deals find their faces made.
+        if (std::find(warmSizes_.begin(), warmSizes_.end(), std::make_tuple(width, height, tint)) ==
+            warmSizes_.end()) {
+            warmSizes_.emplace_back(width, height, tint);
+            for (const std::string& face : CardArt::PictureNames())
+                if (face != name) warmUp_.push_back({face, width, height, colour});
+        }
         return RememberBaked(key, cardArt_.Render(name, width, height), colour, false);
     }
     if (BuiltinPictures::Has(name)) {
@@ -324,7 +332,17 @@ void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double 
     }
     if (screen != nullptr) DrawTree(screen->Root(), {});
     DrawTree(engine.Surviving(), {});
+    WarmUp();
     Evict();
+}
+
+void SceneRenderer::WarmUp() {
+    // About a millisecond a frame at table size.
+    for (int made = 0; made < 2 && !warmUp_.empty(); ++made) {
+        const Pending p = warmUp_.front();
+        warmUp_.pop_front();
+        PictureTexture(p.name, p.width, p.height, p.colour);
+    }
 }
 
 bool SceneRenderer::StartsWithOpaqueBackground(const Element& root) const {

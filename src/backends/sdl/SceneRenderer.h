@@ -3,7 +3,9 @@
 #include <SDL.h>
 
 #include <cstdint>
+#include <deque>
 #include <string>
+#include <tuple>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -95,6 +97,7 @@ class SceneRenderer {
     SDL_Texture* RememberBaked(const std::string& key, SurfacePtr surface, Rgba colour, bool keep);
     SDL_Texture* Lookup(const std::string& key);
     void Evict();
+    void WarmUp();
     Rgba Shade(Rgba c, const Look& look) const;
 
     SDL_Renderer* renderer_;
@@ -110,6 +113,15 @@ class SceneRenderer {
     std::unordered_map<std::string, TextEntry> texts_;
     std::unordered_set<const SDL_Texture*> opaque_;
     std::vector<std::string> missingPictures_;
+    // Card faces still to be made at a size already shown.
+    struct Pending {
+        std::string name;
+        int width = 0;
+        int height = 0;
+        Rgba colour;
+    };
+    std::deque<Pending> warmUp_;
+    std::vector<std::tuple<int, int, std::string>> warmSizes_;
 };
 
 }  // namespace vp::sdl

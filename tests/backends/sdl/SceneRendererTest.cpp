@@ -119,6 +119,18 @@ TEST_F(SceneRendererTest, ABlinkingKeyPulsesAndAPressedOneSinks) {
     EXPECT_LT(down.r + down.g, up.r + up.g) << "a pressed key is darker";
 }
 
+TEST_F(SceneRendererTest, OnceACardIsShownTheRestOfTheDeckIsMadeAFewAFrame) {
+    Draw();
+    const std::size_t first = target.Scene().CachedTextureCount();
+    Draw(1 / 60.0);
+    EXPECT_LE(target.Scene().CachedTextureCount(), first + 2) << "a few a frame, not all at once";
+    for (int i = 0; i < 40; ++i) Draw(i / 60.0);
+    const std::size_t later = target.Scene().CachedTextureCount();
+    EXPECT_GE(later, first + 50) << "the other faces and the back";
+    Draw(1.0);
+    EXPECT_EQ(target.Scene().CachedTextureCount(), later) << "and then no more";
+}
+
 TEST_F(SceneRendererTest, TexturesOfPassingTextsAreLetGo) {
     Draw();
     const std::size_t settled = target.Scene().CachedTextureCount();

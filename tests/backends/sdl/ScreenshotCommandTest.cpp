@@ -89,5 +89,20 @@ TEST_F(ScreenshotCommandTest, AFailedStepIsReportedAndThePictureStillWritten) {
     EXPECT_TRUE(fs::exists(dir / "shot.png"));
 }
 
+// A picture of the table alone still starts the framework first: the round's events reach the
+// configured analytics stand-in.
+TEST_F(ScreenshotCommandTest, StartsTheFrameworkBeforeTheTableUsesAnyService) {
+    const auto r = Shot("--variant 'JACKS OR BETTER' --seed 3", R"([
+        {"press": "BonusCoinsCloseButton"}, {"press": "DealButton"}, {"wait": 1.0},
+        {"press": "DealButton"}, {"wait": 2.0}
+    ])");
+    ASSERT_EQ(r.status, 0) << r.out;
+    std::ifstream in(dir / "data" / "events.jsonl");
+    int handsPlayed = 0;
+    for (std::string line; std::getline(in, line);)
+        handsPlayed += line.find("\"HANDS_PLAYED\"") != std::string::npos ? 1 : 0;
+    EXPECT_EQ(handsPlayed, 1) << r.out;
+}
+
 }  // namespace
 }  // namespace vp::sdl

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "support/RunCommand.h"
@@ -188,6 +189,65 @@ TEST_F(WindowTest, OneRoundWithTheKeyboard) {
                         "--variant 'JACKS OR BETTER' --seed 12 --screenshot round.png");
     ASSERT_EQ(r.status, 0) << r.out;
     ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
+}
+
+// A new player's first session in the window: straight to the modes, the gift and a rewarded
+// video in the shop, the social bonus, the table and back with the menu and the back key. The
+// store in the data directory shows what was paid; the pictures show the overlay and screens.
+TEST_F(WindowTest, NewPlayerGoesThroughTheScreensCollectsTheGiftAVideoAndTheSocialBonus) {
+    const std::string example = test::RunCommand(test::Vpoker() + " config --example").out;
+    nlohmann::json config = nlohmann::json::parse(example);
+    config["desktop"]["adMediation"]["rewarded"]["videoSeconds"] = 3;
+    config["desktop"]["adMediation"]["rewarded"]["loadSeconds"] = 0.2;
+    config["desktop"]["desktopNotifications"] = false;
+    std::ofstream(dir / "config.json") << config.dump();
+    const auto r = Play(R"([
+      {"wait": 1.0, "comment": "the first launch goes straight on to the modes"},
+      {"screenshot": "modes.png"}, {"wait": 0.1},
+      {"press": "CollectCoinsButton"}, {"wait": 0.3},
+      {"press": "ShopCollectButton"}, {"wait": 0.3},
+      {"back": "press", "comment": "closes the coins-received popup only"}, {"wait": 0.5},
+      {"press": "WatchVideoButton"}, {"wait": 1.0},
+      {"screenshot": "video.png"}, {"wait": 3.1},
+      {"press": "ShopPopup/GotCoinsPopup/Panel/CollectButton"}, {"wait": 0.3},
+      {"back": "press", "comment": "closes the shop"}, {"wait": 0.3},
+      {"press": "InviteButton"}, {"wait": 2.0},
+      {"press": "GotCoinsPopupSocial/Panel/CollectButton"}, {"wait": 0.3},
+      {"press": "PTDeucesWild"}, {"wait": 1.0},
+      {"press": "MenuButton"}, {"wait": 0.8},
+      {"back": "press", "comment": "to the start screen"}, {"wait": 0.8},
+      {"screenshot": "start.png"}, {"wait": 0.1},
+      {"press": "StartButton"}, {"wait": 0.5},
+      {"quit": true}
+    ])",
+                        "--config '" + (dir / "config.json").string() + "'");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("input script:"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find("VIDEO FINISHED"), std::string::npos) << r.out;
+
+    // 2000 to start, the 500 gift, one 50 video and the 500 login bonus.
+    const std::string prefs = test::RunCommand(test::Vpoker() + " prefs list --data-dir '" +
+                                               (dir / "data").string() + "'")
+                                  .out;
+    for (const char* line : {"coins = \"3050\"", "Show_Social_Tooltip = 0",
+                             "receivedGiftsCount = 1", "NumerOfStarts = 1", "fromGameScreen = 1"})
+        EXPECT_NE(prefs.find(line), std::string::npos) << line << "\n" << prefs;
+
+    // The video covers the shop with a dark overlay and its countdown in white.
+    const Picture modes((dir / "modes.png").string()), video((dir / "video.png").string()),
+        start((dir / "start.png").string());
+    ASSERT_NE(modes.s, nullptr) << r.out;
+    ASSERT_NE(video.s, nullptr) << r.out;
+    ASSERT_NE(start.s, nullptr) << r.out;
+    const auto white = [](SDL_Color c) { return c.r > 220 && c.g > 220 && c.b > 220; };
+    const auto dark = [](SDL_Color c) { return c.r < 40 && c.g < 40 && c.b < 60; };
+    EXPECT_GT(video.Count(0, 320, 360, 380, white), 150) << "no countdown text";
+    EXPECT_GT(video.Count(0, 0, 360, 640, dark), 360 * 640 / 2);
+    // The start screen: its yellow title on the blue ground, no dark overlay left.
+    EXPECT_GT(start.Count(0, 120, 360, 180,
+                          [](SDL_Color c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
+              300);
+    EXPECT_LT(start.Count(0, 0, 360, 640, dark), 360 * 640 / 10);
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
