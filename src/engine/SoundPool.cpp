@@ -28,6 +28,17 @@ std::unique_ptr<SoundPool> SoundPool::Create(int maxStreams) {
     return pool;
 }
 
+namespace {
+// Drops the oldest calls once twice the history is there.
+template <typename T>
+void Keep(std::vector<T>& calls) {
+    if (calls.size() >= 2 * RecordingSoundPool::kHistory)
+        calls.erase(calls.begin(),
+                    calls.begin() + static_cast<std::ptrdiff_t>(calls.size() -
+                                                                RecordingSoundPool::kHistory));
+}
+}  // namespace
+
 RecordingSoundPool* RecordingSoundPool::Latest() {
     return TheLatest();
 }
@@ -48,20 +59,24 @@ int RecordingSoundPool::Play(int sampleId, float leftVolume, float rightVolume, 
                                  [&](const Sample& s) { return s.sampleId == sampleId; });
     if (it == samples.end()) return 0;
     const int streamId = nextStreamId++;
+    Keep(playbacks);
     playbacks.push_back(
         {streamId, sampleId, it->path, leftVolume, rightVolume, priority, loop, rate});
     return streamId;
 }
 
 void RecordingSoundPool::Stop(int streamId) {
+    Keep(streamCalls);
     streamCalls.push_back({StreamOp::Stop, streamId, 0, 0});
 }
 
 void RecordingSoundPool::Pause(int streamId) {
+    Keep(streamCalls);
     streamCalls.push_back({StreamOp::Pause, streamId, 0, 0});
 }
 
 void RecordingSoundPool::SetVolume(int streamId, float leftVolume, float rightVolume) {
+    Keep(streamCalls);
     streamCalls.push_back({StreamOp::SetVolume, streamId, leftVolume, rightVolume});
 }
 

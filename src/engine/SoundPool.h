@@ -71,6 +71,9 @@ class RecordingSoundPool : public SoundPool {
 
     const int maxStreams;
     std::vector<Sample> samples;
+    // The calls made, oldest first. A long headless run (a soak of a million hands) would
+    // gather them without end: past 2 x kHistory the oldest go, leaving the last kHistory.
+    static constexpr std::size_t kHistory = 4096;
     std::vector<Playback> playbacks;
     std::vector<StreamCall> streamCalls;
 

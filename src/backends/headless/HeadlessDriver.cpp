@@ -27,6 +27,9 @@ std::string Quoted(std::string_view name) {
 
 AudioBackend::PlaybackId HeadlessAudio::Play(const std::string& clip, float volume, bool loop) {
     const PlaybackId id = next_++;
+    if (plays_.size() >= 2 * kHistory)
+        plays_.erase(plays_.begin(),
+                     plays_.begin() + static_cast<std::ptrdiff_t>(plays_.size() - kHistory));
     plays_.push_back({clip, volume, loop, now_});
     double length = 1.0;
     for (const auto& [name, seconds] : lengths_)

@@ -27,6 +27,9 @@ class HeadlessAudio : public AudioBackend {
     bool IsPlaying(PlaybackId id) const override;
     void Advance(double seconds) override;
 
+    // The playbacks started, oldest first: the last kHistory at least, at most twice that (a
+    // long headless run stays flat).
+    static constexpr std::size_t kHistory = 4096;
     const std::vector<Playback>& Plays() const { return plays_; }
     void ClearPlays() { plays_.clear(); }
     void SetClipLength(const std::string& clip, double seconds);
