@@ -81,6 +81,23 @@ TEST_P(RunOf, SoakBalancesToTheCoinWithFlatMemory) {
     EXPECT_LT(atEnd - at10k, kSanitized ? 300L * 1024 : 8L * 1024);
 }
 
+// Without the trainer's search a run is quick enough to show in every test run that what a
+// hand leaves behind does not pile up (the recorders of the headless audio once kept every
+// sound: 2.5 KB a hand). The sanitizers hold freed memory back for a while, so this is for the
+// plain build.
+TEST(Autoplay, MemoryStaysFlatOverTwentyThousandHands) {
+    if (kSanitized) GTEST_SKIP() << "freed memory is held in quarantine under the sanitizers";
+    const test::CommandResult r =
+        test::RunCommand(test::Vpoker() +
+                         " autoplay --variant 'DEUCES WILD' --hands 20000 --seed 3 --double 5 "
+                         "--hold random --bet 5 --coins 1000000000000 --json 2>/dev/null");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out);
+    const long at1000 = j["peakMemoryKiB"]["1000"];
+    const long atEnd = j["peakMemoryKiB"]["end"];
+    EXPECT_LT(atEnd - at1000, 4L * 1024) << j["peakMemoryKiB"].dump();
+}
+
 INSTANTIATE_TEST_SUITE_P(Variants, RunOf, ::testing::ValuesIn(kVariants), [](const auto& info) {
     std::string name = info.param;
     for (char& c : name)
