@@ -74,8 +74,8 @@ void RecoverInterruptedRound(const std::string& record) {
     if (whole) {
         Log::Warning("The last deal was interrupted before its payout; its stake of " +
                      std::to_string(amount) +
-                     " coins is back in the bankroll, and the game "
-                     "screen deals its five cards again");
+                     " coins is back in the bankroll, and the game screen deals its five cards "
+                     "again");
         GameRound::ResumableRound = std::move(deal);
     } else {
         Log::Warning("The last round was interrupted before its payout; its stake of " +
@@ -100,8 +100,7 @@ void GameRound::LoadBankroll() {
         if (stored != std::to_string(coins)) Preferences::SetString("coins", std::to_string(coins));
     } else {
         // Nothing sensible can be read from it; the game goes on from a new bankroll rather
-        // than stopping.
-        // The text goes to the log (so that it can be recovered by hand), cut short when long.
+        // than stopping. The text goes to the log, cut short when long.
         const std::string shown = stored.size() > 64 ? stored.substr(0, 64) + "..." : stored;
         Log::Error("The stored bankroll \"" + shown +
                    "\" is not a number; starting again from 2000 coins");
