@@ -99,7 +99,9 @@ class Child {
 
 // What the write journal says the store holds: every key as its last committed write left
 // it, and the same with the write that had begun when the process died (its commit not noted:
-// the kill came in between). The store must be in one of the two states, as a whole.
+// the kill came in between). The store must be in one of the two states, as a whole. After
+// each kill the test notes in the journal which it was ("done" or "dropped"), so that the
+// next run's writes do not run into the cut-off one.
 struct Journal {
     std::map<std::string, std::string> committed;
     std::map<std::string, std::string> withPending;
@@ -114,6 +116,10 @@ Journal ReadJournal(const fs::path& file) {
     while (std::getline(in, line)) {
         if (line == "done") {
             for (const auto& [key, value] : group) j.committed[key] = value;
+            group.clear();
+            continue;
+        }
+        if (line == "dropped") {
             group.clear();
             continue;
         }
@@ -141,6 +147,10 @@ std::string CheckBankrollChanges(const fs::path& file, int& stakes, int& settled
     std::string problems;
     int groupNumber = 0;
     while (std::getline(in, line)) {
+        if (line == "dropped") {
+            group.clear();
+            continue;
+        }
         if (line != "done") {
             if (line.rfind("begin\t", 0) != 0) continue;
             const auto tab = line.find('\t', 6);
@@ -252,6 +262,12 @@ class CrashSafety : public ::testing::Test {
             << "; the last write committed left " << pair(journal.committed)
             << ", the one under way " << pair(journal.withPending);
         if (asPending && !asCommitted) ++pendingCommitted_;
+        // The next run's writes follow in the journal: the write the kill cut off is settled
+        // there as the store has it (committed, or not begun at all).
+        if (journal.pending) {
+            std::ofstream out(JournalFile(), std::ios::app);
+            out << (asPending ? "done\n" : "dropped\n");
+        }
         const auto coins = ParseBankroll(store.GetString("coins"));
         EXPECT_TRUE(coins.has_value()) << "kill " << kill;
         std::int64_t stake = 0;
