@@ -436,7 +436,8 @@ class Builder {
             } else if (key == "color") {
                 if (auto c = ReadColor(value, where)) e->SetColor(*c);
             } else if (key == "alpha") {
-                if (auto f = ReadNumber(value, where, "alpha")) e->SetAlpha(*f);
+                // Applied after the loop: the keys come in alphabetical order, and a "color"
+                // given beside it must not overwrite the opacity.
             } else if (key == "text") {
                 if (auto s = ReadString(value, where, "text")) e->SetText(*s);
             } else if (key == "fontSize") {
@@ -496,6 +497,8 @@ class Builder {
                 Problem(where, "unknown key \"" + key + "\"");
             }
         }
+        if (const auto it = v.find("alpha"); it != v.end())
+            if (auto f = ReadNumber(*it, where, "alpha")) e->SetAlpha(*f);
         // The value after the options, whatever their order in the file.
         if (const auto it = v.find("value"); it != v.end()) {
             if (kind != ElementKind::ChoiceList) Problem(where, "\"value\" is for choice lists");

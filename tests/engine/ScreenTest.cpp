@@ -44,7 +44,8 @@ TEST(ScreenLoadTest, ElementsKindsLooksAndGeometryComeFromTheFile) {
         {"name": "Deal", "kind": "button", "interactable": false},
         {"name": "Trainer", "kind": "toggle", "isOn": true},
         {"name": "Coins", "kind": "choice", "value": 2, "options": ["1", "5", "25"]},
-        {"name": "Bar", "anchor": "stretchBottom", "size": [-40, 100]}
+        {"name": "Bar", "anchor": "stretchBottom", "size": [-40, 100], "alpha": 0.25,
+         "color": "#00ff00"}
       ]}]
     })");
     EXPECT_TRUE(s.Problems().empty()) << s.Problems().front();
@@ -62,6 +63,8 @@ TEST(ScreenLoadTest, ElementsKindsLooksAndGeometryComeFromTheFile) {
     EXPECT_TRUE(driver.Find("Trainer")->IsOn());
     EXPECT_EQ(driver.Find("Coins")->SelectedOption(), "25");
     EXPECT_EQ(driver.Find("Bar")->WorldRect(), (Rect{20.0f, -50.0f, 680.0f, 100.0f}));
+    // An opacity beside a colour holds whichever comes first in the file.
+    EXPECT_EQ(driver.Find("Bar")->GetColor(), (Color{0.0f, 1.0f, 0.0f, 0.25f}));
 }
 
 // Every bad file gives a screen (never a throw) and a problem naming the file and the fault.
