@@ -160,7 +160,8 @@ const std::vector<std::string_view>& BuiltinPictures::Names() {
                                                         "RowMarkerTop",    "RowMarkerBottom",
                                                         "Banner",          "TrainerPanel",
                                                         "PopupPanel",      "Spinner",
-                                                        "CashBar",         "Badge"};
+                                                        "CashBar",         "Badge",
+                                                        "Splash"};
     return names;
 }
 
@@ -201,7 +202,8 @@ std::vector<std::pair<float, float>> BuiltinPictures::Lines(std::string_view nam
 SurfacePtr BuiltinPictures::Render(std::string_view name, int w, int h) {
     if (!Has(name) || w < 1 || h < 1 || w > 8192 || h > 8192) return nullptr;
     Canvas c(w, h);
-    if (name == "TableBackground") {
+    if (name == "TableBackground" || name == "Splash") {
+        // The start-up cover is the empty table, in the colour its element gives.
         TableBackground(c);
     } else if (name == "PaytableBackground") {
         Panel(c, 0.035f, 0);
