@@ -41,14 +41,7 @@ std::string& StartupErrorText() {
 }  // namespace
 
 void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
-    CloudSave = c.switches.CloudSave;
-    Achievements = c.switches.Achievements;
-    Leaderboards = c.switches.Leaderboards;
-    Ads = c.switches.Ads;
-    Sharing = c.switches.Sharing;
-    Notifications = c.switches.Notifications;
-    Analytics = c.switches.Analytics;
-    isFireOS = c.switches.isFireOS;
+    static_cast<HLYSwitches&>(*this) = c.switches;
     platformStringConfiguration = c.platformStrings;
     adConfiguration = c.ads;
     analyticsConfiguration = c.analytics;
