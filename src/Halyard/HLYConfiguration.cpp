@@ -5,12 +5,12 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
-#include "Halyard/HLYGameServices.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
@@ -88,7 +88,7 @@ void HLYConfiguration::Awake() {
     }
     if (!Network::IsReachable()) startedWithoutInternetConnection = true;
     // The game screen reaches the services through the framework from now on.
-    GameServices::Set(std::make_unique<HLYGameServices>());
+    GameServices::Set(nullptr);
 }
 
 void HLYConfiguration::Init() {
