@@ -46,14 +46,18 @@ void AdNetworkSdk::Send(const std::string& ev) {
     });
 }
 
+void AdNetworkSdk::Load(const AdStandInOptions& o, bool AdNetworkSdk::*ready, const char* loaded,
+                        const char* failed) {
+    calls_.After(o.loadSeconds, [this, o, ready, loaded, failed] {
+        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
+        this->*ready = ok;
+        if (receiver_) receiver_(ok ? loaded : failed);
+    });
+}
+
 void AdNetworkSdk::PreloadInterstitial() {
     ++interstitialLoadRequests;
-    const AdStandInOptions o = interstitialOptions;
-    calls_.After(o.loadSeconds, [this, o] {
-        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
-        interstitialReady_ = ok;
-        if (receiver_) receiver_(ok ? "LOADEDINTER" : "LOADINTERFAILED");
-    });
+    Load(interstitialOptions, &AdNetworkSdk::interstitialReady_, "LOADEDINTER", "LOADINTERFAILED");
 }
 
 void AdNetworkSdk::ShowInterstitial() {
@@ -69,12 +73,7 @@ void AdNetworkSdk::ShowInterstitial() {
 
 void AdNetworkSdk::LoadRewardedAd() {
     ++rewardedLoadRequests;
-    const AdStandInOptions o = rewardedOptions;
-    calls_.After(o.loadSeconds, [this, o] {
-        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
-        rewardedReady_ = ok;
-        if (receiver_) receiver_(ok ? "LOADEDREWARDED" : "LOADREWARDEDFAILED");
-    });
+    Load(rewardedOptions, &AdNetworkSdk::rewardedReady_, "LOADEDREWARDED", "LOADREWARDEDFAILED");
 }
 
 void AdNetworkSdk::ShowRewardedAd() {

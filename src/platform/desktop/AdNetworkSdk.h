@@ -45,6 +45,10 @@ class AdNetworkSdk {
 
   private:
     void Send(const std::string& ev);
+    // Loads one ad kind after o.loadSeconds: ready then says whether it came, and the receiver
+    // hears loaded or failed.
+    void Load(const AdStandInOptions& o, bool AdNetworkSdk::*ready, const char* loaded,
+              const char* failed);
 
     std::string appKey_;
     bool initialized_ = false;
