@@ -60,14 +60,18 @@ void AdNetworkSdk::PreloadInterstitial() {
     Load(interstitialOptions, &AdNetworkSdk::interstitialReady_, "LOADEDINTER", "LOADINTERFAILED");
 }
 
+bool AdNetworkSdk::BeginShow(const AdStandInOptions& o, bool AdNetworkSdk::*ready,
+                             const char* failed, const char* displayed) {
+    if (!(this->*ready)) return false;
+    this->*ready = false;
+    Send(o.showFailure ? failed : displayed);
+    return !o.showFailure;
+}
+
 void AdNetworkSdk::ShowInterstitial() {
-    if (!interstitialReady_) return;
-    interstitialReady_ = false;
-    if (interstitialOptions.showFailure) {
-        Send("SHOWINTERFAILED");
+    if (!BeginShow(interstitialOptions, &AdNetworkSdk::interstitialReady_, "SHOWINTERFAILED",
+                   "DISPLAYEDINTER"))
         return;
-    }
-    Send("DISPLAYEDINTER");
     AdPresenter::Current().ShowInterstitial([this] { Send("HIDDENINTER"); });
 }
 
@@ -77,13 +81,9 @@ void AdNetworkSdk::LoadRewardedAd() {
 }
 
 void AdNetworkSdk::ShowRewardedAd() {
-    if (!rewardedReady_) return;
-    rewardedReady_ = false;
-    if (rewardedOptions.showFailure) {
-        Send("SHOWREWARDEDFAILED");
+    if (!BeginShow(rewardedOptions, &AdNetworkSdk::rewardedReady_, "SHOWREWARDEDFAILED",
+                   "DISPLAYEDREWARDED"))
         return;
-    }
-    Send("DISPLAYEDREWARDED");
     const bool rewardAfterClose = rewardedOptions.rewardAfterClose;
     AdPresenter::Current().ShowRewarded(
         rewardedOptions.videoSeconds,
