@@ -5,12 +5,12 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
-#include "Halyard/HLYGameServices.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
@@ -41,14 +41,7 @@ std::string& StartupErrorText() {
 }  // namespace
 
 void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
-    CloudSave = c.switches.CloudSave;
-    Achievements = c.switches.Achievements;
-    Leaderboards = c.switches.Leaderboards;
-    Ads = c.switches.Ads;
-    Sharing = c.switches.Sharing;
-    Notifications = c.switches.Notifications;
-    Analytics = c.switches.Analytics;
-    isFireOS = c.switches.isFireOS;
+    static_cast<HLYSwitches&>(*this) = c.switches;
     platformStringConfiguration = c.platformStrings;
     adConfiguration = c.ads;
     analyticsConfiguration = c.analytics;
@@ -95,7 +88,7 @@ void HLYConfiguration::Awake() {
     }
     if (!Network::IsReachable()) startedWithoutInternetConnection = true;
     // The game screen reaches the services through the framework from now on.
-    GameServices::Set(std::make_unique<HLYGameServices>());
+    GameServices::Set(nullptr);
 }
 
 void HLYConfiguration::Init() {

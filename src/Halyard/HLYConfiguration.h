@@ -25,7 +25,7 @@ class Engine;
 // reachable again logs "INTERNET CONNECTION! RETRY INIT" and initialises the ad service once
 // more; only once per process. The start-up runs on a surviving object "HLY" (a component
 // placed in a screen hands it to one), so that this check goes on on every screen.
-class HLYConfiguration : public Component {
+class HLYConfiguration : public Component, public HLYSwitches {
   public:
     // The object of the Fire OS game-services SDK, removed on every other platform.
     static constexpr const char* FIRE_OS_GAME_SERVICES_OBJECT = "FireOSGameServices";
@@ -34,14 +34,8 @@ class HLYConfiguration : public Component {
     explicit HLYConfiguration(FrameworkConfiguration configuration)
         : given_(std::move(configuration)) {}
 
-    bool CloudSave = false;
-    bool Achievements = false;
-    bool Leaderboards = false;
-    bool Ads = false;
-    bool Sharing = false;
-    bool Notifications = false;
-    bool Analytics = false;
-    bool isFireOS = false;
+    // Its switches (CloudSave, Achievements, Leaderboards, Ads, Sharing, Notifications,
+    // Analytics, isFireOS) are those of HLYSwitches.
 
     static bool isInitialised;
     static bool startedWithoutInternetConnection;

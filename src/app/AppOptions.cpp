@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <sstream>
 #include <system_error>
 
 #include "Halyard/FrameworkConfiguration.h"
@@ -94,6 +95,13 @@ void ApplyCommonOptions(const CommonOptions& o) {
 
 const std::string& ConfigPath() {
     return StoredConfigPath();
+}
+
+bool ParseSize(const std::string& text, int minWidth, int minHeight, int& w, int& h) {
+    char x = 0;
+    std::istringstream in(text);
+    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
+    return w >= minWidth && h >= minHeight && w <= 8192 && h <= 8192;
 }
 
 }  // namespace vp

@@ -43,4 +43,8 @@ void ApplyCommonOptions(const CommonOptions& o);
 // The --config path of the last ApplyCommonOptions ("" when none was given).
 const std::string& ConfigPath();
 
+// A --size value, "540x960", as width and height of at least minWidth x minHeight and at most
+// 8192 each; false when it is not that.
+bool ParseSize(const std::string& text, int minWidth, int minHeight, int& w, int& h);
+
 }  // namespace vp

@@ -4,7 +4,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
@@ -30,14 +29,6 @@ struct PlayOptions {
     CommonOptions common;
 };
 
-// "540x960" -> width and height; false when it is not that.
-bool ParseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    std::istringstream in(text);
-    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
-    return w >= 90 && h >= 160 && w <= 8192 && h <= 8192;
-}
-
 int Play(const PlayOptions& o) {
     const VariantDefinition* variant = nullptr;
     if (!o.variant.empty()) {
@@ -49,7 +40,7 @@ int Play(const PlayOptions& o) {
         }
     }
     sdl::WindowRun run;
-    if (!o.size.empty() && !ParseSize(o.size, run.width, run.height)) {
+    if (!o.size.empty() && !ParseSize(o.size, 90, 160, run.width, run.height)) {
         std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least 90x160), not %s\n",
                      o.size.c_str());
         return 2;

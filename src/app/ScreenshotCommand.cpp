@@ -3,7 +3,6 @@
 #include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
@@ -27,13 +26,6 @@ struct ScreenshotOptions {
     CommonOptions common;
 };
 
-bool ParseSize(const std::string& text, int& w, int& h) {
-    char x = 0;
-    std::istringstream in(text);
-    if (!(in >> w >> x >> h) || (x != 'x' && x != 'X') || !in.eof()) return false;
-    return w >= 16 && h >= 16 && w <= 8192 && h <= 8192;
-}
-
 int Run(const ScreenshotOptions& o) {
     const VariantDefinition* variant = nullptr;
     if (!o.variant.empty()) {
@@ -46,7 +38,7 @@ int Run(const ScreenshotOptions& o) {
         }
     }
     int w = 0, h = 0;
-    if (!ParseSize(o.size, w, h)) {
+    if (!ParseSize(o.size, 16, 16, w, h)) {
         std::fprintf(stderr, "vpoker screenshot: --size takes WIDTHxHEIGHT (16 to 8192), not %s\n",
                      o.size.c_str());
         return 2;

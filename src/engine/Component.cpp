@@ -99,36 +99,34 @@ bool Component::CallHandler(std::string_view name, const nlohmann::json& argumen
     return true;
 }
 
-bool Component::CallToggleHandler(std::string_view name, bool value) {
-    const Handler* h = FindHandler(name);
-    if (h == nullptr) return false;
-    if (h->toggle) {
-        const auto fn = h->toggle;
+namespace {
+// A toggle or choice list calls the handler of its own shape, else a plain one with the value
+// as its argument. The handler is copied before the call: it may register others.
+template <class T>
+bool CallTypedOrPlain(const std::function<void(T)>& typed,
+                      const std::function<void(const nlohmann::json&)>& plain, T value) {
+    if (typed) {
+        const auto fn = typed;
         fn(value);
         return true;
     }
-    if (h->plain) {
-        const auto fn = h->plain;
+    if (plain) {
+        const auto fn = plain;
         fn(nlohmann::json(value));
         return true;
     }
     return false;
 }
+}  // namespace
+
+bool Component::CallToggleHandler(std::string_view name, bool value) {
+    const Handler* h = FindHandler(name);
+    return h != nullptr && CallTypedOrPlain(h->toggle, h->plain, value);
+}
 
 bool Component::CallChoiceHandler(std::string_view name, int value) {
     const Handler* h = FindHandler(name);
-    if (h == nullptr) return false;
-    if (h->choice) {
-        const auto fn = h->choice;
-        fn(value);
-        return true;
-    }
-    if (h->plain) {
-        const auto fn = h->plain;
-        fn(nlohmann::json(value));
-        return true;
-    }
-    return false;
+    return h != nullptr && CallTypedOrPlain(h->choice, h->plain, value);
 }
 
 Element& Component::Need(std::string_view nameOrPath) const {

@@ -1,5 +1,7 @@
 #include "screens/FieldReaders.h"
 
+#include <utility>
+
 #include "engine/Log.h"
 
 namespace vp {
@@ -15,46 +17,62 @@ void Mistyped(std::string_view key, const char* wanted) {
     Log::Warning("Screen field \"" + std::string(key) + "\" is not " + wanted +
                  "; the default is kept");
 }
+
+// A field of one JSON kind: absent keeps the fallback quietly, another kind with a warning.
+template <class T, class IsKind>
+T ReadOne(const nlohmann::json& fields, std::string_view key, T fallback, IsKind isKind,
+          const char* wanted) {
+    const auto* f = Field(fields, key);
+    if (f == nullptr) return fallback;
+    if (!isKind(*f)) {
+        Mistyped(key, wanted);
+        return fallback;
+    }
+    return f->get<T>();
+}
+
+// A list of one JSON kind: absent or not a list reads empty; items of another kind are left out
+// with a warning each.
+template <class T, class IsKind>
+std::vector<T> ReadList(const nlohmann::json& fields, std::string_view key, IsKind isKind,
+                        const char* wanted) {
+    std::vector<T> out;
+    const auto* f = Field(fields, key);
+    if (f == nullptr) return out;
+    if (!f->is_array()) {
+        Mistyped(key, "a list");
+        return out;
+    }
+    for (const auto& item : *f) {
+        if (isKind(item)) {
+            out.push_back(item.get<T>());
+        } else {
+            Mistyped(key, wanted);
+        }
+    }
+    return out;
+}
 }  // namespace
 
 std::string ReadString(const nlohmann::json& fields, std::string_view key, std::string fallback) {
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return fallback;
-    if (!f->is_string()) {
-        Mistyped(key, "a string");
-        return fallback;
-    }
-    return f->get<std::string>();
+    return ReadOne(
+        fields, key, std::move(fallback), [](const auto& f) { return f.is_string(); }, "a string");
 }
 
 float ReadFloat(const nlohmann::json& fields, std::string_view key, float fallback) {
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return fallback;
-    if (!f->is_number()) {
-        Mistyped(key, "a number");
-        return fallback;
-    }
-    return f->get<float>();
+    return ReadOne(
+        fields, key, fallback, [](const auto& f) { return f.is_number(); }, "a number");
 }
 
 int ReadInt(const nlohmann::json& fields, std::string_view key, int fallback) {
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return fallback;
-    if (!f->is_number_integer()) {
-        Mistyped(key, "a whole number");
-        return fallback;
-    }
-    return f->get<int>();
+    return ReadOne(
+        fields, key, fallback, [](const auto& f) { return f.is_number_integer(); },
+        "a whole number");
 }
 
 bool ReadBool(const nlohmann::json& fields, std::string_view key, bool fallback) {
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return fallback;
-    if (!f->is_boolean()) {
-        Mistyped(key, "true or false");
-        return fallback;
-    }
-    return f->get<bool>();
+    return ReadOne(
+        fields, key, fallback, [](const auto& f) { return f.is_boolean(); }, "true or false");
 }
 
 Color ReadColor(const nlohmann::json& fields, std::string_view key, Color fallback) {
@@ -68,39 +86,14 @@ Color ReadColor(const nlohmann::json& fields, std::string_view key, Color fallba
 }
 
 std::vector<std::string> ReadStrings(const nlohmann::json& fields, std::string_view key) {
-    std::vector<std::string> out;
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return out;
-    if (!f->is_array()) {
-        Mistyped(key, "a list");
-        return out;
-    }
-    for (const auto& item : *f) {
-        if (item.is_string()) {
-            out.push_back(item.get<std::string>());
-        } else {
-            Mistyped(key, "a list of strings");
-        }
-    }
-    return out;
+    return ReadList<std::string>(
+        fields, key, [](const auto& item) { return item.is_string(); }, "a list of strings");
 }
 
 std::vector<long long> ReadIntegers(const nlohmann::json& fields, std::string_view key) {
-    std::vector<long long> out;
-    const auto* f = Field(fields, key);
-    if (f == nullptr) return out;
-    if (!f->is_array()) {
-        Mistyped(key, "a list");
-        return out;
-    }
-    for (const auto& item : *f) {
-        if (item.is_number_integer()) {
-            out.push_back(item.get<long long>());
-        } else {
-            Mistyped(key, "a list of whole numbers");
-        }
-    }
-    return out;
+    return ReadList<long long>(
+        fields, key, [](const auto& item) { return item.is_number_integer(); },
+        "a list of whole numbers");
 }
 
 }  // namespace vp

@@ -28,6 +28,13 @@ TEST_F(GameServicesTest, TheGameScreenReachesTheFrameworkOnceItHasStarted) {
     EXPECT_FALSE(HLY::ads.OnInterstitialAdClosedEvent.HasSubscribers());
 }
 
+// A failing call of the framework's services reaches the log, never the game screen.
+TEST_F(GameServicesTest, AFailingServiceCallIsLoggedOnceTheFrameworkHasStarted) {
+    Start(ConfigurationFile::Defaults());
+    EXPECT_NO_THROW(GameServices::Get().ReportEvent(""));
+    EXPECT_EQ(LogCount("Reporting an analytics event failed"), 1u);
+}
+
 // Every dealt hand reports HANDS_PLAYED once through the configured attribution provider.
 TEST_F(GameServicesTest, EveryDealtHandIsOneLineInTheEventsFile) {
     PrefKeys::coins.Set("100000");

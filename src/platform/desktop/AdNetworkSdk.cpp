@@ -46,45 +46,44 @@ void AdNetworkSdk::Send(const std::string& ev) {
     });
 }
 
-void AdNetworkSdk::PreloadInterstitial() {
-    ++interstitialLoadRequests;
-    const AdStandInOptions o = interstitialOptions;
-    calls_.After(o.loadSeconds, [this, o] {
+void AdNetworkSdk::Load(const AdStandInOptions& o, bool AdNetworkSdk::*ready, const char* loaded,
+                        const char* failed) {
+    calls_.After(o.loadSeconds, [this, o, ready, loaded, failed] {
         const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
-        interstitialReady_ = ok;
-        if (receiver_) receiver_(ok ? "LOADEDINTER" : "LOADINTERFAILED");
+        this->*ready = ok;
+        if (receiver_) receiver_(ok ? loaded : failed);
     });
 }
 
+void AdNetworkSdk::PreloadInterstitial() {
+    ++interstitialLoadRequests;
+    Load(interstitialOptions, &AdNetworkSdk::interstitialReady_, "LOADEDINTER", "LOADINTERFAILED");
+}
+
+bool AdNetworkSdk::BeginShow(const AdStandInOptions& o, bool AdNetworkSdk::*ready,
+                             const char* failed, const char* displayed) {
+    if (!(this->*ready)) return false;
+    this->*ready = false;
+    Send(o.showFailure ? failed : displayed);
+    return !o.showFailure;
+}
+
 void AdNetworkSdk::ShowInterstitial() {
-    if (!interstitialReady_) return;
-    interstitialReady_ = false;
-    if (interstitialOptions.showFailure) {
-        Send("SHOWINTERFAILED");
+    if (!BeginShow(interstitialOptions, &AdNetworkSdk::interstitialReady_, "SHOWINTERFAILED",
+                   "DISPLAYEDINTER"))
         return;
-    }
-    Send("DISPLAYEDINTER");
     AdPresenter::Current().ShowInterstitial([this] { Send("HIDDENINTER"); });
 }
 
 void AdNetworkSdk::LoadRewardedAd() {
     ++rewardedLoadRequests;
-    const AdStandInOptions o = rewardedOptions;
-    calls_.After(o.loadSeconds, [this, o] {
-        const bool ok = initialized_ && Network::IsReachable() && o.fill && !o.loadFailure;
-        rewardedReady_ = ok;
-        if (receiver_) receiver_(ok ? "LOADEDREWARDED" : "LOADREWARDEDFAILED");
-    });
+    Load(rewardedOptions, &AdNetworkSdk::rewardedReady_, "LOADEDREWARDED", "LOADREWARDEDFAILED");
 }
 
 void AdNetworkSdk::ShowRewardedAd() {
-    if (!rewardedReady_) return;
-    rewardedReady_ = false;
-    if (rewardedOptions.showFailure) {
-        Send("SHOWREWARDEDFAILED");
+    if (!BeginShow(rewardedOptions, &AdNetworkSdk::rewardedReady_, "SHOWREWARDEDFAILED",
+                   "DISPLAYEDREWARDED"))
         return;
-    }
-    Send("DISPLAYEDREWARDED");
     const bool rewardAfterClose = rewardedOptions.rewardAfterClose;
     AdPresenter::Current().ShowRewarded(
         rewardedOptions.videoSeconds,

@@ -45,6 +45,14 @@ class AdNetworkSdk {
 
   private:
     void Send(const std::string& ev);
+    // Loads one ad kind after o.loadSeconds: ready then says whether it came, and the receiver
+    // hears loaded or failed.
+    void Load(const AdStandInOptions& o, bool AdNetworkSdk::*ready, const char* loaded,
+              const char* failed);
+    // A loaded ad of that kind uses up its load and is displayed or fails to show, as the
+    // receiver hears; false when nothing is to go on screen.
+    bool BeginShow(const AdStandInOptions& o, bool AdNetworkSdk::*ready, const char* failed,
+                   const char* displayed);
 
     std::string appKey_;
     bool initialized_ = false;

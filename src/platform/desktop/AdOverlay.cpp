@@ -49,10 +49,8 @@ void AdOverlayPresenter::Build(bool rewarded) {
     close.SetColor(Color{0.8f, 0.8f, 0.85f, 1.0f});
     close.SetText("CLOSE");
     close.SetFontSize(28.0f);
-    close.AddClickListener([this] { End(!rewarded_); });
+    close.AddClickListener([this] { End(!show_.rewarded); });
     overlay_ = &o;
-    rewarded_ = rewarded;
-    elapsed_ = 0;
 }
 
 void AdOverlayPresenter::ShowInterstitial(std::function<void()> onClose) {
@@ -61,9 +59,7 @@ void AdOverlayPresenter::ShowInterstitial(std::function<void()> onClose) {
         return;
     }
     Build(false);
-    length_ = settings.interstitialSeconds;
-    onFinished_ = std::move(onClose);
-    onAborted_ = nullptr;
+    show_.Begin(false, settings.interstitialSeconds, std::move(onClose), nullptr);
 }
 
 void AdOverlayPresenter::ShowRewarded(float seconds, std::function<void()> onFinished,
@@ -74,15 +70,13 @@ void AdOverlayPresenter::ShowRewarded(float seconds, std::function<void()> onFin
         return;
     }
     Build(true);
-    length_ = seconds;
-    onFinished_ = std::move(onFinished);
-    onAborted_ = std::move(onAborted);
+    show_.Begin(true, seconds, std::move(onFinished), std::move(onAborted));
     ShowCountdown();
 }
 
 void AdOverlayPresenter::ShowCountdown() {
-    if (overlay_ == nullptr || !rewarded_) return;
-    const int left = static_cast<int>(std::ceil(std::max(0.0f, length_ - elapsed_)));
+    if (overlay_ == nullptr || !show_.rewarded) return;
+    const int left = static_cast<int>(std::ceil(std::max(0.0f, show_.length - show_.elapsed)));
     if (Element* c = overlay_->Find("Countdown"))
         c->SetText("Reward in " + std::to_string(left) + " s");
 }
@@ -90,19 +84,19 @@ void AdOverlayPresenter::ShowCountdown() {
 void AdOverlayPresenter::Update(float dt) {
     HeadlessAdPresenter::Instance().Update(dt);
     if (overlay_ == nullptr) return;
-    elapsed_ += dt;
-    if (rewarded_) {
-        if (settings.abortRewardedAfterSeconds >= 0 &&
-            elapsed_ >= settings.abortRewardedAfterSeconds && elapsed_ < length_) {
+    show_.elapsed += dt;
+    if (show_.rewarded) {
+        if (show_.AbortedByTime(settings.abortRewardedAfterSeconds)) {
             End(false);
             return;
         }
-        if (elapsed_ >= length_) {
+        if (show_.elapsed >= show_.length) {
             End(true);
             return;
         }
         ShowCountdown();
-    } else if (length_ >= 0 && elapsed_ >= length_) {
+    } else if (show_.length >= 0 && show_.elapsed >= show_.length) {
+        // An interstitial of negative length stays until its close button is pressed.
         End(true);
     }
 }
@@ -111,16 +105,12 @@ void AdOverlayPresenter::End(bool finished) {
     if (overlay_ == nullptr) return;
     Element::Destroy(*overlay_);
     overlay_ = nullptr;
-    auto call = finished ? std::exchange(onFinished_, nullptr) : std::exchange(onAborted_, nullptr);
-    onFinished_ = nullptr;
-    onAborted_ = nullptr;
-    if (call) call();
+    if (auto call = show_.Take(finished)) call();
 }
 
 void AdOverlayPresenter::Forget() {
     overlay_ = nullptr;
-    onFinished_ = nullptr;
-    onAborted_ = nullptr;
+    show_ = AdShow{};
 }
 
 }  // namespace vp

@@ -37,11 +37,7 @@ class AdOverlayPresenter final : public AdPresenter {
     void ShowCountdown();
 
     Element* overlay_ = nullptr;
-    bool rewarded_ = false;
-    float elapsed_ = 0;
-    float length_ = 0;
-    std::function<void()> onFinished_;
-    std::function<void()> onAborted_;
+    AdShow show_;
 };
 
 }  // namespace vp

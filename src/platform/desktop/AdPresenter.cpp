@@ -20,6 +20,26 @@ void AdPresenter::Install(AdPresenter* presenter) {
     Installed() = presenter;
 }
 
+void AdShow::Begin(bool isRewarded, float seconds, std::function<void()> finished,
+                   std::function<void()> aborted) {
+    rewarded = isRewarded;
+    elapsed = 0;
+    length = seconds;
+    onFinished = std::move(finished);
+    onAborted = std::move(aborted);
+}
+
+bool AdShow::AbortedByTime(float abortAfter) const {
+    return rewarded && abortAfter >= 0 && elapsed >= abortAfter && elapsed < length;
+}
+
+std::function<void()> AdShow::Take(bool finished) {
+    auto call = finished ? std::exchange(onFinished, nullptr) : std::exchange(onAborted, nullptr);
+    onFinished = nullptr;
+    onAborted = nullptr;
+    return call;
+}
+
 HeadlessAdPresenter& HeadlessAdPresenter::Instance() {
     static HeadlessAdPresenter presenter;
     return presenter;
@@ -27,57 +47,38 @@ HeadlessAdPresenter& HeadlessAdPresenter::Instance() {
 
 void HeadlessAdPresenter::ShowInterstitial(std::function<void()> onClose) {
     showing_ = true;
-    rewarded_ = false;
-    elapsed_ = 0;
-    length_ = settings.interstitialSeconds;
-    onFinished_ = std::move(onClose);
-    onAborted_ = nullptr;
+    show_.Begin(false, settings.interstitialSeconds, std::move(onClose), nullptr);
 }
 
 void HeadlessAdPresenter::ShowRewarded(float seconds, std::function<void()> onFinished,
                                        std::function<void()> onAborted) {
     showing_ = true;
-    rewarded_ = true;
-    elapsed_ = 0;
-    length_ = seconds;
-    onFinished_ = std::move(onFinished);
-    onAborted_ = std::move(onAborted);
+    show_.Begin(true, seconds, std::move(onFinished), std::move(onAborted));
 }
 
 void HeadlessAdPresenter::Update(float dt) {
     if (!showing_) return;
-    elapsed_ += dt;
-    if (rewarded_ && settings.abortRewardedAfterSeconds >= 0 &&
-        elapsed_ >= settings.abortRewardedAfterSeconds && elapsed_ < length_) {
-        showing_ = false;
-        auto aborted = std::exchange(onAborted_, nullptr);
-        onFinished_ = nullptr;
-        if (aborted) aborted();
-        return;
-    }
-    if (elapsed_ >= length_) {
-        showing_ = false;
-        auto finished = std::exchange(onFinished_, nullptr);
-        onAborted_ = nullptr;
-        if (finished) finished();
+    show_.elapsed += dt;
+    if (show_.AbortedByTime(settings.abortRewardedAfterSeconds)) {
+        End(false);
+    } else if (show_.elapsed >= show_.length) {
+        End(true);
     }
 }
 
 void HeadlessAdPresenter::CloseNow() {
-    if (!showing_) return;
-    showing_ = false;
     // Closing a rewarded video before its end aborts it; closing an interstitial closes it.
-    auto callback =
-        rewarded_ ? std::exchange(onAborted_, nullptr) : std::exchange(onFinished_, nullptr);
-    onFinished_ = nullptr;
-    onAborted_ = nullptr;
-    if (callback) callback();
+    if (showing_) End(!show_.rewarded);
+}
+
+void HeadlessAdPresenter::End(bool finished) {
+    showing_ = false;
+    if (auto call = show_.Take(finished)) call();
 }
 
 void HeadlessAdPresenter::Reset() {
     showing_ = false;
-    onFinished_ = nullptr;
-    onAborted_ = nullptr;
+    show_ = AdShow{};
     settings = Settings{};
 }
 

@@ -24,6 +24,23 @@ class AdPresenter {
     static void Install(AdPresenter* presenter);
 };
 
+// One ad on screen, as both presenters keep it: whether it is a rewarded video, how long it has
+// been up and lasts, and the callbacks of its two ends.
+struct AdShow {
+    bool rewarded = false;
+    float elapsed = 0;
+    float length = 0;
+    std::function<void()> onFinished;
+    std::function<void()> onAborted;
+
+    void Begin(bool isRewarded, float seconds, std::function<void()> finished,
+               std::function<void()> aborted);
+    // A rewarded video that abortAfter (when not negative) stops before its end.
+    bool AbortedByTime(float abortAfter) const;
+    // Clears both callbacks and hands back the one of the end reached.
+    std::function<void()> Take(bool finished);
+};
+
 // Completes every ad by frame time: an interstitial closes after interstitialSeconds, a rewarded
 // video finishes after its length, or is aborted after abortRewardedAfterSeconds when that is
 // not negative.
@@ -49,12 +66,10 @@ class HeadlessAdPresenter final : public AdPresenter {
     Settings settings;
 
   private:
+    void End(bool finished);
+
     bool showing_ = false;
-    bool rewarded_ = false;
-    float elapsed_ = 0;
-    float length_ = 0;
-    std::function<void()> onFinished_;
-    std::function<void()> onAborted_;
+    AdShow show_;
 };
 
 }  // namespace vp
