@@ -8,6 +8,8 @@
 #include <sstream>
 #include <system_error>
 
+#include <stdlib.h>
+
 #include "Halyard/FrameworkConfiguration.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
@@ -26,7 +28,7 @@ std::string& StoredConfigPath() {
 }
 }  // namespace
 
-void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
+void AddCommonOptions(CLI::App& sub, CommonOptions& o, DefaultDataDir dataDirDefault) {
     // Read by hand: the library's own conversion wraps "-1" and numbers past 2^64 silently.
     sub.add_option_function<std::string>(
            "--seed",
@@ -44,7 +46,11 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
            "Seed of the random generator, for repeatable runs (default: from the system)")
         ->type_name("S");
     sub.add_option("--data-dir", o.dataDir,
-                   "Directory of the preference store and the log (default: $XDG_DATA_HOME/vpoker)")
+                   dataDirDefault == DefaultDataDir::Player
+                       ? "Directory of the preference store and the log (default: "
+                         "$XDG_DATA_HOME/vpoker)"
+                       : "Directory of the preference store and the log, which stays (default: "
+                         "a fresh one for this run, removed afterwards)")
         ->type_name("DIR");
     sub.add_option("--config", o.configPath,
                    "Configuration file of the framework (default: the built-in one; "
@@ -54,6 +60,20 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o) {
            "--from-notification", [&o](const int& id) { o.fromNotification = id; },
            "Start as if the player had tapped local notification ID (0 to 7)")
         ->type_name("ID");
+}
+
+FreshDataDir::FreshDataDir(const char* command) {
+    std::error_code ec;
+    const auto temp = std::filesystem::temp_directory_path(ec);
+    std::string tmpl = ((ec ? std::filesystem::path("/tmp") : temp) /
+                        (std::string("vpoker-") + command + "-XXXXXX"))
+                           .string();
+    if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
+}
+
+FreshDataDir::~FreshDataDir() {
+    std::error_code ec;
+    if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
 void ApplyCommonOptions(const CommonOptions& o) {

@@ -13,7 +13,7 @@ namespace vp {
 // The options every entry point that runs the game takes (script, play, autoplay, ...).
 struct CommonOptions {
     std::optional<std::uint64_t> seed;    // --seed: repeatable runs; none: seeded from the system
-    std::string dataDir;                  // --data-dir: "" is $XDG_DATA_HOME/vpoker
+    std::string dataDir;                  // --data-dir: "" is $XDG_DATA_HOME/vpoker, or a fresh one
     std::string configPath;               // --config: "" leaves the choice to the framework
     std::optional<int> fromNotification;  // --from-notification: the app was opened from it
 };
@@ -22,9 +22,28 @@ struct CommonOptions {
 inline constexpr const char* kStoreFileName = "prefs.sqlite";
 inline constexpr const char* kLogFileName = "vpoker.log";
 
+// Where a run without --data-dir keeps its store: the player's own directory, or a fresh one
+// made for the run (tools that play on their own: scripts, screenshots, autoplay).
+enum class DefaultDataDir { Player, Fresh };
+
 // Adds --seed, --data-dir, --config and --from-notification to a subcommand, filling o when it
 // is parsed.
-void AddCommonOptions(CLI::App& sub, CommonOptions& o);
+void AddCommonOptions(CLI::App& sub, CommonOptions& o,
+                      DefaultDataDir dataDirDefault = DefaultDataDir::Player);
+
+// A fresh, empty data directory in the temporary folder for one run, removed with everything
+// in it when the run ends. Path() is "" when none could be made.
+class FreshDataDir {
+  public:
+    explicit FreshDataDir(const char* command);
+    ~FreshDataDir();
+    FreshDataDir(const FreshDataDir&) = delete;
+    FreshDataDir& operator=(const FreshDataDir&) = delete;
+    const std::string& Path() const { return path_; }
+
+  private:
+    std::string path_;
+};
 
 // The exit status of a run refused because another vpoker holds its data directory.
 inline constexpr int kDataDirectoryInUseStatus = 3;

@@ -79,26 +79,6 @@ struct Summary {
     std::string mismatch;  // the first hand whose bankroll did not follow, for the report
 };
 
-// A fresh data directory for the run, removed afterwards.
-class TempDataDir {
-  public:
-    TempDataDir() {
-        std::string tmpl =
-            (std::filesystem::temp_directory_path() / "vpoker-autoplay-XXXXXX").string();
-        if (::mkdtemp(tmpl.data()) != nullptr) path_ = tmpl;
-    }
-    ~TempDataDir() {
-        std::error_code ec;
-        if (!path_.empty()) std::filesystem::remove_all(path_, ec);
-    }
-    TempDataDir(const TempDataDir&) = delete;
-    TempDataDir& operator=(const TempDataDir&) = delete;
-    const std::string& Path() const { return path_; }
-
-  private:
-    std::string path_;
-};
-
 // The popups a round can bring up on its own (the review prompt, the gift); they are closed
 // as a player would, through their close buttons.
 constexpr const char* kPopups[] = {"RateUsPopup", "BonusCoinsPopup", "NoCreditsPopup",
@@ -151,7 +131,8 @@ class Autoplayer {
                 nextFigure *= 10;
                 // Long runs say how far they are.
                 if (o_.hands >= 100000)
-                    std::fprintf(stderr, "vpoker autoplay: %lld hands, %s so far, peak memory %ld KiB\n",
+                    std::fprintf(stderr,
+                                 "vpoker autoplay: %lld hands, %s so far, peak memory %ld KiB\n",
                                  s_.hands, s_.mismatch.empty() ? "balanced" : "NOT balanced",
                                  s_.peakKiB[s_.hands]);
             }
@@ -516,9 +497,9 @@ int Run(AutoplayOptions o) {
         return 2;
     }
 
-    std::unique_ptr<TempDataDir> fresh;
+    std::unique_ptr<FreshDataDir> fresh;
     if (o.common.dataDir.empty()) {
-        fresh = std::make_unique<TempDataDir>();
+        fresh = std::make_unique<FreshDataDir>("autoplay");
         if (fresh->Path().empty()) {
             std::fprintf(stderr, "vpoker autoplay: cannot make a temporary data directory\n");
             return 1;
@@ -596,7 +577,7 @@ void Setup(CLI::App& app) {
         ->type_name("N")
         ->check(CLI::NonNegativeNumber);
     cmd->add_flag("--json", o->json, "Print the summary as one JSON object");
-    AddCommonOptions(*cmd, o->common);
+    AddCommonOptions(*cmd, o->common, DefaultDataDir::Fresh);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
 }
 

@@ -26,8 +26,7 @@ class HoldAll : public HoldStrategy {
 };
 }  // namespace
 
-HoldStrategies::Registrar::Registrar(std::string name, std::string description,
-                                     Factory factory) {
+HoldStrategies::Registrar::Registrar(std::string name, std::string description, Factory factory) {
     Entry entry{name, std::move(description), std::move(factory)};
     Registry().insert_or_assign(std::move(name), std::move(entry));
 }

@@ -58,7 +58,19 @@ int Run(const ScreenshotOptions& o) {
         }
     }
 
-    ApplyCommonOptions(o.common);
+    // Without --data-dir the run plays on a fresh store of its own, never on the player's
+    // bankroll, and its steps find the app as a new player does.
+    CommonOptions common = o.common;
+    std::unique_ptr<FreshDataDir> fresh;
+    if (common.dataDir.empty()) {
+        fresh = std::make_unique<FreshDataDir>("screenshot");
+        if (fresh->Path().empty()) {
+            std::fprintf(stderr, "vpoker screenshot: cannot make a temporary data directory\n");
+            return 1;
+        }
+        common.dataDir = fresh->Path();
+    }
+    ApplyCommonOptions(common);
     // A variant starts at its table, as in vpoker play.
     std::string screen = o.screen;
     if (variant != nullptr) {
@@ -106,7 +118,7 @@ void Setup(CLI::App& app) {
     cmd->add_option("--screen", o->screen, "Start on this screen")->type_name("NAME");
     cmd->add_option("--size", o->size, "Picture size in pixels (default 720x1280)")
         ->type_name("WxH");
-    AddCommonOptions(*cmd, o->common);
+    AddCommonOptions(*cmd, o->common, DefaultDataDir::Fresh);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
 }
 

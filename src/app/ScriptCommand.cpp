@@ -55,7 +55,19 @@ int Run(const ScriptOptions& o) {
         return 2;
     }
 
-    ApplyCommonOptions(o.common);
+    // Without --data-dir the run plays on a fresh store of its own, never on the player's
+    // bankroll, and its steps find the app as a new player does.
+    CommonOptions common = o.common;
+    std::unique_ptr<FreshDataDir> fresh;
+    if (common.dataDir.empty()) {
+        fresh = std::make_unique<FreshDataDir>("script");
+        if (fresh->Path().empty()) {
+            std::fprintf(stderr, "vpoker script: cannot make a temporary data directory\n");
+            return 1;
+        }
+        common.dataDir = fresh->Path();
+    }
+    ApplyCommonOptions(common);
     HeadlessDriver driver;
     // The framework starts before any service is used, as the app's first screen starts it.
     Framework::Start();
@@ -78,7 +90,7 @@ void Setup(CLI::App& app) {
     cmd->add_option("FILE", o->file, "The script: a JSON list of steps (see docs/screens.md)")
         ->required();
     cmd->add_flag("--json", o->json, "Print the outcome as JSON");
-    AddCommonOptions(*cmd, o->common);
+    AddCommonOptions(*cmd, o->common, DefaultDataDir::Fresh);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });
 }
 

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "support/RunCommand.h"
@@ -78,6 +79,38 @@ TEST(ScriptCommandTest, JsonOutputAndUnusableScripts) {
         RunCommand(Script(dir, R"([{"screen": "nowhere"}])") + " 2>/dev/null");
     EXPECT_EQ(missing.status, 1);
     EXPECT_NE(missing.out.find("nowhere.json does not exist"), std::string::npos) << missing.out;
+}
+
+// Tools that play on their own never touch the player's store: without --data-dir a script or
+// a screenshot plays as a new player on a fresh store that is gone afterwards, however often it
+// runs; with --data-dir the store stays.
+TEST(ScriptCommandTest, WithoutADataDirectoryARunPlaysOnAFreshStoreAndLeavesThePlayersAlone) {
+    TempDir dir;
+    WriteFile(dir / "rounds.json", R"([
+        {"screen": "game"},
+        {"expect": {"element": "BonusCoinsPopup", "visible": true}},
+        {"press": "BonusCoinsCloseButton"},
+        {"press": "DealButton"},
+        {"wait": 1.0}
+    ])");
+    const std::string env = "XDG_DATA_HOME='" + (dir / "xdg").string() + "' TMPDIR='" +
+                            dir.Path().string() + "' SDL_AUDIODRIVER=dummy ";
+    const std::string script = " script '" + (dir / "rounds.json").string() + "' 2>/dev/null";
+    for (int run = 0; run < 2; ++run)
+        EXPECT_EQ(RunCommand(env + Vpoker() + script).status, 0) << "run " << run;
+    const CommandResult shot =
+        RunCommand(env + Vpoker() + " screenshot --variant 'DEUCES WILD' --out '" +
+                   (dir / "shot.png").string() + "' 2>/dev/null");
+    EXPECT_EQ(shot.status, 0) << shot.out;
+    EXPECT_FALSE(std::filesystem::exists(dir / "xdg" / "vpoker"));
+    for (const auto& entry : std::filesystem::directory_iterator(dir.Path()))
+        EXPECT_EQ(entry.path().filename().string().rfind("vpoker-", 0), std::string::npos)
+            << entry.path() << " was left behind";
+
+    // A directory given keeps what the run did: the second run is no longer a new player.
+    const std::string kept = " --data-dir '" + (dir / "kept").string() + "'";
+    EXPECT_EQ(RunCommand(env + Vpoker() + script + kept).status, 0);
+    EXPECT_EQ(RunCommand(env + Vpoker() + script + kept).status, 1);
 }
 
 }  // namespace
