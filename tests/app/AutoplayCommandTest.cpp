@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "support/RunCommand.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp {
 namespace {
@@ -75,8 +76,8 @@ TEST(AutoplayCommand, StopsWhenTheBankrollRunsOut) {
 }
 
 TEST(AutoplayCommand, KeepsTheStoreOfAGivenDataDirectory) {
-    const std::string dir = ::testing::TempDir() + "vpoker-autoplay-dir";
-    RunCommand("rm -rf '" + dir + "'");
+    const test::TempDir temp;
+    const std::string dir = (temp / "data").string();
     const auto first = Autoplay(
         "--variant 'JACKS OR BETTER' --hands 50 --seed 2 --trainer on --data-dir '" + dir + "'");
     ExpectBalanced(first);
@@ -86,7 +87,6 @@ TEST(AutoplayCommand, KeepsTheStoreOfAGivenDataDirectory) {
     // The trainer switch stays as the first run stored it.
     EXPECT_TRUE(second["trainer"]["on"].get<bool>());
     EXPECT_EQ(Count(second, "feedback"), 50);
-    RunCommand("rm -rf '" + dir + "'");
 }
 
 TEST(AutoplayCommand, BadArgumentsAreRefused) {

@@ -6,6 +6,7 @@
 
 #include "backends/sdl/CardArt.h"
 #include "support/RunCommand.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp::sdl {
 namespace {
@@ -89,8 +90,8 @@ TEST(CardArt, DrawsEveryPictureAtTableAndTrainerSize) {
 }
 
 TEST(CardsheetCommand, WritesAPngAndRejectsUnknownPictures) {
-    const std::string out = ::testing::TempDir() + "cardsheet_test.png";
-    std::remove(out.c_str());
+    const test::TempDir temp;
+    const std::string out = (temp / "cardsheet_test.png").string();
     auto r = test::RunCommand(test::Vpoker() + " cardsheet --out '" + out +
                               "' --cards SpadeAce,Joker,CardBack 2>&1");
     EXPECT_EQ(r.status, 0) << r.out;

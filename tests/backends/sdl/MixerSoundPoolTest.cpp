@@ -13,6 +13,7 @@
 #include "backends/sdl/Mixer.h"
 #include "backends/sdl/MixerAudio.h"
 #include "backends/sdl/MixerSoundPool.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp::sdl {
 namespace {
@@ -52,7 +53,8 @@ TEST_F(MixerSoundPoolTest, LoadsEachFileOnceAndRefusesWhatIsNotASound) {
     EXPECT_NEAR(mixer->SampleSeconds(0), 0.085, 0.01);
 
     EXPECT_EQ(pool.Load("/nonexistent/dir/x.wav"), -1);
-    const std::string junk = ::testing::TempDir() + "/not_a_sound.wav";
+    const test::TempDir temp;
+    const std::string junk = (temp / "not_a_sound.wav").string();
     std::ofstream(junk) << "RIFF but not really";
     EXPECT_EQ(pool.Load(junk), -1);
     EXPECT_EQ(pool.Play(-1, 1, -1, 1, 0, 1), 0);
