@@ -76,6 +76,20 @@ FreshDataDir::~FreshDataDir() {
     if (!path_.empty()) std::filesystem::remove_all(path_, ec);
 }
 
+std::unique_ptr<FreshDataDir> FreshDataDirUnlessGiven(CommonOptions& o, const char* command,
+                                                      bool& ok) {
+    ok = true;
+    if (!o.dataDir.empty()) return nullptr;
+    auto fresh = std::make_unique<FreshDataDir>(command);
+    if (fresh->Path().empty()) {
+        std::fprintf(stderr, "vpoker %s: cannot make a temporary data directory\n", command);
+        ok = false;
+        return nullptr;
+    }
+    o.dataDir = fresh->Path();
+    return fresh;
+}
+
 void ApplyCommonOptions(const CommonOptions& o) {
     // Made absolute at once, so that the files stay where they were asked for.
     std::error_code ec;

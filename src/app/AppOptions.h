@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,13 @@ class FreshDataDir {
   private:
     std::string path_;
 };
+
+// For a run that plays on its own: when o names no data directory, makes a fresh one, points o
+// at it and returns it (it lives as long as the returned object); null when o names one. A
+// directory that cannot be made is said on standard error, as "vpoker COMMAND: ...", and ok is
+// set to false.
+std::unique_ptr<FreshDataDir> FreshDataDirUnlessGiven(CommonOptions& o, const char* command,
+                                                      bool& ok);
 
 // The exit status of a run refused because another vpoker holds its data directory.
 inline constexpr int kDataDirectoryInUseStatus = 3;

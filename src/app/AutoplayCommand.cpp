@@ -497,15 +497,9 @@ int Run(AutoplayOptions o) {
         return 2;
     }
 
-    std::unique_ptr<FreshDataDir> fresh;
-    if (o.common.dataDir.empty()) {
-        fresh = std::make_unique<FreshDataDir>("autoplay");
-        if (fresh->Path().empty()) {
-            std::fprintf(stderr, "vpoker autoplay: cannot make a temporary data directory\n");
-            return 1;
-        }
-        o.common.dataDir = fresh->Path();
-    }
+    bool ok = true;
+    const auto fresh = FreshDataDirUnlessGiven(o.common, "autoplay", ok);
+    if (!ok) return 1;
     Log::SetConsoleLevel(LogLevel::Warning);
     ApplyCommonOptions(o.common);
     // A fresh directory goes away with the run, and so would its store: keep that store in

@@ -61,15 +61,9 @@ int Run(const ScreenshotOptions& o) {
     // Without --data-dir the run plays on a fresh store of its own, never on the player's
     // bankroll, and its steps find the app as a new player does.
     CommonOptions common = o.common;
-    std::unique_ptr<FreshDataDir> fresh;
-    if (common.dataDir.empty()) {
-        fresh = std::make_unique<FreshDataDir>("screenshot");
-        if (fresh->Path().empty()) {
-            std::fprintf(stderr, "vpoker screenshot: cannot make a temporary data directory\n");
-            return 1;
-        }
-        common.dataDir = fresh->Path();
-    }
+    bool ok = true;
+    const auto fresh = FreshDataDirUnlessGiven(common, "screenshot", ok);
+    if (!ok) return 1;
     ApplyCommonOptions(common);
     // A variant starts at its table, as in vpoker play.
     std::string screen = o.screen;

@@ -58,15 +58,9 @@ int Run(const ScriptOptions& o) {
     // Without --data-dir the run plays on a fresh store of its own, never on the player's
     // bankroll, and its steps find the app as a new player does.
     CommonOptions common = o.common;
-    std::unique_ptr<FreshDataDir> fresh;
-    if (common.dataDir.empty()) {
-        fresh = std::make_unique<FreshDataDir>("script");
-        if (fresh->Path().empty()) {
-            std::fprintf(stderr, "vpoker script: cannot make a temporary data directory\n");
-            return 1;
-        }
-        common.dataDir = fresh->Path();
-    }
+    bool ok = true;
+    const auto fresh = FreshDataDirUnlessGiven(common, "script", ok);
+    if (!ok) return 1;
     ApplyCommonOptions(common);
     HeadlessDriver driver;
     // The framework starts before any service is used, as the app's first screen starts it.
