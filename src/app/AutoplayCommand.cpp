@@ -1,12 +1,10 @@
 // `vpoker autoplay`: plays rounds headlessly through the real game screen, pressing its buttons
 // and touching its cards, and checks that the bankroll balances to the coin.
-#include <stdlib.h>
 #include <sys/resource.h>
 
 #include <CLI/CLI.hpp>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
 #include <limits>
 #include <map>
 #include <memory>
