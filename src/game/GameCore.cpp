@@ -1,7 +1,6 @@
 #include "game/GameCore.h"
 
 #include <limits>
-#include <stdexcept>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "cards/CardText.h"
@@ -18,6 +17,7 @@
 #include "game/Money.h"
 #include "game/UICreditsPopup.h"
 #include "screens/ButtonTextFader.h"
+#include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
 #include "table/UICard.h"
 #include "table/UIDebugPopup.h"
@@ -27,18 +27,6 @@
 namespace vp {
 
 VP_REGISTER_COMPONENT(GameCore);
-
-namespace {
-template <class T>
-T& NeedComponent(const Component& owner, std::string_view name) {
-    Element& e = owner.Need(name);
-    T* c = e.GetComponent<T>();
-    if (c == nullptr)
-        throw std::runtime_error(owner.Describe() + ": the element \"" + std::string(name) +
-                                 "\" lacks its component");
-    return *c;
-}
-}  // namespace
 
 void GameCore::Awake() {
     RegisterHandler("DealButtonPressed", [this] {
@@ -86,8 +74,8 @@ void GameCore::ResolveElements() {
     buyCoinsButton = &Need("BuyCoinsButton");
     dealButtonText = &Need("DealButton/Text");
     for (std::size_t i = 0; i < uiCards.size(); ++i)
-        uiCards[i] = &NeedComponent<UICard>(*this, "Card" + std::to_string(i + 1));
-    uiPaytable = &NeedComponent<UIPaytable>(*this, "Paytable");
+        uiCards[i] = &NeedComponentOn<UICard>(*this, "Card" + std::to_string(i + 1));
+    uiPaytable = &NeedComponentOn<UIPaytable>(*this, "Paytable");
     statusText = &Need("StatusText");
     modeNameText = &Need("ModeName");
     betText = &Need("BetText");
@@ -95,14 +83,14 @@ void GameCore::ResolveElements() {
     creditsText = &Need("CreditsText");
     winText = &Need("WinText");
     creditsButtonText = &Need("CreditsButton/Text");
-    uiMessage = &NeedComponent<UIMessage>(*this, "MessageImage");
-    creditsPopup = &NeedComponent<UICreditsPopup>(*this, "CreditsPopup");
+    uiMessage = &NeedComponentOn<UIMessage>(*this, "MessageImage");
+    creditsPopup = &NeedComponentOn<UICreditsPopup>(*this, "CreditsPopup");
     noCreditsPopup = &Need("NoCreditsPopup");
     optionsPopup = &Need("OptionsPopup");
     bonusPopup = &Need("BonusCoinsPopup");
     rateUsPopup = &Need("RateUsPopup");
     shopPopup = &Need("ShopPopup");
-    debugPopup = &NeedComponent<UIDebugPopup>(*this, "DebugPopup");
+    debugPopup = &NeedComponentOn<UIDebugPopup>(*this, "DebugPopup");
     uiTrainer = &Need("TrainerUI");
     for (std::size_t i = 0; i < redTableBgs.size(); ++i)
         redTableBgs[i] = &Need("redBG_" + std::to_string(i + 1));
