@@ -400,8 +400,10 @@ class Builder {
 
         bool sizeGiven = false;
         for (const auto& [key, value] : v.items()) {
+            // "alpha" comes after the loop: the keys come in alphabetical order, and a "color"
+            // given beside it must not overwrite the opacity.
             if (key == "name" || key == "kind" || key == "use" || key == "children" ||
-                key == "components" || Ignored(key))
+                key == "components" || key == "alpha" || Ignored(key))
                 continue;
             if (key == "active") {
                 if (auto b = ReadBool(value, where, "active")) e->SetActive(*b);
@@ -435,9 +437,6 @@ class Builder {
                 if (auto f = ReadNumber(value, where, "rotation")) e->rect.rotation = *f;
             } else if (key == "color") {
                 if (auto c = ReadColor(value, where)) e->SetColor(*c);
-            } else if (key == "alpha") {
-                // Applied after the loop: the keys come in alphabetical order, and a "color"
-                // given beside it must not overwrite the opacity.
             } else if (key == "text") {
                 if (auto s = ReadString(value, where, "text")) e->SetText(*s);
             } else if (key == "fontSize") {
