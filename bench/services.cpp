@@ -16,12 +16,12 @@
 
 namespace {
 
-// The trainer's draw: a partner in 0..i-1 for i from 46 down to 1, as in its shuffle.
+// The trainer's draw: a partner in 0..i for i from 46 down to 1, as in its shuffle.
 void BM_RandomRangeShuffleDraws(benchmark::State& state) {
     vp::Random::Seed(1);
     for (auto _ : state) {
         int sum = 0;
-        for (int i = 46; i >= 1; --i) sum += vp::Random::Range(0, i);
+        for (int i = 46; i >= 1; --i) sum += vp::Random::Range(0, i + 1);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 46);
@@ -34,7 +34,7 @@ void BM_RandomGeneratorShuffleDraws(benchmark::State& state) {
     vp::RandomGenerator& rng = vp::Random::Shared();
     for (auto _ : state) {
         int sum = 0;
-        for (int i = 46; i >= 1; --i) sum += rng.Range(0, i);
+        for (int i = 46; i >= 1; --i) sum += rng.Range(0, i + 1);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 46);
@@ -46,7 +46,7 @@ void BM_StdUniformIntShuffleDraws(benchmark::State& state) {
     std::mt19937_64 engine(1);
     for (auto _ : state) {
         int sum = 0;
-        for (int i = 46; i >= 1; --i) sum += std::uniform_int_distribution<int>(0, i - 1)(engine);
+        for (int i = 46; i >= 1; --i) sum += std::uniform_int_distribution<int>(0, i)(engine);
         benchmark::DoNotOptimize(sum);
     }
     state.SetItemsProcessed(state.iterations() * 46);

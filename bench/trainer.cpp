@@ -115,7 +115,7 @@ int LiteralStep(TrainerRandom& random, HandDetector& detector, const std::vector
     std::vector<int> values;
     for (int s = 0; s < TrainerSearch::kSamples; ++s) {
         for (int i = static_cast<int>(remaining.size()) - 1; i >= 1; --i) {
-            std::swap(remaining[i], remaining[random.Range(0, i)]);
+            std::swap(remaining[i], remaining[random.Range(0, i + 1)]);
         }
         std::vector<int> tmpHand(held);
         for (std::size_t k = 0; tmpHand.size() < 5; ++k) tmpHand.push_back(remaining[k]);

@@ -248,8 +248,9 @@ void GameRound::PutCardOnTopOfDeck(const Card& card) {
 void GameRound::ShuffleDeck() {
     const int n = static_cast<int>(deck.size());
     for (int i = n - 1; i >= 1; --i) {
-        // The partner comes from 0..i-1, never i itself.
-        const int j = Random::Range(0, i);
+        // The partner comes from 0..i, i itself included, so every order of the pile is as
+        // likely as any other (a card may stay where it was).
+        const int j = Random::Range(0, i + 1);
         std::swap(deck[static_cast<std::size_t>(j)], deck[static_cast<std::size_t>(i)]);
     }
 }

@@ -39,7 +39,7 @@ inline std::uint32_t XoshiroBelow(XoshiroState& s, std::uint32_t half, std::uint
 
 void RangeGenerator::DrawPartners(std::span<int> partners) {
     const int n = static_cast<int>(partners.size());
-    for (int k = 0; k < n; ++k) partners[static_cast<std::size_t>(k)] = Range(0, n - k);
+    for (int k = 0; k < n; ++k) partners[static_cast<std::size_t>(k)] = Range(0, n + 1 - k);
 }
 
 void TrainerRandom::Seed(std::uint64_t seed) {
@@ -64,20 +64,21 @@ int TrainerRandom::Range(int minInclusive, int maxExclusive) {
 
 void TrainerRandom::DrawPartners(std::span<int> partners) {
     // Two partners from each 64-bit draw, one from each half. The state is worked on in a local
-    // copy so that it stays in registers.
+    // copy so that it stays in registers. Partner k is drawn from pile - k values.
     XoshiroState st = s;
-    const auto n = static_cast<std::uint32_t>(partners.size());
+    const auto count = static_cast<std::uint32_t>(partners.size());
+    const std::uint32_t pile = count + 1;  // the entries of the shuffle
     std::uint32_t k = 0;
-    for (; k + 1 < n; k += 2) {
+    for (; k + 1 < count; k += 2) {
         const std::uint64_t draw = XoshiroNext(st);
         partners[k] =
-            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw >> 32), n - k));
+            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw >> 32), pile - k));
         partners[k + 1] =
-            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw), n - k - 1));
+            static_cast<int>(XoshiroBelow(st, static_cast<std::uint32_t>(draw), pile - k - 1));
     }
-    if (k < n) {
+    if (k < count) {
         partners[k] = static_cast<int>(
-            XoshiroBelow(st, static_cast<std::uint32_t>(XoshiroNext(st) >> 32), n - k));
+            XoshiroBelow(st, static_cast<std::uint32_t>(XoshiroNext(st) >> 32), pile - k));
     }
     s = st;
 }

@@ -12,8 +12,9 @@ class RangeGenerator {
     virtual ~RangeGenerator() = default;
     virtual int Range(int minInclusive, int maxExclusive) = 0;
     // The partners of one shuffle of partners.size() + 1 entries, in the order the shuffle uses
-    // them: partners[k] = Range(0, partners.size() - k). One call per shuffle, so that a
-    // generator can draw them without a virtual call per card.
+    // them: partners[k] = Range(0, partners.size() + 1 - k), the partner of entry
+    // partners.size() - k drawn from that entry and every one before it. One call per shuffle, so
+    // that a generator can draw them without a virtual call per card.
     virtual void DrawPartners(std::span<int> partners);
 };
 

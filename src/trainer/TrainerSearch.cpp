@@ -172,13 +172,14 @@ HoldPattern TrainerSearch::PatternAt(int index) {
 }
 
 void TrainerSearch::ShuffleDeck(std::span<int> cards, RangeGenerator& random) {
-    // The partner comes from 0..i-1, never i itself, as in the game's own deck shuffle.
+    // The partner comes from 0..i, i itself included, as in the game's own deck shuffle: every
+    // order is equally likely, so a drawn card can come up again in the next sample.
     const int n = static_cast<int>(cards.size());
     if (n < 2) return;
     if (n > kMaxPile) {
         for (int i = n - 1; i >= 1; --i) {
             std::swap(cards[static_cast<std::size_t>(i)],
-                      cards[static_cast<std::size_t>(random.Range(0, i))]);
+                      cards[static_cast<std::size_t>(random.Range(0, i + 1))]);
         }
         return;
     }

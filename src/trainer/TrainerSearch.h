@@ -100,7 +100,8 @@ class TrainerSearch {
 
     // The pattern evaluated at step index 0..31: 11111 first, 00000 last, card 1 the high bit.
     static HoldPattern PatternAt(int index);
-    // For i from the last index down to 1, swaps entry i with one drawn from 0..i-1.
+    // For i from the last index down to 1, swaps entry i with one drawn from 0..i (itself
+    // included): a uniform shuffle.
     static void ShuffleDeck(std::span<int> cards, RangeGenerator& random);
     // Sorts values[left..right] ascending, moving the patterns along. This particular scheme
     // decides which of several equal sums ends last, and so which hold is recommended.

@@ -89,7 +89,8 @@ TEST(RandomTest, AnEmptyRangeGivesTheLowerBound) {
 }
 
 TEST(RandomTest, EveryValueOfARangeIsEquallyLikely) {
-    // The shuffle's partner draw over 0..i-1: a chi-square test over 51 cells at 0.1% significance.
+    // The shuffle's partner draw over 0..i (i = 50): a chi-square test over 51 cells at 0.1%
+    // significance.
     Random::Seed(2024);
     constexpr int kCells = 51;
     constexpr int kDraws = 51 * 2000;

@@ -2,9 +2,12 @@
 // limit and the plain deck.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
+#include <vector>
 
 #include "support/GameScreen.h"
+#include "support/ShuffleTally.h"
 
 namespace vp {
 namespace {
@@ -124,6 +127,26 @@ TEST_F(DoubleUpScreenTest, FiveWinsInARowPayThirtyTwoTimesAndEndTheSeries) {
         return;
     }
     FAIL() << "no series of five wins in 300 seeds";
+}
+
+TEST_F(DoubleUpScreenTest, EveryDoubleUpDealShufflesTheWholePlainDeckUniformly) {
+    // 1000 double-up deals, each from the plain deck in its stored order; a series goes on
+    // while it may and a new two pair starts the next one.
+    Preferences::SetInt("PlayerHasSeenReviewPrompt", 1);  // no review prompt over the table
+    Start();
+    const std::vector<Card> stored = StandardDeck().cards;
+    test::ShuffleTally tally;
+    for (int deal = 0; deal < 1000; ++deal) {
+        if (!Visible("DoubleButton") || !driver.Interactable("DoubleButton")) PayTwoPair();
+        StartDouble();
+        const auto order = test::DealtOrder(stored, Core().hand, Core().deck);
+        ASSERT_EQ(std::count(order.begin(), order.end(), -1), 0);
+        tally.Add(order);
+        Pick(2);
+        Wait(1.2);
+    }
+    tally.ExpectFixedPointsAtTheUniformRate();
+    tally.ExpectShareWithoutFixedPoint(0.36787944);
 }
 
 TEST_F(DoubleUpScreenTest, TieKeepsTheStakeAndTheSeriesGoesOn) {

@@ -4,11 +4,13 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/Money.h"
 #include "support/HandHelpers.h"
+#include "support/ShuffleTally.h"
 
 namespace vp {
 namespace {
@@ -147,18 +149,32 @@ TEST_F(GameRoundTest, TopPrizeSoundRepeatsEveryEighteenTenthsWhileTicking) {
     EXPECT_FALSE(round.loopWinSound);
 }
 
-TEST_F(GameRoundTest, ShuffleMovesEveryCardAndKeepsTheDeck) {
-    const auto& source = GameRound::CurrentPaytable->deck->cards;
-    for (std::uint64_t seed : {1u, 2u, 3u, 99u}) {
-        Random::Seed(seed);
-        round.RefillDeck(*GameRound::CurrentPaytable->deck);
+TEST_F(GameRoundTest, ShuffleGivesEveryOrderOfASmallPileEquallyOften) {
+    // Four cards, shuffled 24,000 times from the same order with the shared generator.
+    const std::vector<Card> pile(GameRound::CurrentPaytable->deck->cards.begin(),
+                                 GameRound::CurrentPaytable->deck->cards.begin() + 4);
+    test::ShuffleTally tally;
+    for (int n = 0; n < 24000; ++n) {
+        round.deck = pile;
         round.ShuffleDeck();
-        ASSERT_EQ(round.deck.size(), source.size());
-        for (std::size_t i = 0; i < source.size(); ++i)
-            EXPECT_FALSE(SameCard(round.deck[i], source[i])) << "seed " << seed << " index " << i;
-        EXPECT_TRUE(std::is_permutation(round.deck.begin(), round.deck.end(), source.begin(),
-                                        source.end(), SameCard));
+        std::vector<int> order;
+        for (const Card& c : round.deck) {
+            const auto at = std::find_if(pile.begin(), pile.end(),
+                                         [&c](const Card& p) { return SameCard(p, c); });
+            order.push_back(static_cast<int>(at - pile.begin()));
+        }
+        tally.Add(order);
     }
+    tally.ExpectEveryOrderEquallyOften();
+    tally.ExpectFixedPointsAtTheUniformRate();
+    tally.ExpectShareWithoutFixedPoint(9.0 / 24.0);
+
+    // A whole deck stays the same cards.
+    round.RefillDeck(*GameRound::CurrentPaytable->deck);
+    round.ShuffleDeck();
+    const auto& source = GameRound::CurrentPaytable->deck->cards;
+    EXPECT_TRUE(std::is_permutation(round.deck.begin(), round.deck.end(), source.begin(),
+                                    source.end(), SameCard));
 }
 
 TEST_F(GameRoundTest, PileRulesOverARound) {

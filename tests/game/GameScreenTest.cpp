@@ -9,6 +9,7 @@
 #include "engine/Screen.h"
 #include "support/GameScreen.h"
 #include "support/ServiceHelpers.h"
+#include "support/ShuffleTally.h"
 #include "table/UIPaytable.h"
 
 namespace vp {
@@ -333,6 +334,28 @@ TEST_F(GameScreenTest, PileHoldsEveryCardInOrderAfterARound) {
         EXPECT_EQ(Core().CardView(i).cardValue, finalHand[i].value);
         EXPECT_EQ(Core().CardView(i).cardSuit, finalHand[i].suit);
     }
+}
+
+TEST_F(GameScreenTest, EveryDealShufflesTheWholePileUniformly) {
+    // Deal and draw (nothing held) 1000 times; each deal's shuffle is read off the pile before
+    // it and the hand and pile after it. A card keeps its place one time in 52, so a deal
+    // leaves one card in place on average and none at all in about 1/e of the deals.
+    Preferences::SetInt("PlayerHasSeenReviewPrompt", 1);  // no review prompt over the table
+    Start();
+    GameCore::coins = 1000000;
+    test::ShuffleTally tally;
+    for (int round = 0; round < 1000; ++round) {
+        const std::vector<Card> before = Core().deck;
+        ASSERT_EQ(before.size(), 52u);
+        ASSERT_TRUE(driver.Press("DealButton")) << "round " << round;
+        const auto order = test::DealtOrder(before, Core().hand, Core().deck);
+        ASSERT_EQ(std::count(order.begin(), order.end(), -1), 0);
+        tally.Add(order);
+        Wait(0.55);
+        DrawAndWait();
+    }
+    tally.ExpectFixedPointsAtTheUniformRate();
+    tally.ExpectShareWithoutFixedPoint(0.36787944);
 }
 
 TEST_F(GameScreenTest, BackKeyClosesTheCreditsPopupWithoutLeaving) {

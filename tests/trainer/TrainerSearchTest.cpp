@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <numeric>
 #include <string>
 #include <vector>
 
 #include "support/HandHelpers.h"
+#include "support/ShuffleTally.h"
 #include "trainer/TrainerRandom.h"
 
 namespace vp {
@@ -100,30 +102,66 @@ TEST(TrainerSearch, EvaluatesOnePatternPerStepFromHoldAllDownToHoldNone) {
                        [](const TrainerEntry& a, const TrainerEntry& b) { return a.sum < b.sum; }));
 }
 
-TEST(TrainerSearch, ShuffleSwapsEachPositionWithAnEarlierOneAndIsNeverReset) {
+TEST(TrainerSearch, ShuffleDrawsEachPartnerFromItselfAndEveryEarlierEntry) {
     // Partner 0 every time: position 3 with 0, 2 with 0, 1 with 0 turns abcd into bcda.
     ScriptedRange zero;
     std::array<int, 4> cards{10, 11, 12, 13};
     TrainerSearch::ShuffleDeck(cards, zero);
     EXPECT_EQ(cards, (std::array<int, 4>{11, 12, 13, 10}));
-    EXPECT_EQ(zero.bounds, (std::vector<int>{3, 2, 1}));
+    EXPECT_EQ(zero.bounds, (std::vector<int>{4, 3, 2}));
     // The next shuffle goes on from there.
     TrainerSearch::ShuffleDeck(cards, zero);
     EXPECT_EQ(cards, (std::array<int, 4>{12, 13, 10, 11}));
+    // The highest partner is the entry itself: every card stays.
+    ScriptedRange top;
+    top.answer = 100;
+    TrainerSearch::ShuffleDeck(cards, top);
+    EXPECT_EQ(cards, (std::array<int, 4>{12, 13, 10, 11}));
+}
 
-    // Since a card is never swapped with itself, no card keeps its place, whatever the
-    // generator; the entries stay a permutation.
+TEST(TrainerSearch, ShuffleIsUniformWithTheSearchsOwnGenerator) {
+    // Four codes shuffled again and again from wherever the last shuffle left them, as the
+    // search does: each result, taken relative to the order before it, is one of the 24 orders.
     TrainerRandom random(7);
+    test::ShuffleTally small;
+    std::array<int, 4> cards{0, 1, 2, 3};
+    for (int n = 0; n < 24000; ++n) {
+        const auto before = cards;
+        TrainerSearch::ShuffleDeck(cards, random);
+        std::vector<int> order;
+        for (int c : cards)
+            order.push_back(
+                static_cast<int>(std::find(before.begin(), before.end(), c) - before.begin()));
+        small.Add(order);
+    }
+    small.ExpectEveryOrderEquallyOften();
+    small.ExpectFixedPointsAtTheUniformRate();
+    small.ExpectShareWithoutFixedPoint(9.0 / 24.0);
+
+    // A pile of 47, as after a deal: a one-card draw comes up again in the next sample one
+    // time in 47, fixed points come at the uniform rate, and the codes stay a permutation.
     std::array<int, 47> pile{};
     std::iota(pile.begin(), pile.end(), 0);
-    for (int round = 0; round < 200; ++round) {
+    test::ShuffleTally large;
+    int repeatedTop = 0;
+    constexpr int kShuffles = 20000;
+    for (int round = 0; round < kShuffles; ++round) {
         const auto before = pile;
         TrainerSearch::ShuffleDeck(pile, random);
-        for (std::size_t i = 0; i < pile.size(); ++i) ASSERT_NE(pile[i], before[i]);
+        repeatedTop += pile[0] == before[0] ? 1 : 0;
+        std::vector<int> order(pile.size());
+        for (std::size_t i = 0; i < pile.size(); ++i)
+            order[i] =
+                static_cast<int>(std::find(before.begin(), before.end(), pile[i]) - before.begin());
+        large.Add(order);
         auto sorted = pile;
         std::sort(sorted.begin(), sorted.end());
         for (int i = 0; i < 47; ++i) ASSERT_EQ(sorted[static_cast<std::size_t>(i)], i);
     }
+    const double p = 1.0 / 47;
+    EXPECT_NEAR(repeatedTop, kShuffles * p, 4 * std::sqrt(kShuffles * p * (1 - p)));
+    large.ExpectFixedPointsAtTheUniformRate();
+    large.ExpectShareWithoutFixedPoint(0.36787944);
 }
 
 TEST(TrainerSearch, GeneratorDrawsStayInRangeAndCoverIt) {
@@ -139,14 +177,18 @@ TEST(TrainerSearch, GeneratorDrawsStayInRangeAndCoverIt) {
     EXPECT_EQ(random.Range(5, 5), 5);
     EXPECT_EQ(random.Range(5, 3), 5);
 
+    // The partners of a 47-entry shuffle: partner k from 0..46 - k, the top value included.
     std::array<int, 46> partners{};
-    for (int round = 0; round < 100; ++round) {
+    std::array<bool, 46> reachedTop{};
+    for (int round = 0; round < 2000; ++round) {
         random.DrawPartners(partners);
         for (std::size_t k = 0; k < partners.size(); ++k) {
             ASSERT_GE(partners[k], 0);
-            ASSERT_LT(partners[k], static_cast<int>(partners.size() - k));
+            ASSERT_LE(partners[k], static_cast<int>(partners.size() - k));
+            reachedTop[k] = reachedTop[k] || partners[k] == static_cast<int>(partners.size() - k);
         }
     }
+    for (std::size_t k = 0; k < reachedTop.size(); ++k) EXPECT_TRUE(reachedTop[k]) << k;
 }
 
 TEST(TrainerSearch, QuicksortLeavesTheFirstOfEqualTopSumsLast) {
