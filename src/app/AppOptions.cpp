@@ -11,6 +11,7 @@
 #include <stdlib.h>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "cards/HandDetector.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
 #include "engine/DataDirectoryLock.h"
@@ -108,6 +109,8 @@ void ApplyCommonOptions(const CommonOptions& o) {
         std::exit(kDataDirectoryInUseStatus);
     }
     Log::OpenFile(DataDirectory::File(kLogFileName).string());
+    // The game's detector reports a row without a rule to the log, not to standard error alone.
+    HandDetector::instance().SetWarningSink(&Log::Warning);
     Preferences::Open(DataDirectory::File(kStoreFileName).string());
     if (o.seed) {
         Random::Seed(*o.seed);

@@ -65,6 +65,7 @@ inline constexpr int kDataDirectoryInUseStatus = 3;
 // a line with the seed, the culture and the directory goes to the log file. Never throws;
 // problems with the files are logged and the run goes on (see Preferences, Log). May be called
 // again, e.g. by tests.
+// With the log file, the shared hand detector's warnings go to the log as well.
 void ApplyCommonOptions(const CommonOptions& o);
 
 // The --config path of the last ApplyCommonOptions ("" when none was given).

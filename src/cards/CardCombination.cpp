@@ -1,36 +1,18 @@
 #include "cards/CardCombination.h"
 
-#include <cstdio>
-
 #include "cards/CombinationRules.h"
 #include "cards/HandDetector.h"
 
 namespace vp {
-
-namespace {
-
-void WarnToStandardError(std::string_view message) {
-    std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data());
-}
-
-EvaluationWarningSink gWarningSink = &WarnToStandardError;
-
-}  // namespace
-
-void SetEvaluationWarningSink(EvaluationWarningSink sink) {
-    gWarningSink = sink != nullptr ? sink : &WarnToStandardError;
-}
-
-void ReportEvaluationWarning(std::string_view message) {
-    gWarningSink(message);
-}
 
 bool CardCombination::isCombination(const PreparedHand&) const {
     return false;
 }
 
 bool CardCombination::isCombination() const {
-    return isCombination(HandDetector::instance().Prepared());
+    HandDetector& detector = HandDetector::instance();
+    if (!IsImplemented()) detector.ReportWarning(kNotImplementedWarning);
+    return isCombination(detector.Prepared());
 }
 
 int CardCombination::GetNumberOfCardsByValue(int value, std::span<const int> hand) {

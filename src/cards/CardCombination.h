@@ -85,10 +85,16 @@ class CardCombination {
     CardCombination& operator=(const CardCombination&) = delete;
     virtual ~CardCombination() = default;
 
-    // The rule, against a prepared hand. The base answers false.
+    // The rule, against a prepared hand. The base answers false, and so does a combination
+    // that is declared but has no rule; such a combination is reported by the detector that
+    // reaches its row (kNotImplementedWarning), not here: the rule touches nothing.
     virtual bool isCombination(const PreparedHand& hand) const;
-    // The rule against the hand the shared detector prepared last.
+    // The rule against the hand the shared detector prepared last; a combination without a
+    // rule warns through that detector's sink.
     bool isCombination() const;
+    // False for the combinations that are declared but have no rule.
+    virtual bool IsImplemented() const { return true; }
+    static constexpr std::string_view kNotImplementedWarning = "Not jet implemented";
 
     const std::string& GetName() const { return combinationName; }
     virtual std::string_view ClassName() const { return "CardCombination"; }
@@ -105,11 +111,5 @@ class CardCombination {
   private:
     static bool IsLowAceStraight(const PreparedHand& hand);
 };
-
-// Where the rules without an implementation report themselves. The evaluation core knows
-// nothing of the engine; the app points this at its log at start-up. Default: standard error.
-using EvaluationWarningSink = void (*)(std::string_view message);
-void SetEvaluationWarningSink(EvaluationWarningSink sink);
-void ReportEvaluationWarning(std::string_view message);
 
 }  // namespace vp

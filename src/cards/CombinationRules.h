@@ -7,6 +7,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <string_view>
 
 #include "cards/CardCombination.h"
 
@@ -90,8 +91,13 @@ inline bool FourOfJQK(const PreparedHand& h) {
     return h.Count(King) == 4 || h.Count(Queen) == 4 || h.Count(Jack) == 4;
 }
 
+// The three combinations that are declared but have no rule never hold. The rule itself says
+// nothing: the detector that walks such a row reports it through its warning sink.
+constexpr bool HasNoRule(std::string_view className) {
+    return className == "CCFourDeucesWithAce" || className == "CCRoyalFlushWithDeuce" ||
+           className == "CCWildRoyalWith2s";
+}
 inline bool NotImplemented() {
-    ReportEvaluationWarning("Not jet implemented");
     return false;
 }
 

@@ -69,6 +69,7 @@ namespace vp {
         Class() { combinationName = CardCombination::Constant; }           \
         using CardCombination::isCombination;                              \
         bool isCombination(const PreparedHand& hand) const override;       \
+        bool IsImplemented() const override;                               \
         std::string_view ClassName() const override { return kClassName; } \
     };
 VP_COMBINATIONS(VP_COMBINATION_CLASS)

@@ -1,5 +1,7 @@
 #include "cards/HandDetector.h"
 
+#include <cstdio>
+
 #include "cards/CombinationRules.h"
 
 namespace vp {
@@ -24,12 +26,24 @@ std::uint8_t RuleIdOf(const CardCombination& cc) {
     return kVirtualRule;
 }
 
-// Rules that read more of the hand than the lookup's key, or only warn: the rows from one of
-// these on are walked each time.
+// The rules that never hold (declared combinations without a rule): reaching one of their rows
+// is reported.
+constexpr auto kUnimplemented = [] {
+    std::array<bool, std::size(kRuleClassNames) + 1> table{};
+    for (std::size_t i = 0; i < std::size(kRuleClassNames); ++i)
+        table[i] = rules::HasNoRule(kRuleClassNames[i]);
+    return table;
+}();
+constexpr bool Unimplemented(std::uint8_t rule) {
+    return kUnimplemented[rule];
+}
+static_assert(Unimplemented(kRuleCCWildRoyalWith2s) && !Unimplemented(kRuleCCRoyalFlush) &&
+              !Unimplemented(kVirtualRule));
+
+// Rules that read more of the hand than the lookup's key, or are reported when reached: the
+// rows from one of these on are walked each time.
 constexpr bool KeyDecides(std::uint8_t rule) {
-    return rule != kVirtualRule && rule != kRuleCCSequentialRoyalFlush &&
-           rule != kRuleCCRoyalFlushWithDeuce && rule != kRuleCCWildRoyalWith2s &&
-           rule != kRuleCCFourDeucesWithAce;
+    return rule != kVirtualRule && rule != kRuleCCSequentialRoyalFlush && !Unimplemented(rule);
 }
 
 // binomial[n][k] = n choose k, for the rank of a sorted multiset of values.
@@ -60,6 +74,10 @@ inline bool RunRule(std::uint8_t rule, const CardCombination& cc, const Prepared
 
 }  // namespace
 
+void HandDetector::WarnOnStandardError(std::string_view message) {
+    std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data());
+}
+
 HandDetector& HandDetector::instance() {
     static HandDetector detector;
     return detector;
@@ -71,7 +89,7 @@ const CCNone& HandDetector::CardCombinationNone() {
 }
 
 void HandDetector::CompileRows() {
-    compiledFor = paytable;
+    compiledSerial = paytable->Serial();
     compiledRows = paytable->rows.data();
     compiledRowCount = paytable->rows.size();
     recompile = false;
@@ -85,10 +103,12 @@ void HandDetector::CompileRows() {
     BuildLookup();
 }
 
-// A different paytable, or rows added, removed or moved, recompile; a combination replaced in
-// place needs Invalidate.
-bool HandDetector::RowsUnchanged() const {
-    return paytable->rows.size() == compiledRowCount && paytable->rows.data() == compiledRows;
+// A different paytable (told by its serial, which a paytable built later at the same address
+// does not share), or rows added, removed or moved, recompile; a combination replaced in place
+// needs Invalidate.
+bool HandDetector::CompiledForCurrent() const {
+    return !recompile && paytable->Serial() == compiledSerial &&
+           paytable->rows.size() == compiledRowCount && paytable->rows.data() == compiledRows;
 }
 
 // The table entry for the prepared hand's key, or nullptr when no entry decides it (naturals
@@ -175,7 +195,7 @@ void HandDetector::BuildLookup() {
 // The first matching row for the prepared hand, from the tables when they decide.
 int HandDetector::MatchingRow() {
     if (paytable == nullptr) return -1;
-    if (recompile || paytable != compiledFor || !RowsUnchanged()) CompileRows();
+    if (!CompiledForCurrent()) CompileRows();
     if (lookupReady) {
         if (const std::int8_t* entry = LookupEntry(prepared); entry != nullptr && *entry != kWalk) {
             return *entry;
@@ -188,14 +208,17 @@ int HandDetector::FirstMatchingRow() {
     if (paytable == nullptr) return -1;
     const auto& rows = paytable->rows;
     const std::size_t n = rows.size();
-    if (recompile || paytable != compiledFor || n != compiledRowCount) CompileRows();
+    if (recompile || paytable->Serial() != compiledSerial || n != compiledRowCount) CompileRows();
     for (std::size_t i = 0; i < n; ++i) {
         const CardCombination& cc = *rows[i].cc;
         bool holds = false;
         if (i < kCompiledRowCapacity && &cc == compiledCc[i]) {
             holds = RunRule(compiledRule[i], cc, prepared);
+            if (Unimplemented(compiledRule[i]))
+                ReportWarning(CardCombination::kNotImplementedWarning);
         } else {
             holds = cc.isCombination(prepared);
+            if (!cc.IsImplemented()) ReportWarning(CardCombination::kNotImplementedWarning);
             recompile = true;  // the rows changed since they were compiled
         }
         if (holds) return static_cast<int>(i);

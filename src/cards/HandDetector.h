@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "cards/Card.h"
 #include "cards/Combinations.h"
@@ -17,7 +18,14 @@ namespace vp {
 // instance; tools that evaluate on several threads make their own.
 class HandDetector {
   public:
+    // Where the detector reports a row it reached whose combination has no rule
+    // (CardCombination::kNotImplementedWarning). The evaluation core knows nothing of the
+    // engine: whoever owns a detector hands in the log's warning (the app does so for the
+    // shared one at start-up). Without one the line goes to standard error.
+    using WarningSink = void (*)(std::string_view message);
+
     HandDetector() = default;
+    explicit HandDetector(WarningSink sink) { SetWarningSink(sink); }
 
     static HandDetector& instance();
     static const CCNone& CardCombinationNone();
@@ -28,6 +36,11 @@ class HandDetector {
     // The detector keeps what it worked out from the paytable's rows; after replacing a row's
     // combination in place, call this before the next evaluation.
     void Invalidate() { recompile = true; }
+    // Null goes back to standard error.
+    void SetWarningSink(WarningSink sink) {
+        warningSink = sink != nullptr ? sink : &WarnOnStandardError;
+    }
+    void ReportWarning(std::string_view message) const { warningSink(message); }
 
     // The matching row's combination, or CardCombinationNone.
     const CardCombination& GetHandCombination(const std::array<Card, 5>& hand);
@@ -53,16 +66,19 @@ class HandDetector {
     int MatchingRow();
     void CompileRows();
     void BuildLookup();
-    bool RowsUnchanged() const;
+    bool CompiledForCurrent() const;
+
+    static void WarnOnStandardError(std::string_view message);
 
     PreparedHand prepared;
+    WarningSink warningSink = &WarnOnStandardError;
 
     // The rows of the paytable last walked, as the numbers of their classes' rules, so that the
     // walk runs each built-in rule inline instead of through a virtual call. A row whose
     // combination object is not the one seen when compiling (or not a built-in class) takes the
     // virtual call, so a changed row is never judged by a stale rule.
     static constexpr std::size_t kCompiledRowCapacity = 32;
-    const Paytable* compiledFor = nullptr;
+    std::uint64_t compiledSerial = 0;  // the Serial of the paytable compiled; 0: none yet
     const PaytableRow* compiledRows = nullptr;
     std::size_t compiledRowCount = 0;
     bool recompile = true;

@@ -1,8 +1,18 @@
 #include "cards/Paytable.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace vp {
+
+namespace {
+
+// Handed out once each, from 1 up; paytables may be built on several threads (the analysis).
+std::atomic<std::uint64_t> gNextPaytableSerial{1};
+
+}  // namespace
+
+Paytable::Paytable() : serial(gNextPaytableSerial.fetch_add(1, std::memory_order_relaxed)) {}
 
 PaytableRow::PaytableRow(std::unique_ptr<CardCombination> cc_, int c1, int c2, int c3, int c4,
                          int c5)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -36,7 +37,7 @@ class Paytable {
     std::string modeName;
     std::string dealTrackingID;
 
-    Paytable() = default;
+    Paytable();
     Paytable(const Paytable&) = delete;
     Paytable& operator=(const Paytable&) = delete;
     virtual ~Paytable() = default;
@@ -53,6 +54,14 @@ class Paytable {
     int GetCreditAmountForCombination(const CardCombination& cc, int bet) const;
     // True when that pay is the largest of any row at this bet.
     bool IsHighestCreditAmountForBet(const CardCombination& cc, int bet) const;
+
+    // A number no other paytable of this run has had or will have, even one built later at
+    // the same address: what the hand detector keys the tables it works out from the rows on.
+    // Never 0.
+    std::uint64_t Serial() const { return serial; }
+
+  private:
+    const std::uint64_t serial;
 };
 
 }  // namespace vp

@@ -3,9 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <CLI/CLI.hpp>
+#include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "cards/CardCombinationCreator.h"
+#include "cards/HandDetector.h"
 #include "engine/Random.h"
 #include "support/ServiceHelpers.h"
 
@@ -66,6 +71,35 @@ TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
     EXPECT_EQ(Random::Range(0, 1000000), first);
     Log::OpenFile("");
     EXPECT_NE(test::ReadFile(dir / "data" / kLogFileName).find("run: seed 42, culture de-DE"),
+              std::string::npos);
+}
+
+TEST(AppOptionsTest, TheGamesDetectorWarnsThroughTheLog) {
+    // A row without a rule, reached by the detector the game and the trainer share: the
+    // warning is a line of the log (its file and its listeners), and still on standard error.
+    ServicesReset reset;
+    TempDir dir;
+    CommonOptions o;
+    o.dataDir = (dir / "data").string();
+    ApplyCommonOptions(o);
+    std::vector<std::pair<LogLevel, std::string>> lines;
+    Log::SetListener(
+        [&lines](LogLevel level, std::string_view m) { lines.emplace_back(level, m); });
+    Paytable p;
+    p.rows.emplace_back(CreateCombinationByClassName("CCRoyalFlushWithDeuce"), 800, 0, 0, 0, 0);
+    HandDetector& detector = HandDetector::instance();
+    detector.SetPaytable(&p);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(detector.GetCoinValueForHand({0, 14, 29, 31, 46}, 5), 0);
+    const std::string err = testing::internal::GetCapturedStderr();
+    detector.SetPaytable(nullptr);
+    detector.SetWarningSink(nullptr);
+    Log::SetListener({});
+    Log::OpenFile("");
+    EXPECT_EQ(lines, (std::vector<std::pair<LogLevel, std::string>>{
+                         {LogLevel::Warning, "Not jet implemented"}}));
+    EXPECT_EQ(err, "warning: Not jet implemented\n");
+    EXPECT_NE(test::ReadFile(dir / "data" / kLogFileName).find("warning: Not jet implemented"),
               std::string::npos);
 }
 

@@ -1,6 +1,10 @@
 // The detected combination of hands in named variants, including wild twos and the joker.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
+#include <vector>
+
 #include "cards/CardCombinationCreator.h"
 #include "support/HandHelpers.h"
 
@@ -170,17 +174,64 @@ TEST(CombinationEdgeCases, SharedPredicates) {
     }
 }
 
-TEST(CombinationEdgeCases, RulesWithoutImplementationWarnAndAnswerFalse) {
-    static std::string warned;
-    SetEvaluationWarningSink([](std::string_view m) { warned = std::string(m); });
-    PreparedHand h;
-    h.Prepare({W, W, W, W, 12});
+std::vector<std::string> gWarnings;
+void CollectWarning(std::string_view message) {
+    gWarnings.emplace_back(message);
+}
+
+TEST(CombinationEdgeCases, RulesWithoutImplementationWarnWhenReachedAndAnswerFalse) {
+    const auto job = test::Variant("JACKS OR BETTER");
+    const auto jacks = test::Codes(test::Hand(*job, "3c Jd 7h Js 5c"));
+    const auto nothing = test::Codes(test::Hand(*job, "3c Jd 7h 9s 5c"));
     for (const char* name : {"CCFourDeucesWithAce", "CCRoyalFlushWithDeuce", "CCWildRoyalWith2s"}) {
-        warned.clear();
-        EXPECT_FALSE(CreateCombinationByClassName(name)->isCombination(h)) << name;
-        EXPECT_EQ(warned, "Not jet implemented") << name;
+        SCOPED_TRACE(name);
+        HandDetector d(&CollectWarning);
+        // First row: every hand reaches it, and the walk goes on below it.
+        Paytable first;
+        first.rows.emplace_back(CreateCombinationByClassName(name), 100, 0, 0, 0, 0);
+        first.rows.emplace_back(CardCombinationCreator<CCJacksOrBetter>::Create(), 1, 0, 0, 0, 0);
+        first.Init();
+        d.SetPaytable(&first);
+        gWarnings.clear();
+        EXPECT_EQ(d.GetRowIndexForHand(jacks), 1);
+        EXPECT_EQ(d.GetRowIndexForHand(nothing), -1);
+        EXPECT_EQ(gWarnings, (std::vector<std::string>(2, "Not jet implemented")));
+        // Last row: only a hand that matches nothing above reaches it.
+        Paytable last;
+        last.rows.emplace_back(CardCombinationCreator<CCJacksOrBetter>::Create(), 1, 0, 0, 0, 0);
+        last.rows.emplace_back(CreateCombinationByClassName(name), 100, 0, 0, 0, 0);
+        last.Init();
+        d.SetPaytable(&last);
+        gWarnings.clear();
+        EXPECT_EQ(d.GetCoinValueForHand(jacks, 1), 1);
+        EXPECT_TRUE(gWarnings.empty());
+        EXPECT_EQ(d.GetCoinValueForHand(nothing, 1), 0);
+        EXPECT_EQ(gWarnings, (std::vector<std::string>{"Not jet implemented"}));
+
+        // The rule alone answers false and reports nothing; asked against the shared
+        // detector's hand it warns through that detector.
+        const auto cc = CreateCombinationByClassName(name);
+        EXPECT_FALSE(cc->IsImplemented());
+        PreparedHand h;
+        h.Prepare({W, W, W, W, 12});
+        gWarnings.clear();
+        EXPECT_FALSE(cc->isCombination(h));
+        EXPECT_TRUE(gWarnings.empty());
+        HandDetector::instance().SetWarningSink(&CollectWarning);
+        EXPECT_FALSE(cc->isCombination());
+        HandDetector::instance().SetWarningSink(nullptr);
+        EXPECT_EQ(gWarnings, (std::vector<std::string>{"Not jet implemented"}));
     }
-    SetEvaluationWarningSink(nullptr);
+    EXPECT_TRUE(CCRoyalFlush{}.IsImplemented());
+
+    // Without a sink of its own a detector writes the warning on standard error.
+    Paytable p;
+    p.rows.emplace_back(CreateCombinationByClassName("CCWildRoyalWith2s"), 100, 0, 0, 0, 0);
+    HandDetector plain;
+    plain.SetPaytable(&p);
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(plain.GetRowIndexForHand(nothing), -1);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "warning: Not jet implemented\n");
 }
 
 }  // namespace

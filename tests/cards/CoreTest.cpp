@@ -2,6 +2,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
+#include <optional>
 #include <random>
 #include <set>
 
@@ -128,6 +130,36 @@ TEST(HandDetector, EntryPointsAgreeAndReadColumns) {
     EXPECT_EQ(&d.GetHandCombination(jacks), &HandDetector::CardCombinationNone());
     EXPECT_EQ(d.GetCoinValueForHand(royal, 5), 0);
     EXPECT_EQ(d.GetHandCombinationID(jacks), "NONE");
+}
+
+TEST(HandDetector, APaytableBuiltWhereAnotherWasIsEvaluatedWithItsOwnRows) {
+    // Two single-row paytables in the same storage, one after the other: same address, same
+    // number of rows, and (with the allocator handing the freed blocks out again) often the
+    // same row storage too. The second must not be judged by what was worked out for the first.
+    const auto build = [](std::optional<Paytable>& slot, std::unique_ptr<CardCombination> cc,
+                          int pay) -> Paytable& {
+        Paytable& p = slot.emplace();
+        p.rows.emplace_back(std::move(cc), pay, 0, 0, 0, 0);
+        p.Init();
+        return p;
+    };
+    const auto flush = test::Codes(test::Hand(*test::Variant("JACKS OR BETTER"), "2h 7h 9h Jh Kh"));
+    HandDetector d;
+    std::optional<Paytable> slot;
+    const Paytable* first = &build(slot, CardCombinationCreator<CCFlush>::Create(), 6);
+    const auto firstAddress = reinterpret_cast<std::uintptr_t>(first);
+    d.SetPaytable(first);
+    EXPECT_EQ(d.GetCoinValueForHand(flush, 1), 6);
+    EXPECT_EQ(d.GetRowIndexForHand(flush), 0);
+    slot.reset();
+    const Paytable* second = &build(slot, CardCombinationCreator<CCStraight>::Create(), 4);
+    ASSERT_EQ(reinterpret_cast<std::uintptr_t>(second), firstAddress);
+    d.SetPaytable(second);
+    EXPECT_EQ(d.GetCoinValueForHand(flush, 1), 0);  // a flush is no straight
+    EXPECT_EQ(d.GetRowIndexForHand(flush), -1);
+    const auto straight =
+        test::Codes(test::Hand(*test::Variant("JACKS OR BETTER"), "5c 6d 7h 8s 9c"));
+    EXPECT_EQ(d.GetCoinValueForHand(straight, 1), 4);
 }
 
 TEST(HandDetector, SharedInstanceServesTheNoArgumentRule) {
