@@ -10,23 +10,33 @@ CurrentPlatform& CurrentPlatform::instance() {
     return current;
 }
 
-CurrentPlatform::CurrentPlatform() : platform_(Decide()) {}
+CurrentPlatform::CurrentPlatform() {
+    Decide();
+}
 
-std::string CurrentPlatform::Decide() {
+void CurrentPlatform::Decide() {
+    desktopPlayer_ = false;
     switch (PlatformInfo::Platform()) {
         case RuntimePlatform::Editor:
-            return std::string(EDITOR);
+            platform_ = std::string(EDITOR);
+            return;
         case RuntimePlatform::IPhonePlayer:
-            return std::string(IOS);
+            platform_ = std::string(IOS);
+            return;
         case RuntimePlatform::Android:
             // Fire OS devices report a model text with "Amazon" in it; the test is ordinal
             // and case-sensitive.
-            return std::string(
+            platform_ = std::string(
                 PlatformInfo::DeviceModel().find("Amazon") != std::string::npos ? FIREOS : ANDROID);
-        default:
-            Log::Warning("Unsupported platform: " + PlatformInfo::DeviceModel());
-            return std::string(EDITOR);
+            return;
+        case RuntimePlatform::LinuxPlayer:
+        case RuntimePlatform::WindowsPlayer:
+        case RuntimePlatform::OSXPlayer:
+            desktopPlayer_ = true;
+            break;
     }
+    Log::Warning("Unsupported platform: " + PlatformInfo::DeviceModel());
+    platform_ = std::string(EDITOR);
 }
 
 void CurrentPlatform::SetPlatformToFireOS() {
@@ -34,7 +44,7 @@ void CurrentPlatform::SetPlatformToFireOS() {
 }
 
 void CurrentPlatform::Redecide() {
-    platform_ = Decide();
+    Decide();
 }
 
 }  // namespace vp

@@ -18,6 +18,10 @@ class CurrentPlatform {
 
     const std::string& platform() const { return platform_; }
     void SetPlatformToFireOS();
+    // Whether the program runs as a desktop player (Linux, Windows, macOS). A desktop has no
+    // platform id of its own and reads as the editor, but unlike the editor it has a working
+    // local-notification service (the desktop stand-in).
+    bool IsDesktopPlayer() const { return desktopPlayer_; }
 
     // Decides again from the engine's queries (tests and tools that pretend to be another
     // device before the framework starts).
@@ -25,9 +29,10 @@ class CurrentPlatform {
 
   private:
     CurrentPlatform();
-    static std::string Decide();
+    void Decide();
 
     std::string platform_;
+    bool desktopPlayer_ = false;
 };
 
 }  // namespace vp

@@ -53,7 +53,14 @@ void NotificationManager::Init() {
     handler.emplace(CurrentPlatform::EDITOR, &HandlerCreator<NotificationHandlerIOS>::Create);
     handler.emplace(CurrentPlatform::ANDROID, &HandlerCreator<NotificationHandlerAndroid>::Create);
     handler.emplace(CurrentPlatform::FIREOS, &HandlerCreator<NotificationHandlerAndroid>::Create);
-    notificationHandler = handler.find(CurrentPlatform::instance().platform())->second();
+    const CurrentPlatform& current = CurrentPlatform::instance();
+    if (current.platform() == CurrentPlatform::EDITOR && current.IsDesktopPlayer()) {
+        // A desktop reads as the editor, whose handler drops every request; its local
+        // notifications go to the desktop's own service through the handler that drives one.
+        notificationHandler = HandlerCreator<NotificationHandlerAndroid>::Create();
+        return;
+    }
+    notificationHandler = handler.find(current.platform())->second();
 }
 
 void NotificationManager::ScheduleNotification(const std::string& title, const std::string& text,

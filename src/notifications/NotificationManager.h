@@ -17,7 +17,8 @@ class INotificationHandler {
     virtual void RequestNotificationPermission() = 0;
 };
 
-// Android and Fire OS: the platform's local-notification service, on channel "0".
+// Android and Fire OS: the platform's local-notification service, on channel "0". A desktop
+// player takes it too: the desktop's stand-in of that service posts them.
 class NotificationHandlerAndroid final : public INotificationHandler {
   public:
     static constexpr const char* CHANNEL_ID = "0";
@@ -28,7 +29,8 @@ class NotificationHandlerAndroid final : public INotificationHandler {
     void RequestNotificationPermission() override {}
 };
 
-// iOS and the editor: every request is accepted and does nothing.
+// iOS and the editor (a configuration whose runtimePlatform is "Editor"): every request is
+// accepted and does nothing.
 class NotificationHandlerIOS final : public INotificationHandler {
   public:
     void ScheduleNotification(const std::string&, const std::string&, int, int) override {}

@@ -4,6 +4,8 @@
 #include "Halyard/PrefKeys.h"
 #include "notifications/EngageNotifications.h"
 #include "platform/desktop/LocalNotificationService.h"
+#include "rewards/CoinGift.h"
+#include "screens/StartScreen.h"
 
 namespace vp {
 namespace {
@@ -150,6 +152,34 @@ TEST_F(NotificationScheduleTest, IosAndTheEditorAcceptAndDoNothing) {
         HLY::notifications.RequestNotificationPermission();
         EXPECT_TRUE(PendingIds().empty());
         EXPECT_EQ(LogCount("ScheduleNotification:"), 0u);
+    }
+}
+
+// A desktop has no platform id of its own and reads as the editor; its notifications still go
+// to the desktop's service, unless the configuration asks for the editor itself.
+TEST_F(NotificationScheduleTest, ADesktopStartSchedulesThemAndAnEditorConfigurationDoesNot) {
+    struct Case {
+        const char* runtimePlatform;  // desktop.runtimePlatform of the configuration
+        std::vector<int> pending;
+    };
+    const Case cases[] = {{"Editor", {}}, {"", {1, 2, 3, 4, 5, 6, 7}}};
+    for (const Case& c : cases) {
+        FreshProcess();
+        Preferences::OpenInMemory();  // a new install
+        StartScreen::ResetForTesting();
+        CoinGift::ResetInstance();
+        SetDevice(RuntimePlatform::LinuxPlayer, "Desktop PC");
+        Start(ConfigWith([&](nlohmann::json& j) {
+            j["desktop"]["runtimePlatform"] = c.runtimePlatform;
+            j["desktop"]["desktopNotifications"] = false;
+        }));
+        EXPECT_EQ(CurrentPlatform::instance().platform(), CurrentPlatform::EDITOR);
+        // A first launch: the start screen goes straight on to the mode selection screen, which
+        // schedules the reminders on arrival.
+        Driver().LoadScreen("startScreen");
+        Frames(3);
+        ASSERT_EQ(Driver().ScreenName(), "modeSelection") << c.runtimePlatform;
+        EXPECT_EQ(PendingIds(), c.pending) << c.runtimePlatform;
     }
 }
 
