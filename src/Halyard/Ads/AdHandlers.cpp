@@ -15,6 +15,7 @@ InterstitialAdHandlerNetwork::~InterstitialAdHandlerNetwork() {
     if (AdNetworkHelper* helper = AdNetworkHelper::Find(); helper == adNetworkHelper && helper) {
         helper->interstitialAdClosed = nullptr;
         helper->interstitialAdLoadFailed = nullptr;
+        helper->interstitialAdShowFailed = nullptr;
     }
 }
 
@@ -24,6 +25,8 @@ void InterstitialAdHandlerNetwork::Init(const std::string& id) {
     if (adNetworkHelper != nullptr) {
         adNetworkHelper->interstitialAdClosed = [this] { OnClosed(); };
         adNetworkHelper->interstitialAdLoadFailed = [this] { OnLoadFailed(); };
+        // A show that fails ends the ad as a close does: preload the next, call back.
+        adNetworkHelper->interstitialAdShowFailed = [this] { OnClosed(); };
     } else {
         Log::Error("Ads: no AdNetworkHelper in the scene; interstitial events are not received");
     }
@@ -52,6 +55,7 @@ UnskippableVideoAdHandlerNetwork::~UnskippableVideoAdHandlerNetwork() {
     if (AdNetworkHelper* helper = AdNetworkHelper::Find(); helper == adNetworkHelper && helper) {
         helper->videoAdClosed = nullptr;
         helper->videoAdLoadFailed = nullptr;
+        helper->videoAdShowFailed = nullptr;
     }
 }
 
@@ -60,6 +64,7 @@ void UnskippableVideoAdHandlerNetwork::Init(const std::string& /*adID*/) {
     if (adNetworkHelper != nullptr) {
         adNetworkHelper->videoAdClosed = [this] { OnClosed(); };
         adNetworkHelper->videoAdLoadFailed = [] {};
+        adNetworkHelper->videoAdShowFailed = [this] { OnShowFailed(); };
     } else {
         Log::Error("Ads: no AdNetworkHelper in the scene; rewarded-video events are not received");
     }
@@ -80,6 +85,12 @@ void UnskippableVideoAdHandlerNetwork::OnClosed() {
     AdNetworkSdk::Instance().LoadRewardedAd();
     // On this network every closed rewarded ad counts as watched.
     if (OnVideoFinishedcallback) OnVideoFinishedcallback(true);
+}
+
+void UnskippableVideoAdHandlerNetwork::OnShowFailed() {
+    // Nothing was watched: the request ends without the reward, and the next ad is loaded.
+    AdNetworkSdk::Instance().LoadRewardedAd();
+    if (OnVideoFinishedcallback) OnVideoFinishedcallback(false);
 }
 
 // ---- ad mediation ----
@@ -149,6 +160,9 @@ void InterstitialAdHandlerMediation::OnShowSucceeded() {
 void InterstitialAdHandlerMediation::OnShowFailed(const MediationError& error) {
     Log::Info("InterstitialShowFailEvent, code :  " + std::to_string(error.code) +
               ", description : " + error.ToString());
+    // Nothing went on screen, but the screen that asked has muted its music and waits for the
+    // close: a failed show ends the ad as a close does, and the next interstitial is loaded.
+    OnClosed();
 }
 
 void InterstitialAdHandlerMediation::OnClicked() {

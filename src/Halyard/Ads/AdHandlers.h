@@ -57,6 +57,7 @@ class UnskippableVideoAdHandlerNetwork final : public IUnskippableVideoAdHandler
 
   private:
     void OnClosed();
+    void OnShowFailed();
 };
 
 // Every other platform: the ad-mediation SDK.

@@ -48,6 +48,9 @@ void AdNetworkHelper::onAdNetworkEventReceived(std::string_view ev) {
             Log::Info("FAILED INTERSTITIAL");
             if (Network::IsReachable()) interstitialLoadFailed = true;
             if (interstitialAdLoadFailed) interstitialAdLoadFailed();
+        } else if (Contains(ev, "SHOWINTERFAILED")) {
+            Log::Info("FAILED SHOWING INTERSTITIAL");
+            if (interstitialAdShowFailed) interstitialAdShowFailed();
         }
     }
     if (Contains(ev, "REWARDAPPROVEDINFO")) {
@@ -61,6 +64,9 @@ void AdNetworkHelper::onAdNetworkEventReceived(std::string_view ev) {
     } else if (Contains(ev, "HIDDENREWARDED")) {
         Log::Info("CLOSED");
         if (videoAdClosed) videoAdClosed();
+    } else if (Contains(ev, "SHOWREWARDEDFAILED")) {
+        Log::Info("FAILED SHOWING VIDEO");
+        if (videoAdShowFailed) videoAdShowFailed();
     }
 }
 

@@ -30,8 +30,11 @@ class AdNetworkHelper : public Component {
 
     std::function<void()> interstitialAdClosed;
     std::function<void()> interstitialAdLoadFailed;
+    // A show that failed ("SHOWINTERFAILED", "SHOWREWARDEDFAILED").
+    std::function<void()> interstitialAdShowFailed;
     std::function<void()> videoAdClosed;
     std::function<void()> videoAdLoadFailed;
+    std::function<void()> videoAdShowFailed;
     float secCounterVideo = 0;
     float secCounterInterstitial = 0;
     bool interstitialLoadFailed = false;

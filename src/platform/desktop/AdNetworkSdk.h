@@ -11,7 +11,7 @@ namespace vp {
 // Desktop stand-in of the direct ad-network SDK. It reports everything as event strings sent to
 // one receiver: "LOADEDINTER", "LOADINTERFAILED", "DISPLAYEDINTER", "HIDDENINTER",
 // "LOADEDREWARDED", "LOADREWARDEDFAILED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO",
-// "HIDDENREWARDED" (and "SHOWINTERFAILED" when a show fails, which nothing listens for).
+// "HIDDENREWARDED", and "SHOWINTERFAILED" or "SHOWREWARDEDFAILED" when a show fails.
 // Loads fail while the device is offline. Ads go on screen through AdPresenter.
 class AdNetworkSdk {
   public:

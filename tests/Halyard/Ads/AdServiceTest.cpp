@@ -159,14 +159,19 @@ TEST_F(AdServiceTest, MediationInterstitialInitTwiceStillClosesOnce) {
     EXPECT_EQ(events.seen, Seen{"closed"});
 }
 
-TEST_F(AdServiceTest, MediationInterstitialShowFailureRaisesNoClose) {
+// A failed show ends the ad as a close does, so that the screen that asked can go on, and the
+// next interstitial is loaded.
+TEST_F(AdServiceTest, MediationInterstitialShowFailureEndsTheAdAsACloseDoes) {
     StartAds([](json& j) { j["desktop"]["adMediation"]["interstitial"]["showFailure"] = true; });
     Settle();
+    const int loads = AdMediationSdk::Instance().interstitialLoadRequests;
     AdEvents events;
     HLY::ads.ShowInterstitialAd();
     Settle();
-    EXPECT_TRUE(events.seen.empty());
+    EXPECT_EQ(events.seen, Seen{"closed"});
+    EXPECT_EQ(Driver().Find("AdOverlay"), nullptr);
     EXPECT_EQ(LogCount("InterstitialShowFailEvent, code :  524, description : "), 1u);
+    EXPECT_EQ(AdMediationSdk::Instance().interstitialLoadRequests, loads + 1);
 }
 
 TEST_F(AdServiceTest, InterstitialReloadAfterAnHour) {
@@ -274,6 +279,31 @@ TEST_F(AdNetworkTest, InterstitialAndRewardedFlows) {
     PlayerClosesTheAd();
     Frames(3);
     EXPECT_EQ(events.seen, Seen{"finished"});
+}
+
+// The network's failed shows: an interstitial ends as if closed, a rewarded video without
+// its reward; each kind loads its next ad.
+TEST_F(AdNetworkTest, FailedShowsEndTheAd) {
+    StartAds([](json& j) {
+        j["desktop"]["adNetwork"]["interstitial"]["showFailure"] = true;
+        j["desktop"]["adNetwork"]["rewarded"]["showFailure"] = true;
+    });
+    Frames(10);
+    AdNetworkSdk& sdk = AdNetworkSdk::Instance();
+    const int interstitialLoads = sdk.interstitialLoadRequests;
+    const int rewardedLoads = sdk.rewardedLoadRequests;
+    AdEvents events;
+    HLY::ads.ShowInterstitialAd();
+    Frames(3);
+    EXPECT_EQ(events.seen, Seen{"closed"});
+    HLY::ads.ShowUnskippableVideoAd();
+    Frames(3);
+    EXPECT_EQ(events.seen, (Seen{"closed", "aborted"}));
+    EXPECT_EQ(Driver().Find("AdOverlay"), nullptr);
+    EXPECT_EQ(sdk.interstitialLoadRequests, interstitialLoads + 1);
+    EXPECT_EQ(sdk.rewardedLoadRequests, rewardedLoads + 1);
+    EXPECT_EQ(LogCount("FAILED SHOWING INTERSTITIAL"), 1u);
+    EXPECT_EQ(LogCount("FAILED SHOWING VIDEO"), 1u);
 }
 
 TEST_F(AdNetworkTest, RewardedShowWithNothingReadyDoesNothing) {
