@@ -508,6 +508,7 @@ std::unique_ptr<Element> Element::Clone(const Element& source) {
     copy->interactable_ = source.interactable_;
     copy->isOn_ = source.isOn_;
     copy->blocksPointer_ = source.blocksPointer_;
+    copy->takesBackKey_ = source.takesBackKey_;
     copy->text_ = source.text_;
     copy->color_ = source.color_;
     copy->picture_ = source.picture_;

@@ -135,6 +135,10 @@ class Element {
     // by default; plain elements and texts let it through).
     bool BlocksPointer() const { return blocksPointer_; }
     void SetBlocksPointer(bool blocks) { blocksPointer_ = blocks; }
+    // Whether the element, while active, takes the back key from everything else, as a
+    // full-screen ad on a phone does: nothing reads the key while it is up (Input).
+    bool TakesBackKey() const { return takesBackKey_; }
+    void SetTakesBackKey(bool takes) { takesBackKey_ = takes; }
 
     // Animation flags by name ("isBlinking"); absent flags read false.
     bool GetFlag(std::string_view name) const;
@@ -268,6 +272,7 @@ class Element {
     bool interactable_ = true;
     bool isOn_ = false;
     bool blocksPointer_ = false;
+    bool takesBackKey_ = false;
     std::string text_;
     Color color_{};
     std::string picture_;

@@ -147,7 +147,7 @@ void Engine::Step(double unscaledDelta) {
     inStep_ = true;
     screenUnstarted_ = false;
     Time::BeginFrame(unscaledDelta);
-    Input::BeginFrame();
+    Input::BeginFrame(BackKeyTaken());
     audio_->Advance(std::max(0.0, unscaledDelta));
 
     stepList_.clear();
@@ -219,6 +219,22 @@ void HitVisit(const Element& e, Vec2 point, Element*& best) {
 }
 
 }  // namespace
+
+namespace {
+
+bool AnyTakesBackKey(const Element& e) {
+    if (!e.ActiveSelf()) return false;
+    if (e.TakesBackKey()) return true;
+    for (std::size_t i = 0; i < e.ChildCount(); ++i)
+        if (AnyTakesBackKey(e.Child(i))) return true;
+    return false;
+}
+
+}  // namespace
+
+bool Engine::BackKeyTaken() const {
+    return (screen_ && AnyTakesBackKey(screen_->Root())) || AnyTakesBackKey(*surviving_);
+}
 
 Element* Engine::HitTest(Vec2 point) const {
     // Drawing order: the last element drawn under the point is on top.

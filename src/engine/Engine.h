@@ -88,6 +88,8 @@ class Engine {
     }
     // The topmost visible element that catches the pointer at this layout point, or nullptr.
     Element* HitTest(Vec2 point) const;
+    // Whether a visible element takes the back key from the rest (Element::TakesBackKey).
+    bool BackKeyTaken() const;
 
     // --- audio ---
     AudioBackend& Audio() { return *audio_; }

@@ -15,6 +15,7 @@ struct KeyState {
     bool held = false;  // this frame's reading
     bool down = false;
     bool up = false;
+    bool taken = false;  // the press under way went to something on top; unseen until released
 };
 
 KeyState& Back() {
@@ -46,12 +47,15 @@ void Input::SetBackKey(bool down) {
     k.platformDown = down;
 }
 
-void Input::BeginFrame() {
+void Input::BeginFrame(bool backKeyTaken) {
     KeyState& k = Back();
     const bool wasHeld = k.held;
     // A tap between two frames still reads as held (and went down) for one frame.
-    k.held = k.platformDown || k.wentDownSince;
-    k.down = k.wentDownSince || (k.held && !wasHeld);
+    const bool pressed = k.platformDown || k.wentDownSince;
+    if (!pressed) k.taken = false;
+    if (pressed && backKeyTaken) k.taken = true;
+    k.held = pressed && !k.taken;
+    k.down = k.held && (k.wentDownSince || !wasHeld);
     k.up = wasHeld && !k.held;
     k.wentDownSince = false;
     k.wentUpSince = false;

@@ -24,8 +24,10 @@ struct PointerEvent {
 
 // Keys and the pointer. The back key (Escape, the phone's back button) is read as held or as
 // went-down / went-up in this frame; a press and release between two frames still counts as
-// held and went down for one frame. Pointer happenings are queued by the backend and routed by
-// the engine at the start of the next frame.
+// held and went down for one frame. While something on top takes the back key (an ad on
+// screen, Element::TakesBackKey), it reads as up; a press made then stays unseen until it is
+// released, also once the ad has gone. Pointer happenings are queued by the backend and routed
+// by the engine at the start of the next frame.
 class Input {
   public:
     static bool GetBackKey();
@@ -43,8 +45,8 @@ class Input {
     static void PointerMoveOnto(Element& target);
     static void PointerUpOn(Element& target);
 
-    // Engine side.
-    static void BeginFrame();
+    // Engine side. backKeyTaken: something on top takes the back key in this frame.
+    static void BeginFrame(bool backKeyTaken = false);
     static std::vector<PointerInput> TakePointerInputs();
     static void Reset();
 

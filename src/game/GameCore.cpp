@@ -326,7 +326,12 @@ void GameCore::ShowAd() {
     }
     interstitialSubscribed_ = true;
     GameServices::Get().ShowInterstitial([this, alive = std::weak_ptr<int>(alive_)] {
-        if (!alive.expired()) OnInterstitialAdClosed();
+        if (!alive.expired()) {
+            OnInterstitialAdClosed();
+        } else {
+            // The screen went while the ad was up: the music still comes back with the close.
+            SetAmbientForAd(1.0f);
+        }
     });
 }
 

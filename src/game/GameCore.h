@@ -8,6 +8,7 @@
 
 #include "engine/Component.h"
 #include "game/GameRound.h"
+#include "rewards/CashDisplay.h"
 #include "trainer/TrainerSearch.h"
 
 namespace vp {
@@ -23,7 +24,7 @@ class UIPaytable;
 // deal / hold / draw round with its timings, the payout through the coin ticker, the
 // double-up game, the status texts and the enabling of every button. The rules themselves are
 // GameRound's; this class puts them on the screen.
-class GameCore : public Component, public GameRound {
+class GameCore : public Component, public GameRound, public CashDisplay {
   public:
     void Awake() override;
     void Start() override;
@@ -35,6 +36,7 @@ class GameCore : public Component, public GameRound {
     void ReduceCoins(std::int64_t amount);
     void InstantGetCoinsFromTicker();
     void BetChanged();
+    void RefreshCash() override { BetChanged(); }
     // BetChanged as a callback for the popups that change the bankroll.
     std::function<void()> CashRefresh();
 

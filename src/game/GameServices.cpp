@@ -54,7 +54,7 @@ bool FrameworkGameServices::IsInterstitialReady() {
 
 void FrameworkGameServices::ShowInterstitial(std::function<void()> onClosed) {
     auto token = std::make_shared<AdEventHandler::Token>(0);
-    *token = HLY::ads.OnInterstitialAdClosedEvent.Add([token, onClosed = std::move(onClosed)] {
+    *token = HLY::ads.OnInterstitialAdClosedEvent.Add([token, onClosed] {
         HLY::ads.OnInterstitialAdClosedEvent.Remove(*token);
         if (onClosed) onClosed();
     });
@@ -65,7 +65,11 @@ void FrameworkGameServices::ShowInterstitial(std::function<void()> onClosed) {
             return true;
         },
         false);
-    if (!shown) HLY::ads.OnInterstitialAdClosedEvent.Remove(*token);
+    if (!shown) {
+        // Nothing went on screen: the ad ends at once, as a close ends it.
+        HLY::ads.OnInterstitialAdClosedEvent.Remove(*token);
+        if (onClosed) onClosed();
+    }
 }
 
 std::optional<std::int64_t> FrameworkGameServices::CoinGiftRemainingSeconds() {

@@ -17,7 +17,8 @@ class GameServices {
 
     virtual void ReportEvent(std::string_view eventId) { (void)eventId; }
     virtual bool IsInterstitialReady() { return false; }
-    // Shows an interstitial; onClosed runs once when it has been closed.
+    // Shows an interstitial; onClosed runs once when it has been closed, or at once when it
+    // could not be shown.
     virtual void ShowInterstitial(std::function<void()> onClosed) { (void)onClosed; }
     // Seconds until the coin gift is ready: 0 when it is ready, nullopt when no gift timer runs.
     virtual std::optional<std::int64_t> CoinGiftRemainingSeconds() { return std::nullopt; }

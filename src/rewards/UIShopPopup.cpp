@@ -135,7 +135,6 @@ void UIShopPopup::UpdateVideoButton() {
 void UIShopPopup::Subscribe() {
     if (subscribed_) return;
     subscribed_ = true;
-    finishedToken_ = HLY::ads.OnUnskippableVideoAdFinishedEvent.Add([this] { OnVideoFinished(); });
     abortedToken_ = HLY::ads.OnUnskippableVideoAdAbortedEvent.Add([this] { OnVideoAborted(); });
     openedToken_ = HLY::ads.OnUnskippableVideoAdOpenedEvent.Add([this] { OnVideoOpened(); });
     if (!OnFireOS()) {
@@ -148,7 +147,6 @@ void UIShopPopup::Subscribe() {
 void UIShopPopup::Unsubscribe() {
     if (!subscribed_) return;
     subscribed_ = false;
-    HLY::ads.OnUnskippableVideoAdFinishedEvent.Remove(finishedToken_);
     HLY::ads.OnUnskippableVideoAdAbortedEvent.Remove(abortedToken_);
     HLY::ads.OnUnskippableVideoAdOpenedEvent.Remove(openedToken_);
     if (availabilityToken_) {
@@ -175,6 +173,8 @@ void UIShopPopup::WatchVideoButtonPressed() {
     HLY::analytics.TrackEvent(AnalyticsEventCatalogue::VIDEOS_INITIATED);
     activityIndicator->SetActive(true);
     requestSeconds_ = 0.0f;
+    // The reward is paid, and the music given back, by an object that outlives this popup.
+    VideoReward::Ensure();
     SetAmbientForAd(0.0f);
     try {
         HLY::ads.ShowUnskippableVideoAd();
@@ -193,11 +193,9 @@ void UIShopPopup::OnVideoOpened() {
     activityIndicator->SetActive(false);
 }
 
-void UIShopPopup::OnVideoFinished() {
-    Log::Info("VIDEO FINISHED");
+void UIShopPopup::AnnounceVideoReward() {
     EndRequest();
     PlayGameSound("win3");
-    PayCoins(COINS_PER_VIDEO);
     if (updateCash) updateCash();
     gotCoinsPopup->Show(COINS_PER_VIDEO);
     UpdateVideoButton();

@@ -6,6 +6,7 @@
 
 #include "Halyard/AtomicEvent.h"
 #include "platform/desktop/SdkEvent.h"
+#include "rewards/VideoReward.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
@@ -20,9 +21,11 @@ class UIGotCoinsPopup;
 //    "activityIndicator": "ActivityIndicator", "gotCoinsPopup": "GotCoinsPopup",
 //    "requestTimeoutSeconds": 30}
 // The coins-received popup sits inside the shop, so that one back key press closes it alone.
+// A finished video is paid by VideoReward, which outlives the popup, and announced here while
+// the shop shows.
 class UIShopPopup : public UIPopup {
   public:
-    static constexpr std::int64_t COINS_PER_VIDEO = 50;
+    static constexpr std::int64_t COINS_PER_VIDEO = VideoReward::COINS_PER_VIDEO;
 
     void Configure(const nlohmann::json& fields) override;
     void Awake() override;
@@ -36,6 +39,9 @@ class UIShopPopup : public UIPopup {
     void CollectCoinsButtonPressed();
     void WatchVideoButtonPressed();
     void UpdateVideoButton();
+    // A finished video's coins, just paid (VideoReward): the reward sound, the opener's cash
+    // refresh, the coins-received popup.
+    void AnnounceVideoReward();
     void ShowPopup(std::function<void()> cashRefresh) override { Show(std::move(cashRefresh)); }
 
     bool IsRequestingVideo() const;
@@ -47,7 +53,6 @@ class UIShopPopup : public UIPopup {
     void Unsubscribe();
     void EndRequest();
     void OnVideoOpened();
-    void OnVideoFinished();
     void OnVideoAborted();
 
     std::string watchVideoPath_ = "WatchVideoButton";
@@ -67,7 +72,6 @@ class UIShopPopup : public UIPopup {
     std::function<void()> updateCash;
 
     bool subscribed_ = false;
-    AtomicEvent<>::Token finishedToken_ = 0;
     AtomicEvent<>::Token abortedToken_ = 0;
     AtomicEvent<>::Token openedToken_ = 0;
     std::optional<SdkEvent<bool>::Token> availabilityToken_;

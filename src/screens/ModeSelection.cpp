@@ -94,13 +94,6 @@ void ModeSelection::Update() {
     }
 }
 
-void ModeSelection::OnDestroy() {
-    if (interstitialSubscribed_) {
-        HLY::ads.OnInterstitialAdClosedEvent.Remove(interstitialToken_);
-        interstitialSubscribed_ = false;
-    }
-}
-
 std::string ModeSelection::formatTime(int seconds) {
     return CoinGift::FormatCountdown(seconds);
 }
@@ -167,24 +160,19 @@ void ModeSelection::XPMButtonPressed() {
 
 void ModeSelection::ShowInterstitial() {
     SetAmbientForAd(0.0f);
-    if (!interstitialSubscribed_) {
-        interstitialToken_ =
-            HLY::ads.OnInterstitialAdClosedEvent.Add([this] { OnInterstitialClosed(); });
-        interstitialSubscribed_ = true;
-    }
+    // The close gives the music back and ends the subscription, also when this screen has gone
+    // by then: nothing of the screen is needed for it.
+    auto token = std::make_shared<AdEventHandler::Token>(0);
+    *token = HLY::ads.OnInterstitialAdClosedEvent.Add([token] {
+        HLY::ads.OnInterstitialAdClosedEvent.Remove(*token);
+        SetAmbientForAd(1.0f);
+    });
     try {
         HLY::ads.ShowInterstitialAd();
     } catch (const std::exception& e) {
         Log::Error(std::string("The interstitial cannot be shown: ") + e.what());
-        OnInterstitialClosed();
-    }
-}
-
-void ModeSelection::OnInterstitialClosed() {
-    SetAmbientForAd(1.0f);
-    if (interstitialSubscribed_) {
-        HLY::ads.OnInterstitialAdClosedEvent.Remove(interstitialToken_);
-        interstitialSubscribed_ = false;
+        HLY::ads.OnInterstitialAdClosedEvent.Remove(*token);
+        SetAmbientForAd(1.0f);
     }
 }
 

@@ -4,8 +4,8 @@
 #include <memory>
 #include <string>
 
-#include "Halyard/AtomicEvent.h"
 #include "engine/Component.h"
+#include "rewards/CashDisplay.h"
 
 namespace vp {
 
@@ -20,7 +20,7 @@ class UIShopPopup;
 // the options, an interstitial on arrival under fixed rules, the re-engagement notifications
 // on every arrival, the social login with its one-time bonus and the friend invites. The back
 // key returns to the start screen.
-class ModeSelection : public Component {
+class ModeSelection : public Component, public CashDisplay {
   public:
     static constexpr const char* FREE_COINS = "FreeCoins";
 
@@ -30,7 +30,6 @@ class ModeSelection : public Component {
     void Awake() override;
     void Start() override;
     void Update() override;
-    void OnDestroy() override;
 
     void ModeSelectedPressed(const std::string& modeID);
     void BuyCoinsPressed();
@@ -41,6 +40,7 @@ class ModeSelection : public Component {
     void XPMButtonPressed();
 
     void UpdateCash();
+    void RefreshCash() override { UpdateCash(); }
     static std::string formatTime(int seconds);
     // The bonus button's text for the gift's remaining seconds.
     static std::string BonusButtonText(int remainingSeconds);
@@ -50,7 +50,6 @@ class ModeSelection : public Component {
   private:
     void OpenShop();
     void ShowInterstitial();
-    void OnInterstitialClosed();
 
     UIShopPopup* shopPopup = nullptr;
     UIOptionPopup* optionsPopup = nullptr;
@@ -60,8 +59,6 @@ class ModeSelection : public Component {
     std::map<std::string, std::unique_ptr<Paytable>> paytables;
 
     std::unique_ptr<SocialLogin> social_;
-    bool interstitialSubscribed_ = false;
-    AtomicEvent<>::Token interstitialToken_ = 0;
 };
 
 // A "new" badge on a mode button, hidden unless "ShowBadge_" + its id is set. Fields:

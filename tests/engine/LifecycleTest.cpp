@@ -184,5 +184,32 @@ TEST_F(LifecycleTest, BackKeyHeldVersusWentDown) {
     }
 }
 
+// While an element that takes the back key is up, nothing reads the key; a press made then
+// stays unseen until it is released, also after the element has gone.
+TEST_F(LifecycleTest, AnElementThatTakesTheBackKeyHidesItFromEveryoneElse) {
+    Install(driver, R"({"elements": [{"name": "Ad"}]})");
+    Element& ad = *driver.Find("Ad");
+    ad.SetTakesBackKey(true);
+    driver.BackPress();
+    EXPECT_FALSE(Input::GetBackKeyDown());
+    EXPECT_FALSE(Input::GetBackKey());
+    driver.BackHold();
+    EXPECT_FALSE(Input::GetBackKey());
+    ad.SetActive(false);  // the ad goes while the key is still held
+    driver.Frames(1);
+    EXPECT_FALSE(Input::GetBackKey());
+    EXPECT_FALSE(Input::GetBackKeyDown());
+    driver.BackRelease();
+    EXPECT_FALSE(Input::GetBackKeyUp());
+    // With the ad gone, the next press is the game's.
+    driver.BackPress();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+    driver.Frames(1);
+    EXPECT_TRUE(Input::GetBackKeyUp());
+    // A hidden element takes nothing.
+    driver.BackPress();
+    EXPECT_TRUE(Input::GetBackKeyDown());
+}
+
 }  // namespace
 }  // namespace vp::test

@@ -79,6 +79,19 @@ TEST_F(GameServicesScreenTest, InterstitialOncePerRunAfterTheSeventhStart) {
     EXPECT_EQ(state.shown, 1);
 }
 
+TEST_F(GameServicesScreenTest, TheMusicComesBackWithTheCloseAlsoWhenTheScreenHasGone) {
+    Preferences::SetInt("NumerOfStarts", 8);
+    Preferences::SetInt("ShowSessionInterstitial", 1);
+    Preferences::SetInt("IsAmbientOn", 1);
+    Start();
+    ASSERT_EQ(state.shown, 1);
+    const AudioSource* ambient = SoundManager::instance()->Source(SoundManager::AMBIENT);
+    Start();  // the screen is loaded anew while the ad is up
+    EXPECT_FLOAT_EQ(ambient->Volume(), 0.0f);
+    state.onClosed();
+    EXPECT_GT(ambient->Volume(), 0.0f);
+}
+
 TEST_F(GameServicesScreenTest, NoInterstitialWhenNoneIsReady) {
     Preferences::SetInt("NumerOfStarts", 20);
     Preferences::SetInt("ShowSessionInterstitial", 1);

@@ -106,6 +106,14 @@ class ScreenFlowTest : public test::FrameworkTest {
         }
         return v;
     }
+    static int Plays(const std::string& sound) {
+        int n = 0;
+        if (const RecordingSoundPool* pool = RecordingSoundPool::Latest()) {
+            for (const auto& p : pool->playbacks) n += p.path.find(sound) != std::string::npos;
+        }
+        return n;
+    }
+    static float AmbientVolume() { return SoundManager::instance()->Source("ambient01")->Volume(); }
     int AmbientStarts() {
         int n = 0;
         for (const auto& p : Driver().Audio().Plays()) n += p.clip == "ambient01" && p.loop;
@@ -322,6 +330,101 @@ TEST_F(ScreenFlowTest, BusyIndicatorKeepsTheShopOpenUntilTheRequestIsGivenUp) {
     EXPECT_EQ(LogCount("VIDEO ABORTED"), 1u);
     Back();
     EXPECT_FALSE(Visible("ShopPopup"));
+}
+
+// --- ads on screen ---
+
+// An interstitial on the mode selection screen takes the back key, as a full-screen ad on a
+// phone does, and its end gives the music back however it ends.
+TEST_F(ScreenFlowTest, AnInterstitialTakesTheBackKeyAndItsEndGivesTheMusicBack) {
+    struct Case {
+        const char* name;
+        bool showFails;
+        bool screenChanges;  // the screen under the ad is replaced while it is up
+    };
+    for (const Case& c : {Case{"closed", false, false}, Case{"screen changed", false, true},
+                          Case{"failed show", true, false}}) {
+        Relaunch([&](nlohmann::json& j) {
+            j["desktop"]["adMediation"]["interstitial"]["showFailure"] = c.showFails;
+        });
+        if (Screen() == "modeSelection") Back();  // a first launch goes straight on
+        ASSERT_EQ(Screen(), "startScreen") << c.name;
+        Preferences::SetInt("NumerOfStarts", 8);
+        Preferences::SetInt("fromGameScreen", 1);
+        Frames(2);  // the interstitial loads
+        Press("StartButton");
+        Frames(2);
+        ASSERT_EQ(Screen(), "modeSelection") << c.name;
+        if (!c.showFails) {
+            ASSERT_TRUE(AdOverlayPresenter::Instance().IsShowing()) << c.name;
+            EXPECT_EQ(AmbientVolume(), 0.0f) << c.name;
+            Back();
+            Back();
+            EXPECT_EQ(Screen(), "modeSelection") << c.name;
+            EXPECT_TRUE(AdOverlayPresenter::Instance().IsShowing()) << c.name;
+        }
+        if (c.screenChanges) {
+            Driver().LoadScreen("startScreen");
+            EXPECT_EQ(AmbientVolume(), 0.0f) << c.name;  // the ad is still up
+        }
+        if (!c.showFails) Press("AdOverlay/CloseButton");
+        Frames(2);
+        EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing()) << c.name;
+        EXPECT_GT(AmbientVolume(), 0.0f) << c.name;
+        EXPECT_FALSE(HLY::ads.OnInterstitialAdClosedEvent.HasSubscribers()) << c.name;
+        // The back key is the screen's again.
+        Back();
+        Frames(1);
+        EXPECT_EQ(Screen(), "startScreen") << c.name;
+    }
+}
+
+TEST_F(ScreenFlowTest, TheBackKeyDuringARewardedVideoLeavesTheShopAndTheRewardInPlace) {
+    Launch();
+    Frames(3);  // the rewarded video loads
+    Press("FreeCoins");
+    Press("WatchVideoButton");
+    Frames(2);
+    ASSERT_TRUE(AdOverlayPresenter::Instance().IsShowing());
+    EXPECT_FALSE(Visible("ActivityIndicator"));  // the video opened: the shop could close now
+    Back();
+    Back();
+    EXPECT_TRUE(Visible("ShopPopup"));
+    EXPECT_EQ(Screen(), "modeSelection");
+    Driver().Seconds(1.5);
+    EXPECT_EQ(GameRound::coins, 2050);
+    EXPECT_TRUE(Visible("ShopPopup/GotCoinsPopup"));
+    EXPECT_GT(AmbientVolume(), 0.0f);
+}
+
+// A reward the network grants after the video has closed is paid when the shop has closed too,
+// and when the player has left its screen: the cash shown follows.
+TEST_F(ScreenFlowTest, ALateRewardIsPaidAfterTheShopAndItsScreenHaveGone) {
+    Launch([](nlohmann::json& j) { j["desktop"]["adOverlay"]["abortRewardedAfterSeconds"] = 0.3; });
+    CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
+    Frames(3);
+    Press("FreeCoins");
+    Press("WatchVideoButton");
+    Driver().Seconds(1.5);  // the video ends early, with no reward yet
+    EXPECT_GT(AmbientVolume(), 0.0f);
+    Press("ShopCloseButton");
+    ASSERT_FALSE(Visible("ShopPopup"));
+    const int rewardSounds = Plays("win3");
+
+    HLY::ads.OnUnskippableVideoAdClosed(true);  // the network's reward arrives
+    EXPECT_EQ(GameRound::coins, 2050);
+    EXPECT_EQ(Preferences::GetString("coins"), "2050");
+    EXPECT_EQ(Text("CashBar/CashText"), "$20.50");
+    EXPECT_EQ(Plays("win3"), rewardSounds + 1);
+    EXPECT_FALSE(Visible("ShopPopup"));
+
+    Press("PTDeucesWild");
+    Frames(2);
+    ASSERT_EQ(Screen(), "game");
+    HLY::ads.OnUnskippableVideoAdClosed(true);
+    EXPECT_EQ(GameRound::coins, 2100);
+    EXPECT_EQ(Preferences::GetString("coins"), "2100");
+    EXPECT_NE(Text("CashText").find("21.00"), std::string::npos) << Text("CashText");
 }
 
 // --- options ---

@@ -36,7 +36,10 @@ void AdOverlayPresenter::Build(bool rewarded) {
     o.rect.anchorMax = {1.0f, 1.0f};
     o.rect.sizeDelta = {0.0f, 0.0f};
     o.SetColor(Color{0.05f, 0.05f, 0.1f, 0.94f});
-    o.SetBlocksPointer(true);  // the game underneath takes no touches while an ad is up
+    // The game underneath takes no touches and no back key while an ad is up: a full-screen
+    // ad on a phone has the key, and ignores it.
+    o.SetBlocksPointer(true);
+    o.SetTakesBackKey(true);
     Text(o, "Title", rewarded ? "REWARDED VIDEO" : "ADVERTISEMENT", 300.0f, 48.0f);
     Text(o, "Message", rewarded ? "Watch to the end to earn your coins" : "A word from our sponsor",
          120.0f, 30.0f);

@@ -12,6 +12,7 @@ class Element;
 // "AdOverlay" above every screen:
 //   AdOverlay/Title, AdOverlay/Message, AdOverlay/Countdown (texts),
 //   AdOverlay/CloseButton (button).
+// The overlay takes the pointer and the back key (which it ignores) from everything under it.
 // An interstitial stays until its close button is pressed (or closes by itself after
 // settings.interstitialSeconds when that is not negative). A rewarded video counts down its
 // length in Countdown; reaching the end earns the reward and closes it, the close button
