@@ -50,7 +50,10 @@ Element* PressTargetFor(Element* hit) {
 
 }  // namespace
 
-Engine::Engine() : surviving_(MakeRoot("Surviving")), audio_(std::make_unique<SilentAudio>()) {
+Engine::Engine()
+    : surviving_(MakeRoot("Surviving")),
+      audio_(std::make_unique<SilentAudio>()),
+      textMeasure_(std::make_unique<TextMeasure>()) {
     if (currentEngine != nullptr) throw std::logic_error("an engine already exists");
     currentEngine = this;
     Time::Reset();
@@ -642,6 +645,10 @@ void Engine::EndOfFrame() {
         SetScreen(ScreenLoader::Load(name));
         screenUnstarted_ = true;
     }
+}
+
+void Engine::SetTextMeasure(std::unique_ptr<TextMeasure> measure) {
+    textMeasure_ = measure ? std::move(measure) : std::make_unique<TextMeasure>();
 }
 
 void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) {

@@ -10,6 +10,7 @@
 #include "engine/Element.h"
 #include "engine/Routine.h"
 #include "engine/Screen.h"
+#include "engine/TextMeasure.h"
 
 namespace vp {
 
@@ -95,6 +96,12 @@ class Engine {
     AudioBackend& Audio() { return *audio_; }
     void SetAudio(std::unique_ptr<AudioBackend> audio);
 
+    // --- text ---
+    // How large texts are drawn: the window's measure while it draws, else the fixed one.
+    const TextMeasure& Text() const { return *textMeasure_; }
+    // nullptr puts the fixed measure back.
+    void SetTextMeasure(std::unique_ptr<TextMeasure> measure);
+
     // --- engine bookkeeping (elements and components call these) ---
     void RequestDestroy(Element& element);
     void RequestDestroy(Component& component);
@@ -140,6 +147,7 @@ class Engine {
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Element> surviving_;
     std::unique_ptr<AudioBackend> audio_;
+    std::unique_ptr<TextMeasure> textMeasure_;
     std::string firstScreen_ = "startScreen";
     std::string pendingScreen_;
     bool quitRequested_ = false;

@@ -1,6 +1,7 @@
 #include "screens/IPhoneX.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/Display.h"
 #include "engine/Element.h"
@@ -40,8 +41,30 @@ void IPhoneXCanvas::Configure(const nlohmann::json& fields) {
     matchWidthOrHeight = ReadFloat(fields, "matchWidthOrHeight", matchWidthOrHeight);
 }
 
+Vec2 IPhoneXCanvas::CanvasSize(int widthPixels, int heightPixels, float match) {
+    const float w = static_cast<float>(widthPixels), h = static_cast<float>(heightPixels);
+    if (w <= 0 || h <= 0) return {kLayoutWidth, kLayoutHeight};
+    const float m = std::clamp(match, 0.0f, 1.0f);
+    const float factor =
+        std::exp2((1.0f - m) * std::log2(w / kLayoutWidth) + m * std::log2(h / kLayoutHeight));
+    return {w / factor, h / factor};
+}
+
 void IPhoneXCanvas::Awake() {
-    if (IPhoneXResize::IsLargeScreen()) applied_ = matchWidthOrHeight;
+    if (!IPhoneXResize::IsLargeScreen()) return;
+    applied_ = matchWidthOrHeight;
+    // The canvas spans its parent (the screen), measuring the matched size in its own units.
+    Element& canvas = element();
+    const Vec2 screen =
+        canvas.Parent() != nullptr ? canvas.Parent()->Size() : Vec2{kLayoutWidth, kLayoutHeight};
+    const Vec2 size = CanvasSize(Display::PixelWidth(), Display::PixelHeight(), applied_);
+    RectGeometry& rect = canvas.rect;
+    rect.anchorMin = {0.0f, 0.0f};
+    rect.anchorMax = {1.0f, 1.0f};
+    rect.pivot = {0.5f, 0.5f};
+    rect.anchoredPosition = {0.0f, 0.0f};
+    rect.sizeDelta = size - screen;
+    rect.scale = {screen.x / size.x, screen.y / size.y};
 }
 
 void IPhoneXPosition::Configure(const nlohmann::json& fields) {

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/Component.h"
+#include "engine/Geometry.h"
 
 namespace vp {
 
@@ -23,13 +24,22 @@ class IPhoneXResize : public Component {
     float scaleY = 1.0f;
 };
 
-// The canvas scaler's width-or-height match factor on a tall screen (0 = width, 1 = height).
+// The canvas scaling of a tall screen, on the screen's canvas element (the one that spans the
+// screen). The layouts are made for 720 x 1280; a screen of another shape is matched by its
+// width (0), its height (1) or a mix between them on a logarithmic scale, as canvas scalers
+// do: the canvas's units are screen pixels / factor, factor = (w / 720)^(1 - m) (h / 1280)^m,
+// so the canvas measures (w, h) / factor of them. Matching the height on a screen taller than
+// 9:16 keeps 1280 units from bottom to top and leaves fewer than 720 across; matching the
+// width keeps the 720 and gains height. The canvas still covers the screen: what is anchored
+// to its edges moves with them. On other screens the canvas is left as the layout has it.
 class IPhoneXCanvas : public Component {
   public:
     void Configure(const nlohmann::json& fields) override;
     void Awake() override;
-    // The factor in use; the drawing backend reads it.
+    // The factor in use (0 when nothing was applied).
     float AppliedMatch() const { return applied_; }
+    // The canvas size, in its own units, of a screen of w x h pixels matched by m.
+    static Vec2 CanvasSize(int widthPixels, int heightPixels, float match);
 
     float matchWidthOrHeight = 0.0f;
 

@@ -4,6 +4,7 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Display.h"
 #include "engine/Element.h"
+#include "engine/Engine.h"
 #include "engine/EngineTestSupport.h"
 #include "screens/ButtonTextFader.h"
 #include "screens/IPhoneX.h"
@@ -70,6 +71,57 @@ TEST_F(WidgetsTest, DeveloperSwitchTreatsEveryScreenAsTall) {
     EXPECT_EQ(E("Moved").rect.anchoredPosition, (Vec2{5, 7}));
 }
 
+// The canvas of a tall screen spans it in units of the matched factor: matching the height
+// keeps 1280 units up the screen and fewer than 720 across; matching the width the reverse.
+TEST(IPhoneXTest, CanvasSizeMatchesWidthOrHeight) {
+    struct Case {
+        int w, h;
+        float match;
+        Vec2 size;
+    };
+    for (const Case& c :
+         {Case{1125, 2436, 1.0f, {591.13f, 1280.0f}}, Case{1125, 2436, 0.0f, {720.0f, 1559.04f}},
+          Case{1125, 2436, 0.5f, {652.39f, 1412.65f}},
+          Case{1080, 1920, 1.0f, {720.0f, 1280.0f}},  // the layout's own shape
+          Case{1125, 2436, 7.0f, {591.13f, 1280.0f}}}) {
+        const Vec2 size = IPhoneXCanvas::CanvasSize(c.w, c.h, c.match);
+        EXPECT_NEAR(size.x, c.size.x, 0.01f) << c.w << "x" << c.h << " by " << c.match;
+        EXPECT_NEAR(size.y, c.size.y, 0.01f) << c.w << "x" << c.h << " by " << c.match;
+    }
+}
+
+constexpr const char* kCanvas = R"({"screen": "canvas", "elements": [
+  {"name": "Canvas", "anchor": "stretch",
+   "components": [{"type": "IPhoneXCanvas", "fields": {"matchWidthOrHeight": 1}}],
+   "children": [
+     {"name": "Corner", "anchor": "topRight", "pivot": [1, 1], "size": [100, 100]},
+     {"name": "Middle", "size": [100, 100]}]}
+]})";
+
+TEST_F(WidgetsTest, TheCanvasOfATallScreenMatchesItsHeight) {
+    Display::SetPixelSize(1080, 1920);  // not tall: the canvas is the layout's
+    test::Install(driver, kCanvas, "canvas");
+    EXPECT_EQ(E("Canvas").Size(), (Vec2{720, 1280}));
+    EXPECT_EQ(E("Canvas").GetComponent<IPhoneXCanvas>()->AppliedMatch(), 0.0f);
+
+    Display::SetPixelSize(1125, 2436);
+    test::Install(driver, kCanvas, "canvas");
+    EXPECT_NEAR(E("Canvas").Size().x, 591.13f, 0.01f);
+    EXPECT_FLOAT_EQ(E("Canvas").Size().y, 1280.0f);
+    // The canvas still covers the screen; what sits in its corner sits in the screen's.
+    const Rect canvas = E("Canvas").WorldRect();
+    EXPECT_NEAR(canvas.width, 720.0f, 0.01f);
+    EXPECT_NEAR(canvas.height, 1280.0f, 0.01f);
+    const Rect corner = E("Corner").WorldRect();
+    EXPECT_NEAR(corner.x + corner.width, 720.0f, 0.01f);
+    EXPECT_NEAR(corner.y + corner.height, 1280.0f, 0.01f);
+    // Matched by height, a square stays square on the screen and takes more of its width.
+    const Rect middle = E("Middle").WorldRect();
+    EXPECT_NEAR(middle.width, 100.0f * 720.0f / 591.13f, 0.01f);
+    EXPECT_NEAR(middle.height, 100.0f, 0.01f);
+    EXPECT_NEAR(middle.Center().x, 360.0f, 0.01f);
+}
+
 constexpr const char* kWidgets = R"({"screen": "widgets", "elements": [
   {"name": "Pages", "components": [{"type": "PageScrollView", "fields": {"content": "Content", "pageWidth": 720}}],
    "children": [{"name": "Content"}]},
@@ -86,7 +138,11 @@ constexpr const char* kWidgets = R"({"screen": "widgets", "elements": [
   {"name": "Fitted", "kind": "text", "anchor": "bottomLeft", "size": [300, 100], "fontSize": 28,
    "components": [{"type": "UITextBestFitWithoutCutting"}]},
   {"name": "Short", "kind": "text", "anchor": "bottomLeft", "size": [300, 40], "fontSize": 28,
-   "components": [{"type": "UITextBestFitWithoutCutting"}]}
+   "components": [{"type": "UITextBestFitWithoutCutting"}]},
+  {"name": "Shrunk", "kind": "text", "anchor": "bottomLeft", "size": [300, 48], "fontSize": 28,
+   "text": "WATCH A VIDEO FOR 50 COINS", "components": [{"type": "UITextBestFitWithoutCutting"}]},
+  {"name": "ShrunkAsLaidOut", "kind": "text", "anchor": "bottomLeft", "size": [300, 48],
+   "fontSize": 28, "text": "WATCH A VIDEO FOR 50 COINS"}
 ]})";
 
 TEST_F(WidgetsTest, PageTogglesShowTheirStateAndMoveOnlyWhenOff) {
@@ -133,11 +189,37 @@ TEST_F(WidgetsTest, ButtonLabelFadesWithItsState) {
     EXPECT_FLOAT_EQ(E("Deal/Text").GetColor().a, 1.0f);
 }
 
-TEST_F(WidgetsTest, BestFitTextIsKeptToOneLine) {
+// The box is compared with the size the text is drawn at: a text set smaller than its font
+// size to fit gets a box of one line of that size, though the box is less than twice its font
+// size.
+TEST_F(WidgetsTest, BestFitTextIsKeptToOneLineOfTheSizeDrawn) {
     test::Install(driver, kWidgets, "widgets");
+    const float drawn = driver.GetEngine().Text().DrawnFontSize(E("ShrunkAsLaidOut"));
+    ASSERT_LT(drawn, 24.0f);
     driver.Frames(4);
     EXPECT_FLOAT_EQ(E("Fitted").Size().y, 28.0f);
     EXPECT_FLOAT_EQ(E("Short").Size().y, 40.0f);
+    EXPECT_FLOAT_EQ(E("Shrunk").Size().y, drawn);
+}
+
+// The fixed measure of headless runs: a text that fits is drawn at its font size, one that
+// does not is set smaller, in tenths, down to half of it.
+TEST(TextMeasureTest, TextsThatDoNotFitAreDrawnSmallerDownToHalf) {
+    HeadlessDriver driver;
+    Element& root = driver.GetEngine().Surviving();
+    const auto drawn = [&](const char* text, Vec2 box) {
+        Element& e = root.CreateChild("T", ElementKind::Text);
+        e.rect.sizeDelta = box;
+        e.SetFontSize(20);
+        e.SetText(text);
+        return driver.GetEngine().Text().DrawnFontSize(e);
+    };
+    EXPECT_FLOAT_EQ(drawn("", {10, 10}), 20.0f);
+    EXPECT_FLOAT_EQ(drawn("WIN", {300, 40}), 20.0f);
+    EXPECT_FLOAT_EQ(drawn("<color=#ff0000>WIN</color>", {36, 40}), 20.0f);  // 3 x 12 units
+    EXPECT_FLOAT_EQ(drawn("WINS", {36, 40}), 20.0f * 0.9f * 0.9f * 0.9f);   // words never break
+    EXPECT_FLOAT_EQ(drawn("A\nB", {300, 40}), 20.0f * 0.9f * 0.9f);  // lines 1.17 sizes apart
+    EXPECT_FLOAT_EQ(drawn("A VERY LONG LINE THAT CANNOT FIT", {30, 10}), 10.0f);
 }
 
 }  // namespace

@@ -17,7 +17,10 @@ namespace {
 class SoundingWindow : public Backend {
   public:
     SoundingWindow(std::unique_ptr<SdlWindow> window, Engine& engine)
-        : window_(std::move(window)), audio_(engine) {}
+        : window_(std::move(window)), audio_(engine), engine_(engine) {
+        engine_.SetTextMeasure(window_->MakeTextMeasure());
+    }
+    ~SoundingWindow() override { engine_.SetTextMeasure(nullptr); }
     bool PumpEvents(Engine& engine) override { return window_->PumpEvents(engine); }
     void Draw(const Engine& engine) override { window_->Draw(engine); }
     void Present() override { window_->Present(); }
@@ -27,6 +30,7 @@ class SoundingWindow : public Backend {
   private:
     std::unique_ptr<SdlWindow> window_;
     DesktopAudio audio_;
+    Engine& engine_;
 };
 
 // Whoever asks Display for a window gets this one, when the program is built with it.
@@ -65,6 +69,8 @@ int RunWindow(const WindowRun& run, std::string& error) {
 
     int status = 0;
     Engine engine;
+    // Texts are measured as this window draws them (the engine goes before the window).
+    engine.SetTextMeasure(window->MakeTextMeasure());
     {
         DesktopAudio audio(engine);
         if (run.onEngineReady) run.onEngineReady();

@@ -242,6 +242,26 @@ const SceneRenderer::TextEntry* SceneRenderer::TextPicture(const std::string& te
     return &texts_.emplace(key, std::move(entry)).first->second;
 }
 
+float SceneRenderer::DrawnFontSize(const Element& e, float scale) {
+    // The same box and size as DrawText sets the text in.
+    const Vec2 size = e.Size();
+    int width = PixelsOf(size.x, scale);
+    int height = PixelsOf(size.y, scale);
+    float fontPixels = e.FontSize() * scale;
+    if (e.Text().empty() || width <= 0 || height <= 0 || fontPixels <= 0) return e.FontSize();
+    if (std::max(width, height) > kMaxPixels) {
+        const float k = static_cast<float>(kMaxPixels) / std::max(width, height);
+        Fit(width, height);
+        fontPixels *= k;
+        scale *= k;
+    }
+    std::vector<StyledRun> runs;
+    for (const TextRun& r : RichText::Parse(e.Text()))
+        runs.push_back({r.text, {}, r.bold, r.italic});
+    const TextLayoutResult r = layout_.Layout(runs, {width, height, fontPixels, AlignOf(e)});
+    return static_cast<float>(r.fontSize) / scale;
+}
+
 void SceneRenderer::Text(const Quad& box, const std::string& text, Rgba colour, float fontPixels,
                          int width, int height, TextAlign align, Rgba tint) {
     const TextEntry* t = TextPicture(text, colour, fontPixels, width, height, align);

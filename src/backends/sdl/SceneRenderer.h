@@ -57,6 +57,9 @@ class SceneRenderer {
     // A picture at width x height pixels in the given colour (white: its own colours).
     SDL_Texture* PictureTexture(const std::string& name, int width, int height,
                                 Rgba colour = {1, 1, 1, 1});
+    // The font size, in layout units, at which a text element's text is set in its box when the
+    // layout is drawn at this scale (drawable pixels per layout unit).
+    float DrawnFontSize(const Element& text, float scale);
     // Whether a texture made here has no transparent pixel (it can then be copied, not blended).
     bool IsOpaque(SDL_Texture* texture) const;
     Painter& GetPainter() { return painter_; }

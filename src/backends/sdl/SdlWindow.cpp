@@ -246,6 +246,28 @@ void SdlWindow::ScreenshotKey() {
     pendingScreenshots_.push_back((dir / name).string());
 }
 
+namespace {
+
+// The sizes the window's own text layout sets texts at, at its current scale.
+class WindowTextMeasure final : public TextMeasure {
+  public:
+    WindowTextMeasure(SceneRenderer& scene, const Viewport& viewport)
+        : scene_(scene), viewport_(viewport) {}
+    float DrawnFontSize(const Element& text) const override {
+        return scene_.DrawnFontSize(text, viewport_.scale);
+    }
+
+  private:
+    SceneRenderer& scene_;
+    const Viewport& viewport_;
+};
+
+}  // namespace
+
+std::unique_ptr<TextMeasure> SdlWindow::MakeTextMeasure() {
+    return std::make_unique<WindowTextMeasure>(*scene_, viewport_);
+}
+
 void SdlWindow::Draw(const Engine& engine) {
     const Element* pressed = nullptr;
     if (!pressedPath_.empty() && mouseDown_) pressed = engine.Find(pressedPath_);

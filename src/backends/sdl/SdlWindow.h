@@ -62,6 +62,9 @@ class SdlWindow : public Backend {
     bool SaveScreenshot(const std::string& path, std::string& error);
     const Viewport& GetViewport() const { return viewport_; }
     SDL_Window* Window() const { return window_.get(); }
+    // How large this window draws texts, for the engine (Engine::SetTextMeasure); it must not
+    // outlive the window.
+    std::unique_ptr<TextMeasure> MakeTextMeasure();
 
   private:
     SdlWindow() = default;

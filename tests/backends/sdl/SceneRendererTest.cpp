@@ -162,6 +162,23 @@ TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredBetweenBars) {
     EXPECT_EQ(at(140 + 100, 100).r, 255) << "the red box, moved by the bar's width";
 }
 
+// The size a text is drawn at, as the best-fit helper asks for it: its font size when it fits,
+// smaller when the layout had to shrink it, in layout units at any scale. The headless measure
+// shrinks the same texts.
+TEST_F(SceneRendererTest, TheSizeATextIsDrawnAtIsTheLayoutsAfterShrinking) {
+    EXPECT_FLOAT_EQ(target.Scene().DrawnFontSize(*driver.Find("Rich"), 1.0f), 60.0f);
+    Element& tight = driver.GetEngine().Surviving().CreateChild("Tight", ElementKind::Text);
+    tight.rect.sizeDelta = {300, 48};
+    tight.SetFontSize(28);
+    tight.SetText("WATCH A VIDEO FOR 50 COINS");
+    const float drawn = target.Scene().DrawnFontSize(tight, 1.0f);
+    EXPECT_LT(drawn, 28.0f);
+    EXPECT_GE(drawn, 14.0f);
+    EXPECT_NEAR(target.Scene().DrawnFontSize(tight, 2.0f), drawn, 1.5f);  // a high-DPI screen
+    EXPECT_LT(driver.GetEngine().Text().DrawnFontSize(tight), 28.0f);
+    EXPECT_FLOAT_EQ(driver.GetEngine().Text().DrawnFontSize(*driver.Find("Rich")), 60.0f);
+}
+
 TEST(SceneRendererSizes, ElementsOfAbsurdSizeAreDrawnWithinBoundsOrNotAtAll) {
     // A typo in a screen file must not ask for gigabytes of picture.
     constexpr const char* kHuge = R"({
