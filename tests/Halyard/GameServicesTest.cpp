@@ -28,6 +28,23 @@ TEST_F(GameServicesTest, TheGameScreenReachesTheFrameworkOnceItHasStarted) {
     EXPECT_FALSE(HLY::ads.OnInterstitialAdClosedEvent.HasSubscribers());
 }
 
+// A show that fails ends the ad as a close does: the game screen's callback runs once and the
+// subscription goes.
+TEST_F(GameServicesTest, AFailedInterstitialShowCallsTheScreenBackAsACloseDoes) {
+    Start(ConfigWith([](nlohmann::json& j) {
+        j["desktop"]["adMediation"]["interstitial"]["showFailure"] = true;
+    }));
+    Frames(10);
+    GameServices& services = GameServices::Get();
+    ASSERT_TRUE(services.IsInterstitialReady());
+    int closed = 0;
+    services.ShowInterstitial([&] { ++closed; });
+    Frames(3);
+    EXPECT_EQ(closed, 1);
+    EXPECT_EQ(Driver().Find("AdOverlay"), nullptr);
+    EXPECT_FALSE(HLY::ads.OnInterstitialAdClosedEvent.HasSubscribers());
+}
+
 // A failing call of the framework's services reaches the log, never the game screen.
 TEST_F(GameServicesTest, AFailingServiceCallIsLoggedOnceTheFrameworkHasStarted) {
     Start(ConfigurationFile::Defaults());
