@@ -70,11 +70,12 @@ void WriteLine(LogLevel level, std::string_view message, bool console) {
     std::lock_guard lock(s.mutex);
     // One line each, whatever the message quotes: a value read from the store or a file may
     // hold line breaks or a terminal's escape sequences, which are shown escaped.
-    const std::string escaped = Plain(message) ? std::string() : EscapedText(message);
-    const std::string_view shown = Plain(message) ? message : std::string_view(escaped);
+    const bool plain = Plain(message);
+    const std::string escaped = plain ? std::string() : EscapedText(message);
+    const std::string_view line = plain ? message : std::string_view(escaped);
     const auto put = [&](std::FILE* f, const std::string& head) {
         std::fwrite(head.data(), 1, head.size(), f);
-        std::fwrite(shown.data(), 1, shown.size(), f);
+        std::fwrite(line.data(), 1, line.size(), f);
         std::fputc('\n', f);
         std::fflush(f);
     };
