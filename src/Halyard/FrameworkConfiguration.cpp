@@ -1,10 +1,11 @@
 #include "Halyard/FrameworkConfiguration.h"
 
 #include <cstdlib>
-#include <fstream>
 #include <nlohmann/json.hpp>
 #include <set>
-#include <sstream>
+
+#include "base/PrintableText.h"
+#include "base/SmallFile.h"
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/MissingValueInConfigurationException.h"
@@ -278,9 +279,15 @@ void ApplyEnvironment(FrameworkConfiguration& c) {
     }
 }
 
-std::optional<std::filesystem::path>& ActivePathSlot() {
-    static std::optional<std::filesystem::path> path;
-    return path;
+// The file an entry point was given, and what it held when the entry point read it.
+struct ActiveConfiguration {
+    std::optional<std::filesystem::path> path;
+    std::optional<FrameworkConfiguration> read;
+};
+
+ActiveConfiguration& ActiveSlot() {
+    static ActiveConfiguration active;
+    return active;
 }
 
 }  // namespace
@@ -332,14 +339,20 @@ FrameworkConfiguration ConfigurationFile::Parse(std::string_view text, std::stri
 }
 
 FrameworkConfiguration ConfigurationFile::Load(const std::filesystem::path& file) {
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        throw MissingValueInConfigurationException("configuration not found in " + file.string() +
-                                                   " (the file cannot be read)");
+    // A configuration is a few kilobytes; a device or a huge file is none.
+    const SmallFile read = ReadSmallFile(file, kMaxConfigurationFileBytes);
+    const std::string shown = PrintableText(file.string(), 200);
+    if (read.problem == SmallFile::Problem::TooLarge) {
+        throw MissingValueInConfigurationException("configuration not found in " + shown + " (" +
+                                                   read.Why(kMaxConfigurationFileBytes) +
+                                                   ", not a configuration file)");
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return Parse(text.str(), file.string());
+    if (!read.ok()) {
+        throw MissingValueInConfigurationException(
+            "configuration not found in " + shown +
+            " (the file cannot be read: " + read.Why(kMaxConfigurationFileBytes) + ")");
+    }
+    return Parse(read.text, shown);
 }
 
 FrameworkConfiguration ConfigurationFile::Defaults() {
@@ -350,35 +363,32 @@ std::string_view ConfigurationFile::ExampleText() {
     return kDefaultConfigurationText;
 }
 
-FrameworkConfiguration ConfigurationFile::LoadOrDefaults(
+FrameworkConfiguration ConfigurationFile::Resolve(
     const std::optional<std::filesystem::path>& file) {
-    FrameworkConfiguration c;
-    if (!file || file->empty()) {
-        c = Defaults();
-    } else {
-        try {
-            c = Load(*file);
-        } catch (const std::exception& e) {
-            Log::Error(std::string("Configuration: ") + e.what() +
-                       "; the built-in configuration is used instead");
-            c = Defaults();
-        }
-    }
+    FrameworkConfiguration c = !file || file->empty() ? Defaults() : Load(*file);
     ApplyEnvironment(c);
     return c;
 }
 
 void ConfigurationFile::SetActivePath(std::optional<std::filesystem::path> file) {
     if (file && file->empty()) file.reset();
-    ActivePathSlot() = std::move(file);
+    ActiveSlot() = {std::move(file), std::nullopt};
+}
+
+void ConfigurationFile::SetActive(std::filesystem::path file, FrameworkConfiguration read) {
+    ActiveSlot() = {std::move(file), std::move(read)};
 }
 
 const std::optional<std::filesystem::path>& ConfigurationFile::ActivePath() {
-    return ActivePathSlot();
+    return ActiveSlot().path;
 }
 
 FrameworkConfiguration ConfigurationFile::Active() {
-    return LoadOrDefaults(ActivePath());
+    const ActiveConfiguration& active = ActiveSlot();
+    if (!active.read) return Resolve(active.path);
+    FrameworkConfiguration c = *active.read;
+    ApplyEnvironment(c);
+    return c;
 }
 
 }  // namespace vp

@@ -2,6 +2,7 @@
 
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/ArgumentException.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
 #include "Halyard/HLY.h"
@@ -33,9 +34,22 @@ std::string& StartupErrorText() {
     return text;
 }
 
-[[noreturn]] void Missing(const char* component) {
-    throw MissingValueInConfigurationException(std::string(component) +
-                                               " not found beside HLYConfiguration");
+MissingValueInConfigurationException Missing(const char* component) {
+    return MissingValueInConfigurationException(std::string(component) +
+                                                " not found beside HLYConfiguration");
+}
+
+template <class E>
+StartupStop StopAt(StartupStop::Step step, const E& error) {
+    return {step, std::make_exception_ptr(error), error.what()};
+}
+
+// The start-up of this process has stopped before its first step: the configuration file it
+// was given cannot be read now.
+void StopBeforeTheFirstStep(const std::exception& e) {
+    HLYConfiguration::isInitialised = true;
+    StartupErrorText() = e.what();
+    Log::Error(HLYConfiguration::StopLine(e.what()));
 }
 
 }  // namespace
@@ -75,32 +89,82 @@ void HLYConfiguration::Awake() {
     if (engine != nullptr && !element().IsChildOf(engine->Surviving())) {
         // Placed in a screen: the start-up runs on a surviving object of its own, so that the
         // retry check goes on after this screen is gone; this one then has nothing to do.
-        Framework::Start(given_ ? *given_ : ConfigurationFile::Active());
+        if (given_) {
+            Framework::Start(*given_);
+        } else {
+            Framework::Start();
+        }
         return;
     }
-    UseConfiguration(given_ ? *given_ : ConfigurationFile::Active());
-    if (engine != nullptr) CreateSupportObjects(*engine);
-    try {
-        Init();
-    } catch (const std::exception& e) {
-        StartupErrorText() = e.what();
-        Log::Error(std::string("Framework start-up stopped: ") + e.what());
+    std::optional<FrameworkConfiguration> configuration = given_;
+    if (!configuration) {
+        try {
+            configuration = ConfigurationFile::Active();
+        } catch (const std::exception& e) {
+            StopBeforeTheFirstStep(e);
+        }
+    }
+    if (configuration) {
+        UseConfiguration(*configuration);
+        if (engine != nullptr) CreateSupportObjects(*engine);
+        try {
+            Init();
+        } catch (const std::exception& e) {
+            StartupErrorText() = e.what();
+            Log::Error(StopLine(e.what()));
+        }
     }
     if (!Network::IsReachable()) startedWithoutInternetConnection = true;
     // The game screen reaches the services through the framework from now on.
     GameServices::Set(nullptr);
 }
 
+std::optional<StartupStop> HLYConfiguration::FindStop(
+    const HLYSwitches& switches, const std::optional<PlatformStringConfiguration>& platformStrings,
+    const std::optional<AdConfiguration>& ads,
+    const std::optional<AnalyticsConfiguration>& analytics) {
+    using Step = StartupStop::Step;
+    // The attribution account's tokens, which Init sets before anything reads an event.
+    if (analytics) {
+        const std::string problem = AnalyticsEventCatalogue::Check(analytics->eventTokens);
+        if (!problem.empty())
+            return StopAt(Step::EventTokens, MissingValueInConfigurationException(
+                                                 problem + " in AnalyticsConfiguration"));
+    }
+    if (!platformStrings)
+        return StopAt(Step::PlatformStrings, Missing("PlatformStringConfiguration"));
+    try {
+        PlatformStringManager::CheckIds(*platformStrings);
+    } catch (const ArgumentException& e) {
+        return StopAt(Step::PlatformStrings, e);
+    }
+    if (switches.Ads && !ads) return StopAt(Step::Ads, Missing("AdConfiguration"));
+    if (switches.Analytics && !analytics)
+        return StopAt(Step::Analytics, Missing("AnalyticsConfiguration"));
+    return std::nullopt;
+}
+
+std::optional<StartupStop> HLYConfiguration::FindStop(const FrameworkConfiguration& c) {
+    return FindStop(c.switches, c.platformStrings, c.ads, c.analytics);
+}
+
+std::string HLYConfiguration::StopLine(std::string_view error) {
+    return "Framework start-up stopped: " + std::string(error);
+}
+
 void HLYConfiguration::Init() {
     isInitialised = true;
     StartupErrorText().clear();
+    using Step = StartupStop::Step;
+    const std::optional<StartupStop> stop =
+        FindStop(*this, platformStringConfiguration, adConfiguration, analyticsConfiguration);
+    const auto stopAt = [&stop](Step step) {
+        if (stop && stop->step == step) std::rethrow_exception(stop->error);
+    };
     // The attribution account's tokens, before anything reads an event constant.
-    if (analyticsConfiguration) {
-        const std::string problem =
-            AnalyticsEventCatalogue::Configure(analyticsConfiguration->eventTokens);
-        if (!problem.empty())
-            throw MissingValueInConfigurationException(problem + " in AnalyticsConfiguration");
-    }
+    stopAt(Step::EventTokens);
+    if (analyticsConfiguration)
+        AnalyticsEventCatalogue::Configure(analyticsConfiguration->eventTokens);
     if (isFireOS) CurrentPlatform::instance().SetPlatformToFireOS();
     const std::string& platform = CurrentPlatform::instance().platform();
     Log::Info("Platform is " + platform);
@@ -111,11 +175,11 @@ void HLYConfiguration::Init() {
         }
     }
 
-    if (!platformStringConfiguration) Missing("PlatformStringConfiguration");
+    stopAt(Step::PlatformStrings);
     HLY::platformString.Init(*platformStringConfiguration);
 
     if (Ads) {
-        if (!adConfiguration) Missing("AdConfiguration");
+        stopAt(Step::Ads);
         if (Engine* engine = Engine::Current()) {
             Element& helper = engine->Surviving().CreateChild(adConfiguration->socialAdsHelper);
             helper.AddComponent<SocialAdsHelper>();
@@ -125,7 +189,7 @@ void HLYConfiguration::Init() {
     }
     if (Notifications) HLY::notifications.Init();
     if (Analytics) {
-        if (!analyticsConfiguration) Missing("AnalyticsConfiguration");
+        stopAt(Step::Analytics);
         using SP = AnalyticsProvider::ServiceProvider;
         const SP provider = analyticsConfiguration->serviceProvider;
         Engine* engine = Engine::Current();
@@ -173,7 +237,8 @@ void HLYConfiguration::CreateSupportObjects(Engine& engine) {
 
 void Framework::Start() {
     if (HLYConfiguration::isInitialised) return;
-    Start(ConfigurationFile::Active());
+    // Without a configuration of its own the start-up reads the active one.
+    Engine::Get().Surviving().CreateChild("HLY").AddComponent<HLYConfiguration>();
 }
 
 void Framework::Start(FrameworkConfiguration configuration) {

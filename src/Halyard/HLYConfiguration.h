@@ -1,7 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "Halyard/FrameworkConfiguration.h"
 #include "engine/Component.h"
@@ -9,6 +11,15 @@
 namespace vp {
 
 class Engine;
+
+// Where the framework start-up stops for a configuration, and the error it raises there.
+struct StartupStop {
+    // The steps of the start-up that can stop it, in their order.
+    enum class Step { EventTokens, PlatformStrings, Ads, Analytics };
+    Step step = Step::EventTokens;
+    std::exception_ptr error;  // what Init raises at that step
+    std::string message;       // its text
+};
 
 // The framework start-up. Created with the app's first screen, before any service is used: it
 // decides the platform id, loads the per-platform strings and initialises the ad, notification
@@ -57,8 +68,21 @@ class HLYConfiguration : public Component, public HLYSwitches {
     // Once per frame: the retry after an offline start.
     void Update() override;
 
-    // The start-up steps; raises the configuration error that stops them.
+    // The start-up steps; raises the configuration error that stops them, at the step that
+    // FindStop names for its configuration.
     void Init();
+
+    // Every check the start-up makes of its configuration, made at once and starting nothing:
+    // where it would stop and why, nullopt when it runs through. Init stops exactly there, and
+    // vpoker config and --config refuse a file with the same words.
+    static std::optional<StartupStop> FindStop(
+        const HLYSwitches& switches,
+        const std::optional<PlatformStringConfiguration>& platformStrings,
+        const std::optional<AdConfiguration>& ads,
+        const std::optional<AnalyticsConfiguration>& analytics);
+    static std::optional<StartupStop> FindStop(const FrameworkConfiguration& configuration);
+    // The error line of a start-up stopped by this error: "Framework start-up stopped: ...".
+    static std::string StopLine(std::string_view error);
 
     // What stopped the start-up of this process ("" when it ran through).
     static const std::string& StartupError();
@@ -74,7 +98,8 @@ class HLYConfiguration : public Component, public HLYSwitches {
 
 // What every entry point does before the first screen: starts the framework as the first
 // screen's start-up component would, on a surviving object "HLY" of the running engine
-// (nothing when the framework has started already). The configuration is the active file's.
+// (nothing when the framework has started already). The configuration is the active file's; when
+// that cannot be read, the start-up stops with its error in the log and StartupError.
 class Framework {
   public:
     static void Start();

@@ -1,9 +1,25 @@
 #include "Halyard/PlatformStringManager.h"
 
+#include <set>
+
 #include "Halyard/ArgumentException.h"
 #include "Halyard/CurrentPlatform.h"
 
 namespace vp {
+
+namespace {
+
+ArgumentException RepeatedId(const std::string& id) {
+    return ArgumentException("An item with the same key has already been added. Key: " + id, "key");
+}
+
+}  // namespace
+
+void PlatformStringManager::CheckIds(const PlatformStringConfiguration& configuration) {
+    std::set<std::string_view> seen;
+    for (const PlatformStringData& row : configuration.stringData)
+        if (!seen.insert(row.id).second) throw RepeatedId(row.id);
+}
 
 PlatformStringManager& PlatformStringManager::instance() {
     static PlatformStringManager manager;
@@ -21,10 +37,7 @@ void PlatformStringManager::Init(const PlatformStringConfiguration& configuratio
         stringsInConfiguration.emplace(CurrentPlatform::EDITOR, row.stringIOS);
         const auto value = stringsInConfiguration.find(platform)->second;
         stringsInConfiguration.clear();
-        if (!platformStrings.emplace(row.id, value).second) {
-            throw ArgumentException(
-                "An item with the same key has already been added. Key: " + row.id, "key");
-        }
+        if (!platformStrings.emplace(row.id, value).second) throw RepeatedId(row.id);
     }
 }
 

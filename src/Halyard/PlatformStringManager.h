@@ -26,6 +26,8 @@ class PlatformStringManager {
     // Builds the table afresh. A second row with an id already present raises an
     // ArgumentException (a configuration error); the rows before it stay.
     void Init(const PlatformStringConfiguration& configuration);
+    // Raises the error Init raises for a repeated id, without building anything.
+    static void CheckIds(const PlatformStringConfiguration& configuration);
     // The current platform's text; an id not in the table raises an ArgumentException
     // "stringID <id> not found. Check PlatformStringConfiguration." (parameter "stringID").
     std::string GetString(std::string_view stringID) const;

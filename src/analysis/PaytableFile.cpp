@@ -1,13 +1,11 @@
 #include "analysis/PaytableFile.h"
 
 #include <array>
-#include <cerrno>
 #include <cmath>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "base/PrintableText.h"
+#include "base/SmallFile.h"
 #include "cards/CardCombinationCreator.h"
 #include "variants/VariantCatalogue.h"
 
@@ -138,25 +136,15 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
 }
 
 PaytableLoad LoadPaytableFile(const std::string& path) {
-    std::error_code ec;
-    if (std::filesystem::is_directory(path, ec)) {
-        return Fail("cannot read " + path + ": it is a directory");
-    }
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return Fail("cannot read " + path + ": " + std::strerror(errno));
     // A paytable is a few kilobytes; a device or a huge file is no paytable.
-    std::string text;
-    std::array<char, 4096> chunk{};
-    while (in.read(chunk.data(), chunk.size()) || in.gcount() > 0) {
-        text.append(chunk.data(), static_cast<std::size_t>(in.gcount()));
-        if (text.size() > kMaxPaytableFileBytes) {
-            return Fail(path + ": larger than " + std::to_string(kMaxPaytableFileBytes / 1024) +
-                        " KB, not a paytable file");
-        }
-    }
-    if (in.bad()) return Fail("cannot read " + path);
-    PaytableLoad r = ParsePaytableJson(text);
-    if (!r.paytable) r.error = path + ": " + r.error;
+    const SmallFile file = ReadSmallFile(path, kMaxPaytableFileBytes);
+    if (file.problem == SmallFile::Problem::TooLarge)
+        return Fail(PrintableText(path) + ": " + file.Why(kMaxPaytableFileBytes) +
+                    ", not a paytable file");
+    if (!file.ok())
+        return Fail("cannot read " + PrintableText(path) + ": " + file.Why(kMaxPaytableFileBytes));
+    PaytableLoad r = ParsePaytableJson(file.text);
+    if (!r.paytable) r.error = PrintableText(path) + ": " + r.error;
     return r;
 }
 
@@ -165,7 +153,8 @@ PaytableLoad ResolvePaytable(const std::string& variant, const std::string& path
     if (!path.empty()) return LoadPaytableFile(path);
     PaytableLoad r;
     r.paytable = VariantCatalogue::Create(variant);
-    if (!r.paytable) r.error = "unknown variant \"" + variant + "\" (see vpoker variants)";
+    if (!r.paytable)
+        r.error = "unknown variant \"" + PrintableText(variant, 80) + "\" (see vpoker variants)";
     return r;
 }
 

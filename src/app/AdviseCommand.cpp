@@ -7,6 +7,7 @@
 #include "analysis/HoldAdvisor.h"
 #include "analysis/PaytableFile.h"
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 #include "cards/CardText.h"
 
 namespace vp {
@@ -85,8 +86,8 @@ void Run(const AdviseOptions& o) {
         std::printf("%s\n", out.dump().c_str());
         return;
     }
-    std::string text =
-        paytable.modeName + ", bet " + std::to_string(o.bet) + ": " + HandToText(hand) + "\n";
+    std::string text = PrintableText(paytable.modeName) + ", bet " + std::to_string(o.bet) + ": " +
+                       HandToText(hand) + "\n";
     text += "  hold   held                    EV (credits)   per credit\n";
     for (int m : order) {
         const double ev = static_cast<double>(scaled[static_cast<std::size_t>(m)]) / denominator;

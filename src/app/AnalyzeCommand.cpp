@@ -7,6 +7,7 @@
 #include "analysis/PaytableFile.h"
 #include "analysis/ReturnAnalysis.h"
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -80,7 +81,7 @@ nlohmann::json ToJson(const ReturnAnalysis& a) {
 
 std::string ToText(const ReturnAnalysis& a) {
     char line[256];
-    std::string text = a.name + " (" + a.className + ", " + a.deck + "), bet " +
+    std::string text = PrintableText(a.name) + " (" + a.className + ", " + a.deck + "), bet " +
                        std::to_string(a.bet) + ", " + Grouped(a.deals) + " deals in " +
                        Grouped(a.dealClasses) + " classes\n";
     std::snprintf(line, sizeof line, "  %-24s %-26s %6s %26s %14s %12s\n", "combination", "name",
@@ -110,8 +111,9 @@ std::string ToText(const ReturnAnalysis& a) {
 
 std::string SummaryLine(const ReturnAnalysis& a) {
     char line[200];
-    std::snprintf(line, sizeof line, "  %-30s %-18s %15.10f %% %10.6f %8.3f s\n", a.name.c_str(),
-                  a.deck.c_str(), a.returnValue * 100, a.sdPerCredit, a.seconds);
+    std::snprintf(line, sizeof line, "  %-30s %-18s %15.10f %% %10.6f %8.3f s\n",
+                  PrintableText(a.name).c_str(), a.deck.c_str(), a.returnValue * 100, a.sdPerCredit,
+                  a.seconds);
     return line;
 }
 

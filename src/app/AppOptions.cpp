@@ -1,7 +1,6 @@
 #include "app/AppOptions.h"
 
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -11,6 +10,9 @@
 #include <stdlib.h>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "Halyard/HLYConfiguration.h"
+#include "app/OptionChecks.h"
+#include "base/PrintableText.h"
 #include "cards/HandDetector.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
@@ -29,23 +31,21 @@ std::string& StoredConfigPath() {
 }
 }  // namespace
 
+std::string CheckConfigurationFile(const std::string& file, FrameworkConfiguration& out) {
+    try {
+        out = ConfigurationFile::Load(file);
+    } catch (const std::exception& e) {
+        return e.what();
+    }
+    if (const auto stop = HLYConfiguration::FindStop(out))
+        return PrintableText(file, 200) +
+               " cannot be used: " + HLYConfiguration::StopLine(stop->message);
+    return "";
+}
+
 void AddCommonOptions(CLI::App& sub, CommonOptions& o, DefaultDataDir dataDirDefault) {
-    // Read by hand: the library's own conversion wraps "-1" and numbers past 2^64 silently.
-    sub.add_option_function<std::string>(
-           "--seed",
-           [&o](const std::string& text) {
-               std::uint64_t v = 0;
-               const char* end = text.data() + text.size();
-               const auto [at, ec] = std::from_chars(text.data(), end, v);
-               if (text.empty() || ec != std::errc() || at != end) {
-                   throw CLI::ValidationError(
-                       "--seed",
-                       "\"" + text + "\" is not a whole number from 0 to 18446744073709551615");
-               }
-               o.seed = v;
-           },
-           "Seed of the random generator, for repeatable runs (default: from the system)")
-        ->type_name("S");
+    AddSeedOption(sub, o.seed,
+                  "Seed of the random generator, for repeatable runs (default: from the system)");
     sub.add_option("--data-dir", o.dataDir,
                    dataDirDefault == DefaultDataDir::Player
                        ? "Directory of the preference store and the log (default: "
@@ -53,14 +53,25 @@ void AddCommonOptions(CLI::App& sub, CommonOptions& o, DefaultDataDir dataDirDef
                        : "Directory of the preference store and the log, which stays (default: "
                          "a fresh one for this run, removed afterwards)")
         ->type_name("DIR");
-    sub.add_option("--config", o.configPath,
-                   "Configuration file of the framework (default: the built-in one; "
-                   "vpoker config --example prints it)")
+    // Read at once: a file that was asked for and cannot be used stops the run before it
+    // starts, rather than leaving the game on the built-in configuration.
+    sub.add_option_function<std::string>(
+           "--config",
+           [&o](const std::string& file) {
+               auto read = std::make_shared<FrameworkConfiguration>();
+               const std::string refusal = CheckConfigurationFile(file, *read);
+               if (!refusal.empty()) throw CLI::ValidationError("--config", refusal);
+               o.configPath = file;
+               o.configuration = std::move(read);
+           },
+           "Configuration file of the framework (default: the built-in one; "
+           "vpoker config --example prints it)")
         ->type_name("FILE");
     sub.add_option_function<int>(
            "--from-notification", [&o](const int& id) { o.fromNotification = id; },
            "Start as if the player had tapped local notification ID (0 to 7)")
-        ->type_name("ID");
+        ->type_name("ID")
+        ->check(WholeNumberIn(0, kLastNotificationId));
 }
 
 FreshDataDir::FreshDataDir(const char* command) {
@@ -119,8 +130,13 @@ void ApplyCommonOptions(const CommonOptions& o) {
     }
     Culture::SetFromEnvironment();
     StoredConfigPath() = o.configPath;
-    ConfigurationFile::SetActivePath(
-        o.configPath.empty() ? std::nullopt : std::optional<std::filesystem::path>(o.configPath));
+    if (!o.configPath.empty() && o.configuration) {
+        ConfigurationFile::SetActive(o.configPath, *o.configuration);
+    } else {
+        ConfigurationFile::SetActivePath(o.configPath.empty()
+                                             ? std::nullopt
+                                             : std::optional<std::filesystem::path>(o.configPath));
+    }
     LocalNotificationService::Instance().Reset();
     if (o.fromNotification)
         LocalNotificationService::Instance().SetLaunchNotification(*o.fromNotification);

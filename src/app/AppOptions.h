@@ -11,13 +11,28 @@ class App;
 
 namespace vp {
 
+struct FrameworkConfiguration;
+
 // The options every entry point that runs the game takes (script, play, autoplay, ...).
 struct CommonOptions {
-    std::optional<std::uint64_t> seed;    // --seed: repeatable runs; none: seeded from the system
-    std::string dataDir;                  // --data-dir: "" is $XDG_DATA_HOME/vpoker, or a fresh one
-    std::string configPath;               // --config: "" leaves the choice to the framework
+    std::optional<std::uint64_t> seed;  // --seed: repeatable runs; none: seeded from the system
+    std::string dataDir;                // --data-dir: "" is $XDG_DATA_HOME/vpoker, or a fresh one
+    std::string configPath;             // --config: "" is the built-in configuration
+    // What the --config file held, read and checked when the command line was read (null when
+    // no file was given, or when the options were filled in by hand: the start-up reads the
+    // file then).
+    std::shared_ptr<const FrameworkConfiguration> configuration;
     std::optional<int> fromNotification;  // --from-notification: the app was opened from it
 };
+
+// The ids of the local notifications: 0 the coin gift, 1 to 7 the re-engagement ones.
+inline constexpr int kLastNotificationId = 7;
+
+// Reads a --config file and makes the checks of the framework start-up on it. Returns the
+// line that refuses it, naming the file ("" when it can be used, with out filled): a file that
+// cannot be read or parsed, is too large, or would stop the start-up, in the words the start-up
+// would log.
+std::string CheckConfigurationFile(const std::string& file, FrameworkConfiguration& out);
 
 // The files of the data directory.
 inline constexpr const char* kStoreFileName = "prefs.sqlite";
@@ -28,7 +43,8 @@ inline constexpr const char* kLogFileName = "vpoker.log";
 enum class DefaultDataDir { Player, Fresh };
 
 // Adds --seed, --data-dir, --config and --from-notification to a subcommand, filling o when it
-// is parsed.
+// is parsed. A bad seed, a notification id outside 0 to 7 and a --config file that
+// CheckConfigurationFile refuses are refused as the command line is read (exit status 2).
 void AddCommonOptions(CLI::App& sub, CommonOptions& o,
                       DefaultDataDir dataDirDefault = DefaultDataDir::Player);
 
@@ -60,11 +76,11 @@ inline constexpr int kDataDirectoryInUseStatus = 3;
 // missing) and its lock (a second game on a directory in use is refused: a line on standard
 // error and exit status kDataDirectoryInUseStatus), the log file vpoker.log there, the preference
 // store prefs.sqlite there, the random generator (the seed given, or one from the system), the
-// culture from the environment, the configuration path (the framework start-up reads that file)
-// and the notification the app was opened from (handed to the local-notification service); then
-// a line with the seed, the culture and the directory goes to the log file. Never throws;
-// problems with the files are logged and the run goes on (see Preferences, Log). May be called
-// again, e.g. by tests.
+// culture from the environment, the configuration (the one read from --config, or the path for
+// the framework start-up to read) and the notification the app was opened from (handed to the
+// local-notification service); then a line with the seed, the culture and the directory goes to the
+// log file. Never throws; problems with the files are logged and the run goes on (see Preferences,
+// Log). May be called again, e.g. by tests.
 // With the log file, the shared hand detector's warnings go to the log as well.
 void ApplyCommonOptions(const CommonOptions& o);
 

@@ -18,7 +18,9 @@
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "app/HoldStrategy.h"
+#include "app/OptionChecks.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "base/PrintableText.h"
 #include "cards/HandDetector.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
@@ -483,7 +485,7 @@ int Run(AutoplayOptions o) {
     const VariantDefinition* variant = VariantCatalogue::Find(o.variant);
     if (variant == nullptr) {
         std::fprintf(stderr, "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
-                     o.variant.c_str());
+                     PrintableText(o.variant, 80).c_str());
         return 2;
     }
     auto strategy = HoldStrategies::Create(o.hold);
@@ -491,7 +493,7 @@ int Run(AutoplayOptions o) {
         std::string names;
         for (const auto* e : HoldStrategies::All()) names += (names.empty() ? "" : ", ") + e->name;
         std::fprintf(stderr, "vpoker autoplay: no hold strategy \"%s\" (there are: %s)\n",
-                     o.hold.c_str(), names.c_str());
+                     PrintableText(o.hold, 40).c_str(), names.c_str());
         return 2;
     }
 
@@ -539,20 +541,18 @@ void Setup(CLI::App& app) {
     auto* cmd = app.add_subcommand(
         "autoplay", "Play hands headlessly through the game screen and check the bankroll");
     cmd->add_option("--variant", o->variant, "Variant by mode name or class name")->required();
-    cmd->add_option("--hands", o->hands, "Rounds to play")
-        ->required()
-        ->check(CLI::NonNegativeNumber);
+    cmd->add_option("--hands", o->hands, "Rounds to play")->required()->check(WholeNumberIn(0));
     cmd->add_option("--bet", o->bet, "Credits bet per hand")->check(CLI::Range(1, 5));
     cmd->add_option_function<long long>(
            "--denomination", [o](const long long& v) { o->denomination = v; },
            "Coins per credit (default: what the store holds, 5 on a fresh one)")
         ->type_name("COINS")
-        ->check(CLI::Range(1LL, static_cast<long long>(std::numeric_limits<std::int32_t>::max())));
+        ->check(WholeNumberIn(1, std::numeric_limits<std::int32_t>::max()));
     cmd->add_option_function<long long>(
            "--coins", [o](const long long& v) { o->coins = v; },
            "Starting bankroll in coins (default: what the store holds, 2000 on a fresh one)")
         ->type_name("START")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumberIn(0));
     std::string holds;
     for (const auto* e : HoldStrategies::All())
         holds += (holds.empty() ? "" : "; ") + e->name + ": " + e->description;
@@ -567,7 +567,7 @@ void Setup(CLI::App& app) {
                     "Double-ups to take after every win, picking a card at random (a loss, or "
                     "the fifth, ends the series)")
         ->type_name("N")
-        ->check(CLI::NonNegativeNumber);
+        ->check(WholeNumberIn(0));
     cmd->add_flag("--json", o->json, "Print the summary as one JSON object");
     AddCommonOptions(*cmd, o->common, DefaultDataDir::Fresh);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });

@@ -2,7 +2,9 @@
 #include <cstdio>
 
 #include "app/CommandRegistry.h"
+#include "app/OptionChecks.h"
 #include "backends/sdl/CardSheet.h"
+#include "base/PrintableText.h"
 
 namespace vp {
 
@@ -19,14 +21,23 @@ void Setup(CLI::App& app) {
     auto o = std::make_shared<CardsheetOptions>();
     auto* cmd = app.add_subcommand("cardsheet", "Draw every card picture and the back into a PNG");
     cmd->add_option("--out", o->out, "PNG file to write")->required();
-    cmd->add_option("--width", o->width, "Card width in pixels (default 130)");
-    cmd->add_option("--height", o->height, "Card height in pixels (default 180)");
+    const auto pixels = WholeNumberIn(sdl::kMinCardSheetPixels, sdl::kMaxCardSheetPixels);
+    cmd->add_option("--width", o->width, "Card width in pixels (default 130)")->check(pixels);
+    cmd->add_option("--height", o->height, "Card height in pixels (default 180)")->check(pixels);
     cmd->add_option("--cards", o->only, "Only these pictures, e.g. HeartKing,Joker,CardBack")
-        ->delimiter(',');
+        ->delimiter(',')
+        ->check(CLI::Validator(
+            [](std::string& name) -> std::string {
+                if (sdl::IsCardSheetPicture(name)) return "";
+                return "\"" + PrintableText(name, 40) +
+                       "\" is not a card picture (SpadeTwo..ClubWildTwo, Joker, CardBack)";
+            },
+            "NAME,..."));
     cmd->callback([o] {
+        // What is asked is checked above; what is left is the drawing and the file.
         std::string error;
         if (!sdl::WriteCardSheet(o->out, o->width, o->height, o->only, error)) {
-            std::fprintf(stderr, "vpoker cardsheet: %s\n", error.c_str());
+            std::fprintf(stderr, "vpoker cardsheet: %s\n", EscapedText(error).c_str());
             CommandRegistry::SetExitStatus(1);
         }
     });

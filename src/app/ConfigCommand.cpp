@@ -3,7 +3,10 @@
 #include <nlohmann/json.hpp>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "Halyard/HLYConfiguration.h"
+#include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 
 namespace vp {
 
@@ -67,12 +70,20 @@ void Run(bool example, const std::string& file, bool asJson) {
         if (!text.empty() && text.back() != '\n') std::fputc('\n', stdout);
         return;
     }
+    // The same checks as the start-up's, so that what passes here is what the game can use.
     FrameworkConfiguration c;
-    try {
-        c = file.empty() ? ConfigurationFile::Defaults() : ConfigurationFile::Load(file);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "vpoker: %s\n", e.what());
-        CommandRegistry::SetExitStatus(1);
+    std::string refusal;
+    if (file.empty()) {
+        c = ConfigurationFile::Defaults();
+        if (const auto stop = HLYConfiguration::FindStop(c))
+            refusal = "the built-in configuration cannot be used: " +
+                      HLYConfiguration::StopLine(stop->message);
+    } else {
+        refusal = CheckConfigurationFile(file, c);
+    }
+    if (!refusal.empty()) {
+        std::fprintf(stderr, "vpoker config: %s\n", EscapedText(refusal).c_str());
+        CommandRegistry::SetExitStatus(2);
         return;
     }
     const json summary = Summary(c);
@@ -80,7 +91,8 @@ void Run(bool example, const std::string& file, bool asJson) {
         std::printf("%s\n", summary.dump(1).c_str());
     } else {
         std::printf("%s: the configuration can be used\n%s\n",
-                    file.empty() ? "built-in" : file.c_str(), summary.dump(2).c_str());
+                    file.empty() ? "built-in" : PrintableText(file, 200).c_str(),
+                    summary.dump(2).c_str());
     }
 }
 

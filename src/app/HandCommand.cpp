@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 #include "cards/CardText.h"
 #include "cards/HandDetector.h"
 #include "variants/VariantCatalogue.h"
@@ -48,7 +49,7 @@ void Run(const HandOptions& o) {
     const auto paytable = VariantCatalogue::Create(o.variant);
     if (!paytable) {
         std::fprintf(stderr, "vpoker hand: unknown variant \"%s\" (see vpoker variants)\n",
-                     o.variant.c_str());
+                     PrintableText(o.variant, 80).c_str());
         CommandRegistry::SetExitStatus(2);
         return;
     }

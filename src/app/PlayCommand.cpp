@@ -8,7 +8,9 @@
 #include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "app/OptionChecks.h"
 #include "backends/sdl/Desktop.h"
+#include "base/PrintableText.h"
 #include "engine/Screen.h"
 #include "game/GameCore.h"
 #include "variants/VariantCatalogue.h"
@@ -35,14 +37,14 @@ int Play(const PlayOptions& o) {
         variant = VariantCatalogue::Find(o.variant);
         if (variant == nullptr) {
             std::fprintf(stderr, "vpoker play: unknown variant \"%s\" (see vpoker variants)\n",
-                         o.variant.c_str());
+                         PrintableText(o.variant, 80).c_str());
             return 2;
         }
     }
     sdl::WindowRun run;
     if (!o.size.empty() && !ParseSize(o.size, 90, 160, run.width, run.height)) {
         std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least 90x160), not %s\n",
-                     o.size.c_str());
+                     PrintableText(o.size, 40).c_str());
         return 2;
     }
     if (!o.input.empty()) {
@@ -109,7 +111,7 @@ void Setup(CLI::App& app) {
         ->type_name("FILE.png");
     cmd->add_option("--seconds", o->seconds, "Quit after this many seconds (0: never)")
         ->type_name("S")
-        ->check(CLI::Range(0.0, 86400.0));
+        ->check(NumberIn(0.0, 86400.0));
     AddCommonOptions(*cmd, o->common);
     cmd->footer(
         "Keys: 1-5 hold, Space/Enter deal or draw, B bet one, M bet max, Escape back, "

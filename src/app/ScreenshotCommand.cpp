@@ -1,6 +1,5 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
 
@@ -8,8 +7,10 @@
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/headless/ScriptFile.h"
 #include "backends/headless/ScriptRunner.h"
 #include "backends/sdl/Desktop.h"
+#include "base/PrintableText.h"
 #include "game/GameCore.h"
 #include "variants/VariantCatalogue.h"
 
@@ -33,29 +34,20 @@ int Run(const ScreenshotOptions& o) {
         if (variant == nullptr) {
             std::fprintf(stderr,
                          "vpoker screenshot: unknown variant \"%s\" (see vpoker variants)\n",
-                         o.variant.c_str());
+                         PrintableText(o.variant, 80).c_str());
             return 2;
         }
     }
     int w = 0, h = 0;
     if (!ParseSize(o.size, 16, 16, w, h)) {
         std::fprintf(stderr, "vpoker screenshot: --size takes WIDTHxHEIGHT (16 to 8192), not %s\n",
-                     o.size.c_str());
+                     PrintableText(o.size, 40).c_str());
         return 2;
     }
     nlohmann::json steps = nlohmann::json::array();
-    if (!o.script.empty()) {
-        std::ifstream in(o.script, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "vpoker screenshot: cannot read %s\n", o.script.c_str());
-            return 2;
-        }
-        steps = nlohmann::json::parse(in, nullptr, false, true);
-        if (steps.is_discarded() || !steps.is_array()) {
-            std::fprintf(stderr, "vpoker screenshot: %s must hold a JSON list of steps\n",
-                         o.script.c_str());
-            return 2;
-        }
+    if (std::string error; !o.script.empty() && !LoadScriptFile(o.script, steps, error)) {
+        std::fprintf(stderr, "vpoker screenshot: %s\n", EscapedText(error).c_str());
+        return 2;
     }
 
     // Without --data-dir the run plays on a fresh store of its own, never on the player's
@@ -93,7 +85,7 @@ int Run(const ScreenshotOptions& o) {
     }
     std::string error;
     if (!sdl::RenderToPng(driver.GetEngine(), w, h, o.out, error)) {
-        std::fprintf(stderr, "vpoker screenshot: %s\n", error.c_str());
+        std::fprintf(stderr, "vpoker screenshot: %s\n", EscapedText(error).c_str());
         return 1;
     }
     return status;

@@ -1,16 +1,15 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
-#include <fstream>
 #include <memory>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
 #include "backends/headless/HeadlessDriver.h"
+#include "backends/headless/ScriptFile.h"
 #include "backends/headless/ScriptRunner.h"
-#include "engine/JsonExcerpt.h"
+#include "base/PrintableText.h"
 
 namespace vp {
 
@@ -22,36 +21,10 @@ struct ScriptOptions {
     CommonOptions common;
 };
 
-// Scripts are small; anything this large is not one.
-constexpr std::streamsize kMaxScriptBytes = 8 * 1024 * 1024;
-
 int Run(const ScriptOptions& o) {
-    std::ifstream in(o.file, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "vpoker script: cannot read %s\n", o.file.c_str());
-        return 2;
-    }
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (text.tellp() > kMaxScriptBytes) {
-        std::fprintf(stderr, "vpoker script: %s is too large to be a script\n", o.file.c_str());
-        return 2;
-    }
     nlohmann::json steps;
-    try {
-        steps = nlohmann::json::parse(text.str(), nullptr, true, true);
-    } catch (const nlohmann::json::exception& e) {
-        std::fprintf(stderr, "vpoker script: %s is not valid JSON: %s\n", o.file.c_str(), e.what());
-        return 2;
-    }
-    if (!steps.is_array()) {
-        std::fprintf(stderr, "vpoker script: %s must hold a JSON list of steps\n", o.file.c_str());
-        return 2;
-    }
-
-    if (JsonDepth(steps) > kMaxJsonDepth) {
-        std::fprintf(stderr, "vpoker script: %s is nested deeper than %zu levels\n", o.file.c_str(),
-                     kMaxJsonDepth);
+    if (std::string error; !LoadScriptFile(o.file, steps, error)) {
+        std::fprintf(stderr, "vpoker script: %s\n", EscapedText(error).c_str());
         return 2;
     }
 

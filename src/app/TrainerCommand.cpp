@@ -5,6 +5,8 @@
 #include <optional>
 
 #include "app/CommandRegistry.h"
+#include "app/OptionChecks.h"
+#include "base/PrintableText.h"
 #include "cards/CardText.h"
 #include "engine/Random.h"
 #include "trainer/TrainerRun.h"
@@ -41,7 +43,7 @@ void Run(const TrainerOptions& o) {
     const auto paytable = VariantCatalogue::Create(o.variant);
     if (!paytable) {
         std::fprintf(stderr, "vpoker trainer: unknown variant \"%s\" (see vpoker variants)\n",
-                     o.variant.c_str());
+                     PrintableText(o.variant, 80).c_str());
         CommandRegistry::SetExitStatus(2);
         return;
     }
@@ -95,7 +97,7 @@ void Setup(CLI::App& app) {
         ->required();
     cmd->add_option("--bet", o->bet, "Bet in credits, 1 to 5")->check(CLI::Range(1, 5));
     cmd->add_option("cards", o->cards, "Five cards such as 2c Jd 7h Js 5c (X is the joker)");
-    cmd->add_option("--seed", o->seed, "Seed the shared generator for a repeatable run");
+    AddSeedOption(*cmd, o->seed, "Seed the shared generator for a repeatable run");
     cmd->add_flag("--json", o->json, "Print JSON");
     cmd->callback([o] { Run(*o); });
 }

@@ -7,6 +7,8 @@
 #include <mutex>
 #include <system_error>
 
+#include "base/PrintableText.h"
+
 namespace vp {
 
 namespace {
@@ -54,13 +56,26 @@ std::string Stamp() {
 }  // namespace
 
 namespace {
+// Whether a message can go out as it is: plain printable ASCII.
+bool Plain(std::string_view message) {
+    for (const char c : message) {
+        const auto b = static_cast<unsigned char>(c);
+        if (b < 0x20 || b >= 0x7f) return false;
+    }
+    return true;
+}
+
 void WriteLine(LogLevel level, std::string_view message, bool console) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
-    // Written whole (a message may hold any byte, NULs included), one line each.
+    // One line each, whatever the message quotes: a value read from the store or a file may
+    // hold line breaks or a terminal's escape sequences, which are shown escaped.
+    const bool plain = Plain(message);
+    const std::string escaped = plain ? std::string() : EscapedText(message);
+    const std::string_view line = plain ? message : std::string_view(escaped);
     const auto put = [&](std::FILE* f, const std::string& head) {
         std::fwrite(head.data(), 1, head.size(), f);
-        std::fwrite(message.data(), 1, message.size(), f);
+        std::fwrite(line.data(), 1, line.size(), f);
         std::fputc('\n', f);
         std::fflush(f);
     };

@@ -3,10 +3,9 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 #include <stdexcept>
 
+#include "base/SmallFile.h"
 #include "engine/Component.h"
 #include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
@@ -57,7 +56,7 @@ std::filesystem::path& DirectoryOverride() {
 }
 
 // Files larger than this are not screens; reading them would only waste memory.
-constexpr std::uintmax_t kMaxScreenFileBytes = 16u * 1024u * 1024u;
+constexpr std::size_t kMaxScreenFileBytes = 16u * 1024u * 1024u;
 // Deeper nesting than this is a broken file, not a layout.
 constexpr int kMaxDepth = 64;
 
@@ -580,18 +579,14 @@ std::unique_ptr<Screen> ScreenLoader::Load(std::string_view name) {
     if (!std::filesystem::is_regular_file(status))
         return ErrorScreen(name, path,
                            "screen '" + std::string(name) + "': " + path + " is not a file");
-    const auto size = std::filesystem::file_size(file, ec);
-    if (ec || size > kMaxScreenFileBytes)
+    const SmallFile read = ReadSmallFile(file, kMaxScreenFileBytes);
+    if (!read.ok())
         return ErrorScreen(name, path,
                            "screen '" + std::string(name) + "': " + path +
-                               (ec ? " cannot be read" : " is too large to be a screen"));
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in && !in.eof())
-        return ErrorScreen(name, path,
-                           "screen '" + std::string(name) + "': " + path + " cannot be read");
-    return LoadText(name, text.str(), path);
+                               (read.problem == SmallFile::Problem::TooLarge
+                                    ? " is too large to be a screen"
+                                    : " cannot be read (" + read.Why(kMaxScreenFileBytes) + ")"));
+    return LoadText(name, read.text, path);
 }
 
 std::unique_ptr<Screen> ScreenLoader::LoadText(std::string_view name, std::string_view text,

@@ -69,20 +69,44 @@ TEST_F(ConfigurationFileTest, WrongValuesNameTheKeyAndTheSection) {
     }
 }
 
-TEST_F(ConfigurationFileTest, AFileThatCannotBeUsedGivesOneErrorAndTheDefaults) {
+// A file that was asked for is used or refused, never replaced by the built-in configuration.
+TEST_F(ConfigurationFileTest, AFileThatCannotBeUsedIsRefusedAndOnlyNoFileGivesTheDefaults) {
     const auto bad = Dir() / "bad.json";
     std::ofstream(bad) << "{ \"HLYConfiguration\": ";
-    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(bad);
-    EXPECT_TRUE(c.switches.Ads);
-    EXPECT_EQ(
-        LogCount("error: Configuration: configuration not found in " + bad.string() + " (not JSON"),
-        1u);
-    const FrameworkConfiguration missing = ConfigurationFile::LoadOrDefaults(Dir() / "none.json");
-    EXPECT_TRUE(missing.ads.has_value());
-    EXPECT_EQ(LogCount("the file cannot be read"), 1u);
+    std::ofstream(Dir() / "huge.json") << std::string(kMaxConfigurationFileBytes + 1, ' ');
+    const struct {
+        std::filesystem::path file;
+        std::string message;
+    } cases[] = {
+        {bad, "configuration not found in " + bad.string() + " (not JSON"},
+        {Dir() / "none.json", "(the file cannot be read: it does not exist)"},
+        {Dir(), "(the file cannot be read: it is a directory)"},
+        {Dir() / "huge.json", "(it is larger than 1 MB, not a configuration file)"},
+        // A device is read no further than the cap.
+        {"/dev/zero", "(it is larger than 1 MB, not a configuration file)"},
+    };
+    for (const auto& c : cases) {
+        try {
+            ConfigurationFile::Resolve(c.file);
+            ADD_FAILURE() << "accepted " << c.file;
+        } catch (const MissingValueInConfigurationException& e) {
+            EXPECT_THAT(e.what(), HasSubstr(c.message));
+        }
+    }
     // No file at all: the defaults, quietly.
-    ConfigurationFile::LoadOrDefaults(std::nullopt);
-    EXPECT_EQ(LogCount("error:"), 2u);
+    EXPECT_TRUE(ConfigurationFile::Resolve(std::nullopt).ads.has_value());
+    EXPECT_EQ(LogCount("error:"), 0u);
+
+    // The start-up given such a file stops before its first step, with the reason in the log.
+    ConfigurationFile::SetActivePath(bad);
+    Framework::Start();
+    EXPECT_TRUE(HLYConfiguration::isInitialised);
+    EXPECT_THAT(HLYConfiguration::StartupError(), HasSubstr("(not JSON"));
+    EXPECT_FALSE(HLY::ads.IsInitialised());
+    EXPECT_EQ(
+        LogCount("error: Framework start-up stopped: configuration not found in " + bad.string()),
+        1u);
+    ConfigurationFile::SetActivePath(std::nullopt);
 }
 
 TEST_F(ConfigurationFileTest, AGoodFileIsReadAndUnknownKeysWarn) {
@@ -92,7 +116,7 @@ TEST_F(ConfigurationFileTest, AGoodFileIsReadAndUnknownKeysWarn) {
     j["AdConfiguration"]["intersitialAd"]["iOSID"] = "mine";
     j["HLYConfiguration"]["Adds"] = true;
     std::ofstream(file) << j.dump();
-    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(file);
+    const FrameworkConfiguration c = ConfigurationFile::Resolve(file);
     EXPECT_EQ(c.analytics->serviceProvider, AnalyticsProvider::ServiceProvider::GameStats);
     EXPECT_EQ(c.ads->intersitialAd.iOSID, "mine");
     EXPECT_EQ(LogCount("unknown key \"Adds\" in HLYConfiguration"), 1u);
@@ -100,7 +124,7 @@ TEST_F(ConfigurationFileTest, AGoodFileIsReadAndUnknownKeysWarn) {
 
 TEST_F(ConfigurationFileTest, SecretsMayComeFromTheEnvironment) {
     ::setenv("VPOKER_AD_NETWORK_SDK_KEY", "from-env", 1);
-    const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(std::nullopt);
+    const FrameworkConfiguration c = ConfigurationFile::Resolve(std::nullopt);
     ::unsetenv("VPOKER_AD_NETWORK_SDK_KEY");
     EXPECT_EQ(c.ads->adNetworkSdkKey, "from-env");
 }
@@ -141,7 +165,7 @@ TEST(ConfigCommandTest, PrintsTheExampleAndChecksAFile) {
               std::string::npos);
 
     const auto bad = test::RunCommand(test::Vpoker() + " config --config /nonexistent/x.json 2>&1");
-    EXPECT_EQ(bad.status, 1);
+    EXPECT_EQ(bad.status, 2);
     EXPECT_NE(bad.out.find("configuration not found in /nonexistent/x.json"), std::string::npos);
 }
 

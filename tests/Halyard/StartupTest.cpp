@@ -157,6 +157,47 @@ TEST_F(StartupTest, RepeatedStringIdEndsTheStartUpAtThePlatformStrings) {
     EXPECT_FALSE(HLY::analytics.IsInitialised());
 }
 
+// The checks made before the start-up (vpoker config, --config) find exactly where it stops
+// and say it in the same words as its log line.
+TEST_F(StartupTest, FindStopNamesTheStepAndTheErrorTheStartUpStopsWith) {
+    using Step = StartupStop::Step;
+    FrameworkConfiguration tokensTwice = ConfigurationFile::Defaults();
+    tokensTwice.analytics->eventTokens = {{"HANDS_PLAYED", "vp0001"}};
+    const struct {
+        const char* name;
+        FrameworkConfiguration configuration;
+        Step step;
+        const char* error;
+    } cases[] = {
+        {"no sections", ConfigurationFile::Parse("{}", "empty.json"), Step::PlatformStrings,
+         "PlatformStringConfiguration not found beside HLYConfiguration"},
+        {"an id twice", ConfigWith([](auto& j) {
+             auto& rows = j["PlatformStringConfiguration"]["stringData"];
+             rows.push_back(rows[0]);
+         }),
+         Step::PlatformStrings, "An item with the same key has already been added. Key: storeURL"},
+        {"ads without theirs", ConfigWith([](auto& j) { j.erase("AdConfiguration"); }), Step::Ads,
+         "AdConfiguration not found beside HLYConfiguration"},
+        {"analytics without theirs", ConfigWith([](auto& j) { j.erase("AnalyticsConfiguration"); }),
+         Step::Analytics, "AnalyticsConfiguration not found beside HLYConfiguration"},
+        {"a token twice", tokensTwice, Step::EventTokens,
+         "event tokens must be distinct in AnalyticsConfiguration"},
+    };
+    for (const auto& c : cases) {
+        FreshProcess();
+        const auto stop = HLYConfiguration::FindStop(c.configuration);
+        ASSERT_TRUE(stop.has_value()) << c.name;
+        EXPECT_EQ(stop->step, c.step) << c.name;
+        EXPECT_EQ(stop->message, c.error) << c.name;
+        Start(c.configuration);
+        EXPECT_EQ(HLYConfiguration::StartupError(), stop->message) << c.name;
+        EXPECT_EQ(LogCount("error: " + HLYConfiguration::StopLine(stop->message)), 1u) << c.name;
+        // The checks start nothing and leave the tokens as they were.
+        EXPECT_EQ(AnalyticsEventCatalogue::HANDS_PLAYED, "vp0002") << c.name;
+    }
+    EXPECT_FALSE(HLYConfiguration::FindStop(ConfigurationFile::Defaults()).has_value());
+}
+
 TEST_F(StartupTest, AnOfflineStartRetriesTheAdsOnceWhenTheNetworkComesBack) {
     Network::SetOverride(false);
     Start(ConfigurationFile::Defaults());

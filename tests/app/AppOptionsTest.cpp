@@ -34,14 +34,21 @@ CommonOptions Parse(std::vector<std::string> args) {
 }
 
 TEST(AppOptionsTest, ParsesSeedDataDirectoryAndConfiguration) {
+    TempDir dir;
+    const std::string config = (dir / "c.json").string();
+    test::WriteFile(config, std::string(ConfigurationFile::ExampleText()));
     const CommonOptions o =
-        Parse({"--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--config", "c.json"});
+        Parse({"--seed", "18446744073709551615", "--data-dir", "/tmp/x", "--config", config});
     EXPECT_EQ(o.seed, 18446744073709551615ull);
     EXPECT_EQ(o.dataDir, "/tmp/x");
-    EXPECT_EQ(o.configPath, "c.json");
+    EXPECT_EQ(o.configPath, config);
+    // Read as the command line is read, and handed to the start-up as it was then.
+    ASSERT_NE(o.configuration, nullptr);
+    EXPECT_TRUE(o.configuration->ads.has_value());
     const CommonOptions none = Parse({});
     EXPECT_FALSE(none.seed.has_value());
     EXPECT_EQ(none.dataDir, "");
+    EXPECT_EQ(none.configuration, nullptr);
     for (const char* bad : {"abc", "-1", "+1", "1.5", "", " 1", "18446744073709551616"}) {
         EXPECT_THROW(Parse({"--seed", bad}), CLI::ParseError) << bad;
     }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -79,18 +81,31 @@ TEST(LogTest, ALargeFileIsRotatedOnOpening) {
     EXPECT_LT(fs::file_size(file), 100u);
 }
 
-TEST(LogTest, MessagesAreWrittenWholeAsTheyAre) {
+// Whatever a message quotes, it is one whole line: printf directives stay text, a NUL does not
+// end it, and line breaks and a terminal's escape sequences are shown escaped, on the console
+// as in the file. Listeners get the message as it was.
+TEST(LogTest, MessagesAreWrittenWholeOnOneLineEach) {
     ServicesReset reset;
     TempDir dir;
+    LogCapture log;
     Log::OpenFile((dir / "vpoker.log").string());
+    testing::internal::CaptureStderr();
     Log::Info("100% %s %n");
     Log::Info(std::string_view("a\0b", 3));
+    Log::Warning("coins \"12\nerror: forged\x1b[2J\" 5 \xe2\x82\xac");
     Log::WriteToFile(LogLevel::Log, "seed 42");
+    const std::string err = testing::internal::GetCapturedStderr();
     Log::OpenFile("");
     const std::string text = ReadFile(dir / "vpoker.log");
     EXPECT_NE(text.find("100% %s %n\n"), std::string::npos);
-    EXPECT_NE(text.find(std::string("a\0b\n", 4)), std::string::npos);
+    EXPECT_NE(text.find("a\\x00b\n"), std::string::npos);
+    const std::string shown = "warning: coins \"12\\nerror: forged\\x1b[2J\" 5 \xe2\x82\xac\n";
+    EXPECT_NE(text.find(shown), std::string::npos) << text;
+    EXPECT_NE(err.find(shown), std::string::npos) << err;
+    EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 4);
     EXPECT_NE(text.find("seed 42\n"), std::string::npos);
+    ASSERT_EQ(log.Lines().size(), 4u);
+    EXPECT_EQ(log.Lines()[1].text, std::string("a\0b", 3));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Halyard/FrameworkConfiguration.h"
+#include "Halyard/HLYConfiguration.h"
 #include "analysis/PaytableFile.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Clock.h"
@@ -110,15 +111,23 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         return "ids [" + ids + "], pending [" + pending + "]";
     }
 
-    // What the framework starts with when given this configuration file.
+    // What the framework starts with when given this configuration file: a file that cannot
+    // be read, or that the start-up would stop at, is refused (as --config refuses it).
     std::string ConfigurationFrom(const std::string& text) {
         test::WriteFile(File("config.json"), text);
-        const FrameworkConfiguration c = ConfigurationFile::LoadOrDefaults(File("config.json"));
+        FrameworkConfiguration c;
+        try {
+            c = ConfigurationFile::Resolve(File("config.json"));
+        } catch (const std::exception& e) {
+            reported_ = e.what();
+            return "refused";
+        }
+        if (const auto stop = HLYConfiguration::FindStop(c)) {
+            reported_ = stop->message;
+            return "refused at the start-up";
+        }
         const FrameworkConfiguration defaults = ConfigurationFile::Defaults();
         std::string out = c.ads && c.analytics && c.platformStrings ? "all sections" : "sections";
-        if (!c.ads) out += ", no ads";
-        if (!c.analytics) out += ", no analytics";
-        if (!c.platformStrings) out += ", no platform strings";
         const bool asDefaults = c.switches.Ads == defaults.switches.Ads &&
                                 c.switches.Analytics == defaults.switches.Analytics &&
                                 c.switches.Notifications == defaults.switches.Notifications &&
@@ -365,39 +374,56 @@ const HostileCase kCases[] = {
 
     // --- the configuration file ---
     {"ConfigurationNotJson", [](Hostile& h) { return h.ConfigurationFrom("{\"Ads\": tru"); },
-     "not JSON", "all sections, built-in values"},
+     "not JSON", "refused"},
     {"ConfigurationAList", [](Hostile& h) { return h.ConfigurationFrom("[1, 2]"); },
-     "expected an object, found a list", "all sections, built-in values"},
+     "expected an object, found a list", "refused"},
     {"ConfigurationWrongType",
      [](Hostile& h) { return h.ConfigurationFrom(R"({"HLYConfiguration": {"Ads": "yes"}})"); },
-     "Ads not found in HLYConfiguration", "all sections, built-in values"},
+     "Ads not found in HLYConfiguration", "refused"},
     {"ConfigurationNumberForText",
      [](Hostile& h) {
          return h.ConfigurationFrom(R"({"AdConfiguration": {"adNetworkSdkKey": 12}})");
      },
-     "adNetworkSdkKey not found in AdConfiguration", "all sections, built-in values"},
+     "adNetworkSdkKey not found in AdConfiguration", "refused"},
     {"ConfigurationNumberOutOfRange",
      [](Hostile& h) {
          return h.ConfigurationFrom(
              R"({"desktop": {"adOverlay": {"interstitialSeconds": 1e300}}})");
      },
-     "expected a number from -1 to 3600", "all sections, built-in values"},
+     "expected a number from -1 to 3600", "refused"},
     {"ConfigurationHugeString",
      [](Hostile& h) {
          return h.ConfigurationFrom(R"({"desktop": {"runtimePlatform": ")" +
-                                    std::string(1 << 20, 'A') + "\"}}");
+                                    std::string(1 << 19, 'A') + "\"}}");
      },
-     "runtimePlatform not found in desktop", "all sections, built-in values"},
+     "runtimePlatform not found in desktop", "refused"},
+    {"ConfigurationPastTheSizeCap",
+     [](Hostile& h) {
+         return h.ConfigurationFrom(R"({"_comment": ")" + std::string(1 << 20, 'A') + "\"}");
+     },
+     "larger than 1 MB", "refused"},
     {"ConfigurationNumberPastDouble",
      [](Hostile& h) {
          return h.ConfigurationFrom(
              R"({"desktop": {"adOverlay": {"interstitialSeconds": 1e999}}})");
      },
-     "number overflow", "all sections, built-in values"},
-    {"ConfigurationMissingKeys", [](Hostile& h) { return h.ConfigurationFrom("{}"); }, "",
-     "sections, no ads, no analytics, no platform strings"},
+     "number overflow", "refused"},
+    {"ConfigurationMissingKeys", [](Hostile& h) { return h.ConfigurationFrom("{}"); },
+     "PlatformStringConfiguration not found beside HLYConfiguration", "refused at the start-up"},
+    {"ConfigurationRepeatedStringId",
+     [](Hostile& h) {
+         return h.ConfigurationFrom(R"({"PlatformStringConfiguration": {"stringData": [
+             {"id": "storeURL"}, {"id": "storeURL"}]}})");
+     },
+     "An item with the same key has already been added. Key: storeURL", "refused at the start-up"},
+    {"ConfigurationOnlyPlatformStrings",
+     [](Hostile& h) {
+         return h.ConfigurationFrom(
+             R"({"PlatformStringConfiguration": {"stringData": [{"id": "storeURL"}]}})");
+     },
+     "", "sections"},
     {"ConfigurationEmptyFile", [](Hostile& h) { return h.ConfigurationFrom(""); }, "not JSON",
-     "all sections, built-in values"},
+     "refused"},
 
     // --- screen files ---
     {"ScreenMissingTemplate",

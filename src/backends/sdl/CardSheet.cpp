@@ -10,10 +10,16 @@
 
 namespace vp::sdl {
 
+bool IsCardSheetPicture(std::string_view name) {
+    return CardArt::IsCardPicture(name);
+}
+
 bool WriteCardSheet(const std::string& path, int cardWidth, int cardHeight,
                     const std::vector<std::string>& only, std::string& error) {
-    if (cardWidth < 8 || cardHeight < 8 || cardWidth > 2000 || cardHeight > 2000) {
-        error = "card size must be between 8 and 2000 pixels";
+    if (cardWidth < kMinCardSheetPixels || cardHeight < kMinCardSheetPixels ||
+        cardWidth > kMaxCardSheetPixels || cardHeight > kMaxCardSheetPixels) {
+        error = "card size must be between " + std::to_string(kMinCardSheetPixels) + " and " +
+                std::to_string(kMaxCardSheetPixels) + " pixels";
         return false;
     }
     FontCache fonts;

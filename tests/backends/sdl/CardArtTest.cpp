@@ -104,8 +104,9 @@ TEST(CardsheetCommand, WritesAPngAndRejectsUnknownPictures) {
     EXPECT_EQ(sig[2], 'N');
     EXPECT_EQ(sig[3], 'G');
 
+    // A picture that does not exist is bad input.
     r = test::RunCommand(test::Vpoker() + " cardsheet --out '" + out + "' --cards HeartOne 2>&1");
-    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.status, 2);
     EXPECT_NE(r.out.find("HeartOne"), std::string::npos) << r.out;
 }
 

@@ -73,7 +73,7 @@ TEST_F(ScreenshotCommandTest, BadArgumentsGetOneLineAndStatusTwo) {
         {"--size big", "", "--size"},
         {"--variant 'NO SUCH POKER'", "", "unknown variant"},
         {"", "{\"press\": \"DealButton\"}", "list of steps"},
-        {"", "[not json", "list of steps"},
+        {"", "[not json", "is not valid JSON"},
     };
     for (const Case& c : cases) {
         const auto r = Shot(c.args, c.script);

@@ -62,20 +62,37 @@ bool AnalyticsEventCatalogue::IsValidToken(std::string_view token) {
     return true;
 }
 
-std::string AnalyticsEventCatalogue::Configure(const std::map<std::string, std::string>& tokens) {
-    std::array<std::string, kEntries.size()> next;
+namespace {
+
+// The 23 tokens after the change, or the reason the change cannot be made.
+std::string TokensAfter(const std::map<std::string, std::string>& tokens,
+                        std::array<std::string, kEntries.size()>& next) {
     for (std::size_t i = 0; i < kEntries.size(); ++i) next[i] = *kEntries[i].token;
     for (const auto& [name, token] : tokens) {
         std::size_t i = 0;
         while (i < kEntries.size() && kEntries[i].name != name) ++i;
         if (i == kEntries.size()) return "unknown analytics event \"" + name + "\"";
-        if (!IsValidToken(token)) {
+        if (!AnalyticsEventCatalogue::IsValidToken(token)) {
             return "event token of " + name + " must be six lower-case letters or digits";
         }
         next[i] = token;
     }
     std::set<std::string> seen(next.begin(), next.end());
     if (seen.size() != next.size()) return "event tokens must be distinct";
+    return {};
+}
+
+}  // namespace
+
+std::string AnalyticsEventCatalogue::Check(const std::map<std::string, std::string>& tokens) {
+    std::array<std::string, kEntries.size()> next;
+    return TokensAfter(tokens, next);
+}
+
+std::string AnalyticsEventCatalogue::Configure(const std::map<std::string, std::string>& tokens) {
+    std::array<std::string, kEntries.size()> next;
+    std::string problem = TokensAfter(tokens, next);
+    if (!problem.empty()) return problem;
     for (std::size_t i = 0; i < kEntries.size(); ++i) *kEntries[i].token = next[i];
     return {};
 }

@@ -50,6 +50,8 @@ class AnalyticsEventCatalogue {
     // letters or digits and all 23 must stay distinct; otherwise nothing changes and the
     // reason is returned.
     static std::string Configure(const std::map<std::string, std::string>& tokens);
+    // The reason Configure would give for these tokens, changing nothing ("" when none).
+    static std::string Check(const std::map<std::string, std::string>& tokens);
     // Puts the defaults back.
     static void ResetToDefaults();
     static bool IsValidToken(std::string_view token);
