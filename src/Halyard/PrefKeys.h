@@ -36,6 +36,8 @@ namespace PrefKeys {
 // Bankroll and betting.
 inline constexpr StringPref coins{"coins"};  // decimal text of the 64-bit bankroll; "" = never set
 inline constexpr IntPref coinsPerBet{"coinsPerBet"};  // 0 = never chosen (the game uses 5)
+// The bet last chosen, 1..5 credits, restored with the denomination; 0 = never chosen (bet 1).
+inline constexpr IntPref betNumber{"betNumber"};
 
 // Launches and runs.
 inline constexpr IntPref NumerOfStarts{"NumerOfStarts"};

@@ -3,6 +3,7 @@
 #include <limits>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
 #include "cards/HandDetector.h"
 #include "engine/Culture.h"
@@ -18,6 +19,7 @@
 #include "game/UICreditsPopup.h"
 #include "screens/ButtonTextFader.h"
 #include "screens/ScreenHelpers.h"
+#include "screens/UISmallPopups.h"
 #include "sound/SoundManager.h"
 #include "table/UICard.h"
 #include "table/UIDebugPopup.h"
@@ -98,6 +100,11 @@ void GameCore::ResolveElements() {
 
 void GameCore::Start() {
     LoadBankroll();
+    const int storedBet = PrefKeys::betNumber.Get();
+    betNumber = storedBet >= 1 && storedBet <= 5 ? storedBet : 1;
+    if (storedBet != 0 && storedBet != betNumber)
+        Log::Warning("The stored bet of " + std::to_string(storedBet) +
+                     " credits is not a bet of 1 to 5; the game bets 1");
     Paytable& paytable = EnsurePaytable();
     paytable.Init();
 
@@ -127,7 +134,7 @@ void GameCore::Start() {
     doubleUpDeck = StandardDeck();
     disposeStack.clear();
 
-    dealButton->SetFlag("isBlinking", true);
+    dealButton->SetFlag("isBlinking", StakeCoveredWithTicker());
     androidBackButtonReleased = true;
 
     ready_ = true;
@@ -166,13 +173,30 @@ void GameCore::BetChanged() {
     betText->SetText("BET " + std::to_string(betNumber));
     cashText->SetText("CASH " + Culture::FormatCurrency(static_cast<double>(coins) / 100.0));
     const std::int64_t credits = coinsPerBet > 0 ? coins / coinsPerBet : 0;
-    creditsText->SetText("CREDIT " + std::to_string(credits));
+    creditsText->SetText("CREDIT " + Culture::FormatNumber(credits));
     creditsButtonText->SetText(DenominationText(coinsPerBet));
     if (justWonCoins > 0 && coinsPerBet > 0)
-        winText->SetText("WIN " + std::to_string(justWonCoins / coinsPerBet - justWonCredits));
+        winText->SetText("WIN " +
+                         Culture::FormatNumber(justWonCoins / coinsPerBet - justWonCredits));
     for (int i = 0; i < 5; ++i)
         redTableBgs[static_cast<std::size_t>(i)]->SetActive(i + 1 == betNumber);
     uiPaytable->SetBet(betNumber);
+    RefreshDealGlow();
+}
+
+bool GameCore::StakeCoveredWithTicker() const {
+    return AddToBankroll(coins, CreditsToCoins(justWonCredits, coinsPerBet)) >= Stake();
+}
+
+void GameCore::RefreshDealGlow() {
+    // A round, the bet-max sweep and a double-up pick keep the button off; they set it.
+    if (hasDealed || dealButton == nullptr || !dealButton->Interactable()) return;
+    dealButton->SetFlag("isBlinking", StakeCoveredWithTicker());
+}
+
+void GameCore::SetBet(int bet) {
+    betNumber = bet;
+    PrefKeys::betNumber.Set(bet);
 }
 
 std::function<void()> GameCore::CashRefresh() {
@@ -223,7 +247,7 @@ void GameCore::Bet1ButtonPressed() {
     PlayButtonSound();
     HideCreditsPopup();
     InstantGetCoinsFromTicker();
-    betNumber = betNumber >= 5 ? 1 : betNumber + 1;
+    SetBet(betNumber >= 5 ? 1 : betNumber + 1);
     BetChanged();
 }
 
@@ -231,7 +255,7 @@ void GameCore::Bet5ButtonPressed() {
     PlayButtonSound();
     HideCreditsPopup();
     InstantGetCoinsFromTicker();
-    betNumber = 5;
+    SetBet(5);
     ShowBet5Effect();
 }
 
@@ -244,7 +268,7 @@ void GameCore::ChangeBetTo(int betNum) {
         Log::Error("GameCore.ChangeBetTo: a bet is 1 to 5 credits, not " + std::to_string(betNum));
         return;
     }
-    betNumber = betNum;
+    SetBet(betNum);
     BetChanged();
     if (betNum == 5) Deal();
 }
@@ -252,8 +276,8 @@ void GameCore::ChangeBetTo(int betNum) {
 void GameCore::CreditsButtonPressed() {
     PlayButtonSound();
     InstantGetCoinsFromTicker();
-    doubleButton->SetActive(false);
-    buyCoinsButton->SetActive(true);
+    // A win's DOUBLE stays on offer while the player only looks at the coin values; it goes
+    // when another value is chosen (ChangeCoinsPerBet).
     creditsPopup->Show(coins);
 }
 
@@ -265,9 +289,46 @@ void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
                    " coins");
         return;
     }
+    if (amount != coinsPerBet && doubleButton->ActiveSelf()) {
+        // The win on offer was made in credits of the old value; doubled in credits of the
+        // new one its remainder would be lost, so it is banked as it is.
+        doubleButton->SetActive(false);
+        buyCoinsButton->SetActive(true);
+    }
     coinsPerBet = amount;
     Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(amount));
     BetChanged();
+}
+
+void GameCore::AcceptAffordableBet(int bet, std::int64_t coinValue) {
+    if (!ready_ || hasDealed || bet < 1 || bet > 5) return;
+    if (coinValue != coinsPerBet) ChangeCoinsPerBet(coinValue);
+    SetBet(bet);
+    BetChanged();
+}
+
+void GameCore::ShowNoCreditsPopup() {
+    auto* popup = noCreditsPopup->GetComponent<UINoCreditsPopup>();
+    if (popup == nullptr) {
+        ShowGamePopup(*noCreditsPopup, CashRefresh());
+        return;
+    }
+    const std::int64_t missing = MissingCredits(coins, betNumber, coinsPerBet);
+    const std::string shortfall = "NEED " + Culture::FormatNumber(missing) + " MORE " +
+                                  (missing == 1 ? "CREDIT" : "CREDITS") + " FOR BET " +
+                                  std::to_string(betNumber);
+    const AffordableBet fit =
+        LargestAffordableBet(coins, betNumber, coinsPerBet, creditsPopup->CoinValues());
+    std::string offer;
+    std::function<void()> take;
+    if (fit.bet >= 1) {
+        offer = "BET " + std::to_string(fit.bet);
+        if (fit.coinsPerBet != coinsPerBet) offer += " AT " + DenominationText(fit.coinsPerBet);
+        take = [this, alive = std::weak_ptr<int>(alive_), fit] {
+            if (!alive.expired()) AcceptAffordableBet(fit.bet, fit.coinsPerBet);
+        };
+    }
+    popup->ShowOffer(CashRefresh(), shortfall, offer, std::move(take));
 }
 
 void GameCore::ShowBet5Effect() {
@@ -361,9 +422,10 @@ void GameCore::DealButtonPressed() {
 void GameCore::Deal() {
     Paytable& paytable = EnsurePaytable();
     if (!CanAffordStake()) {
-        ShowGamePopup(*noCreditsPopup, CashRefresh());
+        ShowNoCreditsPopup();
         EnableAllButtons();
-        dealButton->SetFlag("isBlinking", true);
+        // Nothing to deal until the bet fits: DEAL does not glow.
+        dealButton->SetFlag("isBlinking", false);
         return;
     }
     GameServices::Get().ReportEvent(paytable.dealTrackingID);
@@ -442,6 +504,7 @@ Routine GameCore::DrawDone(float delay) {
     dealButtonText->SetText("DEAL");
     dealButton->SetFlag("isBlinking", true);
     CheckCombination(true);
+    RefreshDealGlow();
     tempPlayerHand = hand;
     ReturnCardsUnderDeck();
     if (isHighestHand) {

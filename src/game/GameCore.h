@@ -46,6 +46,8 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     void ChangeBetTo(int betNum);
     void CreditsButtonPressed();
     void ChangeCoinsPerBet(std::int64_t amount);
+    // The not-enough-credits popup's offer: this bet at this denomination, the bet stored.
+    void AcceptAffordableBet(int bet, std::int64_t coinValue);
 
     // --- navigation ---
     void MenuButtonPressed();
@@ -103,6 +105,14 @@ class GameCore : public Component, public GameRound, public CashDisplay {
 
   private:
     void ResolveElements();
+    // The bet as the player chose it, stored so that the next start begins with it.
+    void SetBet(int bet);
+    // The refused deal: what the bet lacks and the largest bet that fits.
+    void ShowNoCreditsPopup();
+    // Between rounds DEAL glows only when it can deal: the stake is covered, counting the
+    // payout still ticking in (pressing DEAL banks it first).
+    void RefreshDealGlow();
+    bool StakeCoveredWithTicker() const;
     void ShowBet5Effect();
     void ShowRedBG(int id);
     void StartShowMessage(float delay);

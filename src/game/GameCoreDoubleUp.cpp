@@ -111,6 +111,7 @@ Routine GameCore::DoubleUpGameOver(float delay) {
     RefillDeck(*EnsurePaytable().deck);
     SetFaderInteractable(*dealButton, true);
     EnableAllButtons();
+    RefreshDealGlow();
     if (doubleUpCounter < 5) {
         doubleButton->SetActive(true);
         SetFaderInteractable(*doubleButton, true);

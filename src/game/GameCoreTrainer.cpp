@@ -105,18 +105,23 @@ void GameCore::ShowTrainerFeedback() {
 }
 
 void GameCore::ShowTrainerCards() {
+    // The HOLD marks follow the cards shown: the recommended hold's, not the player's.
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
-        if (trainerCardsHolded[i] == 1) {
+        const bool held = trainerCardsHolded[i] == 1;
+        if (held) {
             uiCards[i]->FlipInstant(dealHand[i].suit, dealHand[i].value);
         } else {
             uiCards[i]->FlipInstant(Suit::Club, Value::Nothing);
         }
+        uiCards[i]->ShowHoldMark(held);
     }
 }
 
 void GameCore::HideTrainerCards() {
-    for (std::size_t i = 0; i < uiCards.size(); ++i)
+    for (std::size_t i = 0; i < uiCards.size(); ++i) {
         uiCards[i]->FlipInstant(tempPlayerHand[i].suit, tempPlayerHand[i].value);
+        uiCards[i]->ShowHoldMark(uiCards[i]->IsHolded());
+    }
 }
 
 void GameCore::HideTrainerPanel() {

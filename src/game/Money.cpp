@@ -1,7 +1,10 @@
 #include "game/Money.h"
 
+#include <algorithm>
 #include <charconv>
 #include <limits>
+
+#include "engine/Culture.h"
 
 namespace vp {
 
@@ -50,6 +53,45 @@ std::int64_t CreditsToCoins(std::int64_t credits, std::int64_t coinsPerBet) {
     if (__builtin_mul_overflow(credits, coinsPerBet, &product))
         return std::numeric_limits<std::int64_t>::max();
     return product;
+}
+
+std::string CreditsText(std::int64_t credits) {
+    std::string text = Culture::FormatNumber(credits);
+    text += credits == 1 ? " CREDIT" : " CREDITS";
+    return text;
+}
+
+std::string CoinsInMeterUnits(std::int64_t amount, std::int64_t coinsPerBet) {
+    std::string text(1, '+');
+    text += Culture::FormatCurrency(static_cast<double>(amount) / 100.0);
+    const std::int64_t credits = coinsPerBet > 0 ? amount / coinsPerBet : 0;
+    if (credits > 0) {
+        text += " \u00b7 ";
+        text += CreditsText(credits);
+    }
+    return text;
+}
+
+std::int64_t MissingCredits(std::int64_t coins, int bet, std::int64_t coinsPerBet) {
+    if (coinsPerBet <= 0) return 0;
+    const std::int64_t have = std::max<std::int64_t>(0, coins) / coinsPerBet;
+    return std::max<std::int64_t>(0, bet - have);
+}
+
+AffordableBet LargestAffordableBet(std::int64_t coins, int bet, std::int64_t coinsPerBet,
+                                   std::span<const std::int64_t> coinValues) {
+    // The largest bet up to `limit` that the bankroll covers at `value` coins a credit.
+    const auto fitting = [coins](int limit, std::int64_t value) {
+        if (value <= 0 || coins < value) return 0;
+        return static_cast<int>(std::min<std::int64_t>(limit, coins / value));
+    };
+    if (const int b = fitting(bet, coinsPerBet); b >= 1) return {b, coinsPerBet};
+    AffordableBet best;
+    for (const std::int64_t value : coinValues) {
+        if (value >= coinsPerBet || value <= best.coinsPerBet) continue;
+        if (const int b = fitting(bet, value); b >= 1) best = {b, value};
+    }
+    return best;
 }
 
 std::optional<std::int64_t> ParseBankroll(std::string_view text) {

@@ -34,6 +34,8 @@ void UIShopPopup::Configure(const nlohmann::json& fields) {
     collectTextPath_ = FieldOr(fields, "collectCoinsText", collectTextPath_);
     indicatorPath_ = FieldOr(fields, "activityIndicator", indicatorPath_);
     gotCoinsPath_ = FieldOr(fields, "gotCoinsPopup", gotCoinsPath_);
+    giftValuePath_ = FieldOr(fields, "giftValueText", giftValuePath_);
+    videoValuePath_ = FieldOr(fields, "videoValueText", videoValuePath_);
     if (fields.is_object()) {
         const auto it = fields.find("requestTimeoutSeconds");
         if (it != fields.end()) {
@@ -50,6 +52,8 @@ void UIShopPopup::Awake() {
     WatchVideoButton = &element().Get(watchVideoPath_);
     CollectCoinsText = &element().Get(collectTextPath_);
     activityIndicator = &element().Get(indicatorPath_);
+    if (!giftValuePath_.empty()) giftValueText_ = &element().Get(giftValuePath_);
+    if (!videoValuePath_.empty()) videoValueText_ = &element().Get(videoValuePath_);
     Element& got = element().Get(gotCoinsPath_);
     gotCoinsPopup = got.GetComponent<UIGotCoinsPopup>();
     if (gotCoinsPopup == nullptr)
@@ -69,6 +73,14 @@ void UIShopPopup::Show(std::function<void()> cashRefresh) {
     Subscribe();
     UpdateVideoButton();
     RefreshGiftLabel();
+    RefreshValueLines();
+}
+
+void UIShopPopup::RefreshValueLines() {
+    if (giftValueText_ != nullptr)
+        giftValueText_->SetText(CoinsInMeterUnits(CoinGift::coinsPerGift, GameRound::coinsPerBet));
+    if (videoValueText_ != nullptr)
+        videoValueText_->SetText(CoinsInMeterUnits(COINS_PER_VIDEO, GameRound::coinsPerBet));
 }
 
 void UIShopPopup::Hide() {

@@ -19,7 +19,9 @@ class UIGotCoinsPopup;
 // refresh. Fields (element paths inside the popup, these by default):
 //   {"watchVideoButton": "WatchVideoButton", "collectCoinsText": "CollectCoinsButton/Text",
 //    "activityIndicator": "ActivityIndicator", "gotCoinsPopup": "GotCoinsPopup",
-//    "requestTimeoutSeconds": 30}
+//    "requestTimeoutSeconds": 30, "giftValueText": path, "videoValueText": path}
+// The last two are optional: lines that say what the gift and a video add to the table's
+// meters at the denomination in play ("+$5.00 \u00b7 100 CREDITS"), set each time the shop opens.
 // The coins-received popup sits inside the shop, so that one back key press closes it alone.
 // A finished video is paid by VideoReward, which outlives the popup, and announced here while
 // the shop shows.
@@ -49,6 +51,7 @@ class UIShopPopup : public UIPopup {
 
   private:
     void RefreshGiftLabel();
+    void RefreshValueLines();
     void Subscribe();
     void Unsubscribe();
     void EndRequest();
@@ -59,6 +62,8 @@ class UIShopPopup : public UIPopup {
     std::string collectTextPath_ = "CollectCoinsButton/Text";
     std::string indicatorPath_ = "ActivityIndicator";
     std::string gotCoinsPath_ = "GotCoinsPopup";
+    std::string giftValuePath_;
+    std::string videoValuePath_;
     // A video request that no ad event answers within this many real seconds ends as if
     // aborted, so that a silent ad service cannot lock the shop for good.
     float requestTimeoutSeconds_ = 30.0f;
@@ -67,6 +72,8 @@ class UIShopPopup : public UIPopup {
     Element* CollectCoinsText = nullptr;
     Element* activityIndicator = nullptr;
     UIGotCoinsPopup* gotCoinsPopup = nullptr;
+    Element* giftValueText_ = nullptr;
+    Element* videoValueText_ = nullptr;
     float secCounter = 0.0f;
     float requestSeconds_ = 0.0f;
     std::function<void()> updateCash;

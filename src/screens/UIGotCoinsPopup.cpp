@@ -2,16 +2,20 @@
 
 #include "engine/Culture.h"
 #include "engine/Element.h"
+#include "game/GameRound.h"
+#include "game/Money.h"
 #include "screens/ScreenHelpers.h"
 
 namespace vp {
 
 void UIGotCoinsPopup::Configure(const nlohmann::json& fields) {
     coinTextPath_ = FieldOr(fields, "coinText", coinTextPath_);
+    valueTextPath_ = FieldOr(fields, "valueText", valueTextPath_);
 }
 
 void UIGotCoinsPopup::Awake() {
     coinText = &element().Get(coinTextPath_);
+    if (!valueTextPath_.empty()) valueText_ = &element().Get(valueTextPath_);
     RegisterCloseHandler();
     RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
 }
@@ -23,6 +27,8 @@ std::string UIGotCoinsPopup::Text(std::int64_t coins) {
 void UIGotCoinsPopup::Show(std::int64_t coins) {
     ShowElement();
     coinText->SetText(Text(coins));
+    if (valueText_ != nullptr)
+        valueText_->SetText(CoinsInMeterUnits(coins, GameRound::coinsPerBet));
 }
 
 void UIGotCoinsPopup::CollectButtonPressed() {

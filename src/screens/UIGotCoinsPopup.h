@@ -9,7 +9,9 @@ namespace vp {
 class Element;
 
 // Announces coins received: "You just received 500 Coins." (the amount with the culture's
-// digit grouping). Fields: {"coinText": path} ("CoinText" by default).
+// digit grouping) and, on a line of its own when the screen has one, what they add to the
+// table's meters: "+$5.00 \u00b7 100 CREDITS". Fields: {"coinText": path ("CoinText" by default),
+// "valueText": path (none by default)}.
 class UIGotCoinsPopup : public UIPopup {
   public:
     void Configure(const nlohmann::json& fields) override;
@@ -23,7 +25,9 @@ class UIGotCoinsPopup : public UIPopup {
 
   private:
     std::string coinTextPath_ = "CoinText";
+    std::string valueTextPath_;
     Element* coinText = nullptr;
+    Element* valueText_ = nullptr;
 };
 
 }  // namespace vp

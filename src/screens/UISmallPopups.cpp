@@ -6,7 +6,9 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "game/GameCore.h"
+#include "game/Money.h"
 #include "platform/desktop/UrlOpener.h"
+#include "rewards/CoinGift.h"
 #include "rewards/UIShopPopup.h"
 #include "screens/ScreenHelpers.h"
 
@@ -16,12 +18,17 @@ namespace vp {
 
 void UINoCreditsPopup::Configure(const nlohmann::json& fields) {
     shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+    shortfallPath_ = FieldOr(fields, "shortfallText", shortfallPath_);
+    fitButtonPath_ = FieldOr(fields, "fitButton", fitButtonPath_);
 }
 
 void UINoCreditsPopup::Awake() {
     shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    if (!shortfallPath_.empty()) shortfallText_ = &element().Get(shortfallPath_);
+    if (!fitButtonPath_.empty()) fitButton_ = &element().Get(fitButtonPath_);
     RegisterCloseHandler();
     RegisterHandler("GetMoreCoinsButtonPressed", [this] { GetMoreCoinsButtonPressed(); });
+    RegisterHandler("FitButtonPressed", [this] { FitButtonPressed(); });
 }
 
 void UINoCreditsPopup::Show() {
@@ -30,8 +37,27 @@ void UINoCreditsPopup::Show() {
 }
 
 void UINoCreditsPopup::ShowPopup(std::function<void()> cashRefresh) {
+    ShowOffer(std::move(cashRefresh), "", "", {});
+}
+
+void UINoCreditsPopup::ShowOffer(std::function<void()> cashRefresh, const std::string& shortfall,
+                                 const std::string& offer, std::function<void()> takeOffer) {
     openerRefresh_ = std::move(cashRefresh);
+    takeOffer_ = offer.empty() ? std::function<void()>{} : std::move(takeOffer);
+    if (shortfallText_ != nullptr) shortfallText_->SetText(shortfall);
+    if (fitButton_ != nullptr) {
+        fitButton_->SetActive(static_cast<bool>(takeOffer_));
+        if (Element* label = fitButton_->Find("Text")) label->SetText(offer);
+    }
     Show();
+}
+
+void UINoCreditsPopup::FitButtonPressed() {
+    PlayClick();
+    const std::function<void()> take = std::move(takeOffer_);
+    takeOffer_ = {};
+    Hide();
+    if (take) take();
 }
 
 void UINoCreditsPopup::GetMoreCoinsButtonPressed() {
@@ -48,10 +74,12 @@ void UINoCreditsPopup::GetMoreCoinsButtonPressed() {
 
 void UIBonusPopup::Configure(const nlohmann::json& fields) {
     shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+    valueTextPath_ = FieldOr(fields, "valueText", valueTextPath_);
 }
 
 void UIBonusPopup::Awake() {
     shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    if (!valueTextPath_.empty()) valueText_ = &element().Get(valueTextPath_);
     RegisterCloseHandler();
     RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
 }
@@ -59,6 +87,8 @@ void UIBonusPopup::Awake() {
 void UIBonusPopup::Show(std::function<void()> cashRefresh) {
     ShowElement();
     updateCash = std::move(cashRefresh);
+    if (valueText_ != nullptr)
+        valueText_->SetText(CoinsInMeterUnits(CoinGift::coinsPerGift, GameRound::coinsPerBet));
 }
 
 void UIBonusPopup::CollectButtonPressed() {

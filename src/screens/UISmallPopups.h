@@ -10,23 +10,37 @@ class Element;
 class UIShopPopup;
 
 // The not-enough-credits popup of the game screen: offers the shop, which then refreshes the
-// game screen's bet and cash. Fields: {"shopPopup": "ShopPopup"}.
+// game screen's bet and cash, and, when the game screen says so, what the bet lacks and the
+// largest bet that fits on a button of its own. Fields: {"shopPopup": "ShopPopup",
+// "shortfallText": path, "fitButton": path (a button with a "Text" child)}; the last two are
+// optional.
 class UINoCreditsPopup : public UIPopup {
   public:
     void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Show();
     void ShowPopup(std::function<void()> cashRefresh) override;
+    // Shown for a refused deal: shortfall ("NEED 4 MORE CREDITS FOR BET 5") and, unless offer
+    // is empty, a button reading offer ("BET 1") that runs takeOffer and closes the popup.
+    void ShowOffer(std::function<void()> cashRefresh, const std::string& shortfall,
+                   const std::string& offer, std::function<void()> takeOffer);
     void GetMoreCoinsButtonPressed();
+    void FitButtonPressed();
 
   private:
     std::string shopPath_ = "ShopPopup";
+    std::string shortfallPath_;
+    std::string fitButtonPath_;
     UIShopPopup* shopPopup = nullptr;
+    Element* shortfallText_ = nullptr;
+    Element* fitButton_ = nullptr;
     std::function<void()> openerRefresh_;
+    std::function<void()> takeOffer_;
 };
 
 // The gift-ready popup of the game screen: collect leads to the shop. Fields:
-// {"shopPopup": "ShopPopup"}.
+// {"shopPopup": "ShopPopup", "valueText": path (optional: the line that says what the gift adds
+// to the meters, "+$5.00 \u00b7 100 CREDITS")}.
 class UIBonusPopup : public UIPopup {
   public:
     void Configure(const nlohmann::json& fields) override;
@@ -37,7 +51,9 @@ class UIBonusPopup : public UIPopup {
 
   private:
     std::string shopPath_ = "ShopPopup";
+    std::string valueTextPath_;
     UIShopPopup* shopPopup = nullptr;
+    Element* valueText_ = nullptr;
     std::function<void()> updateCash;
 };
 

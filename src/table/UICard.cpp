@@ -97,8 +97,14 @@ void UICard::Reset() {
     isHolded = false;
 }
 
+void UICard::ShowHoldMark(bool shown) {
+    Resolve();
+    holdLabel_->SetActive(shown);
+}
+
 void UICard::SelectCard() {
-    if (isHoldable) Hold();
+    // During the deal's turn-overs the card is holdable but not yet seen.
+    if (isHoldable && IsFaceShown()) Hold();
     if (isDoubleUpGame) CardPicked();
 }
 

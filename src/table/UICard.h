@@ -29,6 +29,11 @@ class UICard : public Component {
     void FaceDown(Suit suit, Value value);
     void FaceUp(float flipDelay);
     void Reset();
+    // The HOLD mark alone, without changing the hold: the trainer shows its recommended hold
+    // with it, and the player's own holds come back with ShowHoldMark(IsHolded()).
+    void ShowHoldMark(bool shown);
+    // A touch: a hold toggle while holding (refused while the card is still face down, so no
+    // card is held unseen) or a pick in the double-up.
     void SelectCard();
     void Hold();
     void CardPicked();

@@ -96,6 +96,46 @@ int TrainerTooltipCounterAfterNotOptimal(int stored) {
     return stored == std::numeric_limits<int>::max() ? stored : stored + 1;
 }
 
+namespace {
+
+// A card as the panel names it: rank and suit symbol, "10" for a ten (the window's fonts draw
+// the four suit symbols).
+std::string CardWords(const Card& card) {
+    if (card.value == Value::Joker) return "JOKER";
+    static constexpr const char* kRanks[] = {"2", "3",  "4", "5", "6", "7", "8",
+                                             "9", "10", "J", "Q", "K", "A"};
+    const int rank = card.value == Value::WildTwo ? 0 : static_cast<int>(card.value);
+    const char* suit = "\u2660";
+    switch (card.suit) {
+        case Suit::Spade:
+            break;
+        case Suit::Heart:
+            suit = "\u2665";
+            break;
+        case Suit::Diamond:
+            suit = "\u2666";
+            break;
+        case Suit::Club:
+            suit = "\u2663";
+            break;
+    }
+    return std::string(kRanks[rank]) + suit;
+}
+
+}  // namespace
+
+std::string BestHoldText(const std::array<Card, 5>& optimalHand) {
+    std::string text = "BEST: HOLD";
+    bool any = false;
+    for (const Card& card : optimalHand) {
+        if (card.value == Value::Nothing) continue;
+        text += ' ';
+        text += CardWords(card);
+        any = true;
+    }
+    return any ? text : "BEST: DRAW FIVE";
+}
+
 bool IsTrainerTooltipHidden(int stored) {
     return stored > kTooltipHiddenAbove;
 }

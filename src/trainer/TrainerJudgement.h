@@ -39,6 +39,10 @@ TrainerVerdict JudgeHold(const TrainerResult& result, const HoldPattern& playerC
 std::array<Card, 5> TrainerHoldCards(const std::array<Card, 5>& dealHand,
                                      const HoldPattern& trainerCardsHolded);
 
+// The recommended hold in words, from the five small cards (a card back, value Nothing, where
+// the hold draws): "BEST: HOLD Q\u2665 Q\u2663", "BEST: HOLD 10\u2660 JOKER", "BEST: DRAW FIVE".
+std::string BestHoldText(const std::array<Card, 5>& optimalHand);
+
 // Where the panel goes beside the final hand's paytable row, in the screen's units.
 struct TrainerPanelPlacement {
     float y = 0.0f;    // the panel's vertical position relative to the row

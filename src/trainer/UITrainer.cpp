@@ -6,6 +6,7 @@
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "game/GameCore.h"
 #include "trainer/UICardTrainer.h"
 
@@ -33,6 +34,7 @@ void UITrainer::Awake() {
     toolTip = &Need("TrainerTooltip");
     optimalInARowText1 = &Need("Optimal1_row_text");
     optimalInARowText2 = &Need("Optimal2_row_text");
+    bestHoldText = &Need("BestHoldText");
 }
 
 void UITrainer::ShowNotOptimal(const std::array<Card, 5>& optimalHand) {
@@ -44,6 +46,7 @@ void UITrainer::ShowNotOptimal(const std::array<Card, 5>& optimalHand) {
     if (IsTrainerTooltipHidden(shown)) toolTip->SetActive(false);
     for (std::size_t i = 0; i < cards.size(); ++i)
         cards[i]->Flip(optimalHand[i].suit, optimalHand[i].value);
+    bestHoldText->SetText(BestHoldText(optimalHand));
     element().SetActive(true);
     notOptimalHolder->SetActive(true);
     optimalHolder1->SetActive(false);
@@ -67,17 +70,44 @@ bool UITrainer::ShowOptimal(bool top) {
 
 void UITrainer::Hide() {
     element().SetActive(false);
+    showingBest_ = false;
+    pinned_ = false;
+    pointerOver_ = false;
+}
+
+void UITrainer::ShowBestHold() {
+    showingBest_ = true;
+    gameCore->ShowTrainerCards();
+}
+
+void UITrainer::HideBestHold() {
+    showingBest_ = false;
+    gameCore->HideTrainerCards();
 }
 
 void UITrainer::OnPointerEnter(const PointerEvent&) {
     // Once the player has found the touch, the hint never comes back.
     Preferences::SetInt(kTrainerTooltipShowCounter, kTrainerTooltipTouched);
     toolTip->SetActive(false);
-    gameCore->ShowTrainerCards();
+    pointerOver_ = true;
+    if (!showingBest_) ShowBestHold();
+}
+
+void UITrainer::OnPointerDown(const PointerEvent&) {
+    pressStart_ = Time::UnscaledElapsed();
+    pressPinned_ = pinned_;
+}
+
+void UITrainer::OnPointerUp(const PointerEvent&) {
+    // A tap on the panel turns the kept view on, or off again; a held press only shows it
+    // while held. A finger that slid off before lifting did neither.
+    const bool tap = pointerOver_ && Time::UnscaledElapsed() - pressStart_ < kTapSeconds;
+    pinned_ = tap && !pressPinned_;
 }
 
 void UITrainer::OnPointerExit(const PointerEvent&) {
-    gameCore->HideTrainerCards();
+    pointerOver_ = false;
+    if (!pinned_ && showingBest_) HideBestHold();
 }
 
 }  // namespace vp

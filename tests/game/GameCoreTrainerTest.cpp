@@ -13,6 +13,7 @@
 #include "table/UIPaytable.h"
 #include "table/UIPaytableRow.h"
 #include "trainer/Trainer.h"
+#include "trainer/TrainerJudgement.h"
 #include "trainer/UICardTrainer.h"
 #include "trainer/UITrainer.h"
 
@@ -72,6 +73,23 @@ class GameCoreTrainerTest : public ::testing::Test {
         return {};
     }
     bool Active(const char* path) const { return driver.Find(path)->ActiveInHierarchy(); }
+    static std::string HoldMark(int i) { return "Card" + std::to_string(i + 1) + "/Hold"; }
+    // What the table cards show: the recommended hold (the dealt cards it keeps, backs for the
+    // rest) or the final hand, and the HOLD marks of that hold.
+    void ExpectTableShows(const HoldPattern& marks, bool recommended) const {
+        for (int i = 0; i < 5; ++i) {
+            const std::size_t k = static_cast<std::size_t>(i);
+            const UICard& view = core->CardView(i);
+            EXPECT_EQ(driver.Visible(HoldMark(i)), marks[k] == 1) << i;
+            if (recommended) {
+                EXPECT_EQ(view.IsFaceShown(), marks[k] == 1) << i;
+            } else {
+                EXPECT_TRUE(view.IsFaceShown()) << i;
+                EXPECT_EQ(view.face, UICardFaces::Picture(core->tempPlayerHand[k].suit,
+                                                          core->tempPlayerHand[k].value));
+            }
+        }
+    }
 
     ServicesReset services;
     HeadlessDriver driver{0.1};
@@ -92,6 +110,7 @@ TEST_F(GameCoreTrainerTest, OptimalHoldsShowTheOptimalPanelWithTheStreakFromTheS
     EXPECT_NE(upper, Active("Optimal2"));
     EXPECT_TRUE(Active(upper ? "Optimal1_noRow" : "Optimal2_noRow"));
     EXPECT_FALSE(Active(upper ? "Optimal1_row" : "Optimal2_row"));
+    EXPECT_FALSE(Active("TrainerTooltip"));  // the hint belongs to the not-optimal panel
 
     NextDeal();
     EXPECT_FALSE(Active("TrainerUI"));  // every deal hides it
@@ -136,21 +155,38 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
         }
     }
 
-    // A finger on the panel: the recommended hold on the table, the hint gone for good.
+    EXPECT_EQ(driver.Text("BestHoldText"), BestHoldText(TrainerHoldCards(core->dealHand, best)));
+
+    // A finger held on the panel: the recommended hold on the table, with its HOLD marks, and
+    // the hint gone for good; lifted, the final hand and the player's own marks come back.
     ASSERT_TRUE(driver.Touch("TrainerUI"));
     EXPECT_EQ(Preferences::GetInt("trainerTooltipShowCounter"), 999);
     EXPECT_FALSE(Active("TrainerTooltip"));
-    for (int i = 0; i < 5; ++i) {
-        const UICard& view = core->CardView(i);
-        const bool held = best[static_cast<std::size_t>(i)] == 1;
-        EXPECT_EQ(view.IsFaceShown(), held) << i;
-    }
+    ExpectTableShows(best, true);
+    driver.Frames(4);  // held longer than a tap
     ASSERT_TRUE(driver.Release());
-    for (int i = 0; i < 5; ++i) {
-        EXPECT_TRUE(core->CardView(i).IsFaceShown()) << i;  // the final hand again
-        EXPECT_EQ(core->CardView(i).face, UICardFaces::Picture(core->tempPlayerHand[i].suit,
-                                                               core->tempPlayerHand[i].value));
-    }
+    ExpectTableShows(poor, false);
+}
+
+TEST_F(GameCoreTrainerTest, ClickOnThePanelKeepsTheBestHoldUntilTheNextClick) {
+    AwaitResult();
+    const HoldPattern best = core->combinationDictionary.Recommended().pattern;
+    const HoldPattern poor = PoorHold();
+    Hold(poor);
+    DrawAndAwaitPayout();
+    ASSERT_TRUE(Active("NotOptimal"));
+    ASSERT_TRUE(driver.Press("TrainerUI"));  // down and up at once, as a mouse click
+    driver.Frames(5);
+    EXPECT_TRUE(panel->IsShowingBestHold());
+    ExpectTableShows(best, true);
+    ASSERT_TRUE(driver.Press("TrainerUI"));
+    EXPECT_FALSE(panel->IsShowingBestHold());
+    ExpectTableShows(poor, false);
+    // The next deal starts from the player's view.
+    ASSERT_TRUE(driver.Press("TrainerUI"));
+    NextDeal();
+    EXPECT_FALSE(panel->IsShowingBestHold());
+    for (int i = 0; i < 5; ++i) EXPECT_FALSE(driver.Visible(HoldMark(i))) << i;
 }
 
 TEST_F(GameCoreTrainerTest, FeedbackWaitsForTheSearchWhenTheDrawComesFirst) {
@@ -180,7 +216,7 @@ TEST_F(GameCoreTrainerTest, SwitchedOnAfterTheDealGivesNoFeedbackOnAnOldResult) 
     EXPECT_TRUE(core->HasTrainerResultForDeal());
     Preferences::SetInt("TrainerActive", 0);
     DrawAndAwaitPayout();
-    NextDeal();  // no search for this deal
+    NextDeal();                                     // no search for this deal
     EXPECT_FALSE(core->HasTrainerResultForDeal());  // the result in is the last deal's
     Preferences::SetInt("TrainerActive", 1);
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);

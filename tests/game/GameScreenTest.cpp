@@ -157,10 +157,18 @@ TEST_F(GameScreenTest, DealTurnsTheCardsAndOffersDrawAfterHalfASecond) {
         EXPECT_FALSE(driver.Press(b)) << b;
 }
 
-TEST_F(GameScreenTest, CardTouchedDuringItsDealDelayHolds) {
+TEST_F(GameScreenTest, CardStillFaceDownRefusesTheHoldUntilItTurns) {
     Start();
     ASSERT_TRUE(driver.Press("DealButton"));
-    Hold({5});  // its face is still down
+    Wait(0.12);  // the first card has turned, the others are still face down
+    Hold({1, 5});
+    EXPECT_TRUE(Core().CardView(0).IsHolded());
+    EXPECT_TRUE(Visible("Card1/Hold"));
+    EXPECT_FALSE(FaceUp(driver, 5));
+    EXPECT_FALSE(Core().CardView(4).IsHolded());
+    EXPECT_FALSE(Visible("Card5/Hold"));
+    Wait(0.4);  // all five face up
+    Hold({5});
     EXPECT_TRUE(Core().CardView(4).IsHolded());
     EXPECT_TRUE(Visible("Card5/Hold"));
     Hold({5});
@@ -171,13 +179,17 @@ TEST_F(GameScreenTest, CardTouchedDuringItsDealDelayHolds) {
 TEST_F(GameScreenTest, RefusedOneCoinShortAndDealtAtExactlyTheStake) {
     Preferences::SetString("coins", "4");
     Start();
+    EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));  // nothing it could deal
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_TRUE(Visible("NoCreditsPopup"));
     EXPECT_FALSE(Core().hasDealed);
     EXPECT_EQ(GameCore::coins, 4);
     EXPECT_EQ(Core().deck.size(), 52u);
     EXPECT_TRUE(driver.Interactable("DealButton"));
-    EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
+    EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));
+    // Not one credit at 5 cents: the offer is the bet at a coin value the bankroll covers.
+    EXPECT_EQ(Text("NoCreditsPopup/Panel/Shortfall"), "NEED 1 MORE CREDIT FOR BET 1");
+    EXPECT_EQ(Text("NoCreditsFitButton/Text"), "BET 1 AT 1\u00a2");
     ASSERT_TRUE(driver.Press("NoCreditsCloseButton"));
 
     GameCore::coins = 5;

@@ -272,6 +272,33 @@ TEST_F(ScreenFlowTest, GiftIsReadyOnAFirstLaunchAndCollectingStartsFourHours) {
     EXPECT_EQ(Screen(), "modeSelection");
 }
 
+// Gifts are counted in coins; beside them the game says what the table's meters gain, in the
+// units of the denomination in play, and the credit meter then rises by exactly that.
+TEST_F(ScreenFlowTest, GiftsSayWhatTheyAddToTheTablesMeters) {
+    Launch();
+    Driver().LoadScreen("game");
+    ASSERT_TRUE(Visible("BonusCoinsPopup"));
+    EXPECT_EQ(Text("BonusCoinsPopup/Panel/Value"), "+$5.00 \u00b7 100 CREDITS");
+    Press("BonusCoinsCollectButton");
+    ASSERT_TRUE(Visible("ShopPopup"));
+    EXPECT_EQ(Text("ShopPopup/Panel/GiftValue"), "+$5.00 \u00b7 100 CREDITS");
+    EXPECT_EQ(Text("ShopPopup/Panel/VideoValue"), "+$0.50 \u00b7 10 CREDITS");
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 400");
+    Press("ShopCollectButton");
+    EXPECT_EQ(Text("ShopPopup/GotCoinsPopup/Panel/CoinText"), "You just received 500 Coins.");
+    EXPECT_EQ(Text("ShopPopup/GotCoinsPopup/Panel/Value"), "+$5.00 \u00b7 100 CREDITS");
+    EXPECT_EQ(Text("CreditsText"), "CREDIT 500");
+    EXPECT_EQ(Text("CashText"), "CASH $25.00");
+
+    Press("ShopPopup/GotCoinsPopup/Panel/CollectButton");
+    Press("ShopCloseButton");
+    Press("CreditsButton");
+    Press("Credit5Button");  // a dollar a credit
+    Press("BuyCoinsButton");
+    EXPECT_EQ(Text("ShopPopup/Panel/GiftValue"), "+$5.00 \u00b7 5 CREDITS");
+    EXPECT_EQ(Text("ShopPopup/Panel/VideoValue"), "+$0.50");
+}
+
 TEST_F(ScreenFlowTest, GiftNotificationOnlyWhileNotificationsAreOn) {
     SetDevice(RuntimePlatform::Android, "Pixel 8");
     Launch();

@@ -88,6 +88,24 @@ TEST(TrainerJudgement, NotOptimalCardsShowTheHeldDealtCardsAndBacks) {
     EXPECT_TRUE(SameCard(cards[4], Card(Suit::Club, Value::Nothing)));
 }
 
+TEST(TrainerJudgement, BestHoldInWordsNamesTheHeldCardsOrDrawingFive) {
+    const Card back(Suit::Club, Value::Nothing);
+    struct Case {
+        std::array<Card, 5> cards;
+        const char* words;
+    };
+    const Case cases[] = {
+        {{back, Card(Suit::Heart, Value::Queen), back, Card(Suit::Club, Value::Queen), back},
+         "BEST: HOLD Q\u2665 Q\u2663"},
+        {{back, back, back, back, back}, "BEST: DRAW FIVE"},
+        {{Card(Suit::Spade, Value::Ten), Card(Suit::Diamond, Value::Ace),
+          Card(Suit::Club, Value::WildTwo), Card(Suit::Club, Value::Joker),
+          Card(Suit::Heart, Value::Two)},
+         "BEST: HOLD 10\u2660 A\u2666 2\u2663 JOKER 2\u2665"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BestHoldText(c.cards), c.words);
+}
+
 TEST(TrainerJudgement, StreakLineFromTheSecondOptimalHoldInARow) {
     TrainerStreak streak;
     EXPECT_FALSE(streak.OnOptimal());
