@@ -191,6 +191,54 @@ TEST_F(WindowTest, OneRoundWithTheKeyboard) {
     ExpectPlayedRound(Picture((dir / "round.png").string()), r.out);
 }
 
+// The trainer's panel after a hold it does not recommend: in the names column, clear of every
+// number of the paytable; a click on it keeps the recommended hold on the table, with the HOLD
+// marks over the cards it holds and backs elsewhere.
+TEST_F(WindowTest, TrainerPanelSitsClearOfThePaytableNumbersAndAClickKeepsTheBestHold) {
+    const auto r = Play(R"([
+      {"wait": 1.0}, {"press": "BonusCoinsCloseButton"}, {"wait": 0.3},
+      {"press": "OptionsButton"}, {"wait": 0.3}, {"press": "TrainerToggle"}, {"wait": 0.2},
+      {"press": "OptionsCloseButton"}, {"wait": 0.3},
+      {"press": "TableButton5", "comment": "bet five and deal: the red column is the last"},
+      {"wait": 1.5},
+      {"press": "DealButton", "comment": "nothing held: not what the trainer recommends"},
+      {"wait": 2.0}, {"screenshot": "panel.png"}, {"wait": 0.3},
+      {"press": "TrainerUI", "comment": "a click, not a held press"}, {"wait": 0.5},
+      {"screenshot": "best.png"}, {"wait": 0.3}, {"quit": true}
+    ])",
+                        "--variant 'JACKS OR BETTER' --seed 1");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Picture panel((dir / "panel.png").string()), best((dir / "best.png").string());
+    ASSERT_NE(panel.s, nullptr) << r.out;
+    ASSERT_NE(best.s, nullptr) << r.out;
+    // The panel's dark red, not the brighter red of the bet column.
+    const auto panelRed = [](SDL_Color c) {
+        return c.r >= 100 && c.r <= 180 && c.g < 60 && c.b < 60 && c.r > c.g + 60;
+    };
+    const Box numbers = Half(454, 975, 328, 410);  // pay columns 1 to 4 inside the frame
+    const Box names = Half(150, 975, 270, 410);
+    EXPECT_LE(panel.Count(numbers.x0, numbers.y0, numbers.x1, numbers.y1, panelRed), 5) << r.out;
+    EXPECT_GT(panel.Count(names.x0, names.y0, names.x1, names.y1, panelRed), 2000) << r.out;
+
+    // Face up where the recommended hold keeps the card, HOLD above exactly those.
+    int held = 0;
+    for (int i = 0; i < 5; ++i) {
+        const Box card = Half(76 + 142.0f * i, 520, 130, 182);
+        const int area = (card.x1 - card.x0) * (card.y1 - card.y0);
+        const bool faceUp =
+            best.Count(card.x0, card.y0, card.x1, card.y1, [](SDL_Color c) {
+                return c.r > 225 && c.g > 225 && c.b > 215;
+            }) > area / 2;
+        const int yellow = best.Count(card.x0, card.y0 - 24, card.x1, card.y0, [](SDL_Color c) {
+            return c.r > 120 && c.g > 100 && c.r > c.b + 40;
+        });
+        EXPECT_EQ(yellow > 8, faceUp) << "card " << i + 1;
+        held += faceUp ? 1 : 0;
+    }
+    EXPECT_GT(held, 0);
+    EXPECT_LT(held, 5);
+}
+
 // A new player's first session in the window: straight to the modes, the gift and a rewarded
 // video in the shop, the social bonus, the table and back with the menu and the back key. The
 // store in the data directory shows what was paid; the pictures show the overlay and screens.
