@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <fstream>
 #include <nlohmann/json.hpp>
+#include <set>
 
 #include "engine/Screen.h"
 #include "support/GameScreen.h"
 #include "support/ServiceHelpers.h"
 #include "support/ShuffleTally.h"
 #include "table/UIPaytable.h"
+#include "table/UIPaytableRow.h"
 
 namespace vp {
 namespace {
@@ -464,6 +466,44 @@ TEST_F(GameScreenTest, DebugPopupHandsAJokerOverAsTheClubJokerAndClosesOnBack) {
 
 namespace vp {
 namespace {
+
+// Every paytable layout, 9 rows to 15: each pay value's box sits inside its column with a
+// margin on both sides, the names end before the divider, and the rows and the bet column's
+// red stay inside the frame's inner line.
+TEST_F(GameScreenTest, PaytableCellsKeepTheirMarginsInsideTheFrame) {
+    constexpr float kMargin = 4.0f;
+    constexpr float kFrameInside = 9.0f;  // the frame's two lines and the gap between them
+    std::set<int> seen;
+    for (const VariantDefinition& v : VariantCatalogue::All()) {
+        if (!seen.insert(v.RowCount()).second) continue;
+        Start(v.modeName);
+        const Rect frame = driver.Find("Frame1")->WorldRect();
+        const Rect columns = driver.Find("Frame3")->WorldRect();
+        const Rect divider = driver.Find("Frame2")->WorldRect();
+        const float columnWidth = columns.width / 5.0f;
+        const auto inside = [&](const Rect& r, const std::string& what) {
+            EXPECT_GE(r.x, frame.x + kFrameInside) << what;
+            EXPECT_LE(r.x + r.width, frame.x + frame.width - kFrameInside) << what;
+            EXPECT_GE(r.y, frame.y + kFrameInside) << what;
+            EXPECT_LE(r.y + r.height, frame.y + frame.height - kFrameInside) << what;
+        };
+        for (const UIPaytableRow* row : Core().PaytableView().Rows()) {
+            const std::string name = std::string(v.modeName) + " " + row->element().Name();
+            inside(row->element().WorldRect(), name);
+            EXPECT_LE(row->Column(1).WorldRect().Max().x, divider.x - kMargin) << name;
+            for (int bet = 1; bet <= 5; ++bet) {
+                const Rect cell = row->Column(bet + 1).WorldRect();
+                const float left = columns.x + columnWidth * static_cast<float>(bet - 1);
+                EXPECT_GE(cell.x, left + kMargin) << name << " pay " << bet;
+                EXPECT_LE(cell.Max().x, left + columnWidth - kMargin) << name << " pay " << bet;
+            }
+        }
+        for (int bet = 1; bet <= 5; ++bet)
+            inside(driver.Find("redBG_" + std::to_string(bet))->WorldRect(),
+                   "redBG_" + std::to_string(bet));
+    }
+    EXPECT_EQ(seen.size(), 7u);
+}
 
 // Every control of the table can be reached by a finger, in each state the player sees, and
 // nothing lies outside the portrait layout.
