@@ -90,9 +90,13 @@ TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFi
     EXPECT_EQ(Text("BetText"), "BET 1");
     EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
     EXPECT_EQ(Preferences::GetInt("betNumber"), 1);
-    ASSERT_TRUE(driver.Press("DealButton"));
-    EXPECT_TRUE(Core().hasDealed);
+    // The last credit lost: nothing left to deal, DEAL stops glowing again.
+    DealHand("2c 7d 9h Js 4s");
     EXPECT_EQ(GameCore::coins, 0);
+    Hold({1, 2, 3, 4, 5});
+    DrawAndWait();
+    EXPECT_EQ(Text("StatusText"), "GAME OVER");
+    EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));
 }
 
 TEST_F(GameScreenTest, OfferFallsToASmallerCoinValueAndToTheShopAlone) {

@@ -84,6 +84,17 @@ TEST_F(TextLayoutTest, ShrinksTextThatDoesNotFitDownToHalfSize) {
     EXPECT_FALSE(tiny.fits);
 }
 
+// The trainer's panel names cards with the suit symbols: the faces the table draws with have
+// their glyphs, so the words never show boxes.
+TEST_F(TextLayoutTest, SuitSymbolsHaveGlyphsInTheTableFaces) {
+    for (FontFace face : {FontFace::Regular, FontFace::Bold}) {
+        TTF_Font* font = fonts.Get(face, 20);
+        ASSERT_NE(font, nullptr);
+        for (const Uint16 suit : {0x2660, 0x2663, 0x2665, 0x2666, 0x00b7})
+            EXPECT_TRUE(TTF_GlyphIsProvided(font, suit)) << std::hex << suit;
+    }
+}
+
 // Column span of the pixels inked in a colour.
 struct Span {
     int first = -1, last = -1, count = 0;
