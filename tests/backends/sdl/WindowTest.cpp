@@ -225,10 +225,9 @@ TEST_F(WindowTest, TrainerPanelSitsClearOfThePaytableNumbersAndAClickKeepsTheBes
     for (int i = 0; i < 5; ++i) {
         const Box card = Half(76 + 142.0f * i, 520, 130, 182);
         const int area = (card.x1 - card.x0) * (card.y1 - card.y0);
-        const bool faceUp =
-            best.Count(card.x0, card.y0, card.x1, card.y1, [](SDL_Color c) {
-                return c.r > 225 && c.g > 225 && c.b > 215;
-            }) > area / 2;
+        const bool faceUp = best.Count(card.x0, card.y0, card.x1, card.y1, [](SDL_Color c) {
+            return c.r > 225 && c.g > 225 && c.b > 215;
+        }) > area / 2;
         const int yellow = best.Count(card.x0, card.y0 - 24, card.x1, card.y0, [](SDL_Color c) {
             return c.r > 120 && c.g > 100 && c.r > c.b + 40;
         });
