@@ -447,7 +447,15 @@ void GameCore::Deal() {
 
     if (!debugHand) ShuffleDeck();
     DealCards();
+    ShowDealtHand({}, true);
+
+    if (debugHand) ShuffleDeck();
+    debugHand = false;
+    // The cards, the pile under them (as the draw will take it) and the holds to come.
     RecordDealtHand();
+}
+
+void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
     uiPaytable->FadeAllIn();
     if (Preferences::GetInt("TrainerActive") == 1) StartTrainerRun();
 
@@ -455,14 +463,12 @@ void GameCore::Deal() {
         UICard& view = *uiCards[i];
         view.Reset();
         view.Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(i + 1));
-        view.isHoldable = true;
+        if (holds[i] == 1) view.ShowHold(true);
+        view.isHoldable = holdable;
     }
 
     dealButton->SetFlag("isBlinking", false);
     StartRoutine(DealDone(gameSpeed * 5.0f));
-
-    if (debugHand) ShuffleDeck();
-    debugHand = false;
 }
 
 Routine GameCore::DealDone(float delay) {
@@ -471,6 +477,17 @@ Routine GameCore::DealDone(float delay) {
     dealButtonText->SetText("DRAW");
     CheckCombination(false);
     numberOfWildCardsInStarthand = HandDetector::instance().currNumberOfWildCards();
+    if (resumeDraw_) {
+        resumeDraw_ = false;
+        Draw();
+    }
+}
+
+void GameCore::CardHoldChanged() {
+    if (!hasDealed) return;
+    std::array<int, 5> holds{};
+    for (std::size_t i = 0; i < uiCards.size(); ++i) holds[i] = uiCards[i]->IsHolded() ? 1 : 0;
+    RecordHolds(holds);
 }
 
 void GameCore::Draw() {
@@ -487,6 +504,8 @@ void GameCore::Draw() {
             hand[i] = vp::Card{};
         }
     }
+    // The holds are final: a round cut off from here on draws them.
+    RecordDraw(playerCardsHolded);
     int k = 0;
     for (std::size_t i = 0; i < hand.size(); ++i) {
         if (hand[i].value != Value::Nothing) continue;
@@ -569,29 +588,91 @@ void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Car
 }
 
 void GameCore::ResumeInterruptedRound() {
+    const std::string variant(EnsurePaytable().ClassName());
+    if (ResumableRound && ResumableRound->variant != variant) SetRoundAside();
+    if (!ResumableRound) ResumableRound = TakeWaitingRound(variant);
     if (!ResumableRound) return;
-    const InterruptedDeal deal = std::move(*ResumableRound);
+    const RoundRecord round = std::move(*ResumableRound);
     ResumableRound.reset();
-    const Paytable& paytable = EnsurePaytable();
-    std::array<Card, 5> cards{};
-    std::string problem;
-    if (deal.variant != paytable.ClassName()) {
-        problem =
-            "it was a deal of " + deal.variant + ", this is " + std::string(paytable.ClassName());
-    } else if (deal.coinsPerBet != coinsPerBet) {
-        problem = "its denomination was " + std::to_string(deal.coinsPerBet) + " coins";
-    } else if (!ParseHand(deal.cards, *paytable.deck, cards, problem)) {
-        problem = "its cards do not read: " + problem;
+    roundRecord = round;
+    if (round.kind == RoundRecord::Kind::DoubleUp) {
+        ResumeDoubleUp(round);
+    } else {
+        ResumeDeal(round);
     }
-    if (!problem.empty()) {
-        Log::Warning("The interrupted deal is not dealt again (" + problem +
-                     "); its stake stays refunded");
-        return;
-    }
-    Log::Info("The interrupted deal is dealt again: " + HandToText(cards));
-    betNumber = deal.bet;
+}
+
+void GameCore::RestoreDenomination(std::int64_t amount) {
+    if (amount == coinsPerBet) return;
+    // The round is paid at the coin value it was staked at.
+    coinsPerBet = amount;
+    Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(amount));
+}
+
+void GameCore::ResumeDeal(const RoundRecord& round) {
+    Log::Info("The interrupted deal is back on the table: " + HandToText(round.cards) +
+              (round.drawn ? ", drawn" : ""));
+    RestoreDenomination(round.coinsPerBet);
+    betNumber = round.bet;
+    HideTrainerPanel();
+    justWonCoins = 0;
+
+    showMessage.Stop();
+    uiMessage->Hide();
+    statusText->SetText("");
+    winText->SetText("");
+    doubleButton->SetActive(false);
+    buyCoinsButton->SetActive(true);
+    uiPaytable->HideHighlight();
+
+    hasDealed = true;
+    DisableAllButtons();
     BetChanged();
-    DebugDeal(cards[0], cards[1], cards[2], cards[3], cards[4]);
+
+    hand = round.cards;
+    dealHand = hand;
+    if (!round.pile.empty()) {
+        deck = round.pile;
+    } else {
+        // A record of the first format kept no pile: the cards still to come are shuffled
+        // now, and kept from here on.
+        RefillDeck(*EnsurePaytable().deck);
+        RemoveFromDeck(hand);
+        ShuffleDeck();
+        roundRecord.pile = deck;
+        Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+    }
+    ShowDealtHand(round.holds, !round.drawn);
+    resumeDraw_ = round.drawn;
+}
+
+void GameCore::ResumeDoubleUp(const RoundRecord& round) {
+    Log::Info("The interrupted double-up is back on the table: " + HandToText(round.cards));
+    RestoreDenomination(round.coinsPerBet);
+    betNumber = round.bet;
+    justWonCoins = round.stake;
+    justWonCredits = 0;
+    doubleUpCounter = round.doubleUpCounter;
+    HideTrainerPanel();
+    uiPaytable->FadeAllIn();
+
+    showMessage.Stop();
+    uiMessage->Hide();
+    DisableAllButtons();
+    buyCoinsButton->SetActive(false);
+    doubleButton->SetActive(true);
+    BetChanged();
+    winText->SetText("");
+    statusText->SetText("SELECT HIGHER CARD");
+
+    for (UICard* view : uiCards) {
+        view->Reset();
+        view->isHoldable = false;
+    }
+    RefillDeck(doubleUpDeck);
+    hand = round.cards;
+    RemoveFromDeck(hand);
+    ShowDoubleUpCards();
 }
 
 // --- once per frame ---

@@ -63,11 +63,15 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     void Draw();
     void CheckCombination(bool winChash);
     void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5);
-    // A deal interrupted before its payout (GameRound::ResumableRound) is dealt again: the
-    // same bet and the same five cards, the stake taken once more (LoadBankroll gave it back),
-    // the rest of the pile shuffled anew. In another variant, or when its cards are not of
-    // this deck, it only keeps its refund.
+    // A round cut off before its payout (GameRound::ResumableRound, or one that waited for
+    // this variant) is put back on the table as it was: a deal with the same five cards in the
+    // same order, its holds, its bet and coin value and the same pile to draw from (a round
+    // whose DRAW was pressed draws at once); a double-up with the same dealer's card and the
+    // same four face-down cards. Nothing is staked anew. A round of another variant waits for
+    // its own table.
     void ResumeInterruptedRound();
+    // The player toggled a card's hold: it is recorded at once.
+    void CardHoldChanged();
 
     // --- double-up ---
     void DoubleUpPressed();
@@ -113,6 +117,11 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     // payout still ticking in (pressing DEAL banks it first).
     void RefreshDealGlow();
     bool StakeCoveredWithTicker() const;
+    void ShowDealtHand(const std::array<int, 5>& holds, bool holdable);
+    void ShowDoubleUpCards();
+    void ResumeDeal(const RoundRecord& round);
+    void ResumeDoubleUp(const RoundRecord& round);
+    void RestoreDenomination(std::int64_t amount);
     void ShowBet5Effect();
     void ShowRedBG(int id);
     void StartShowMessage(float delay);
@@ -172,6 +181,8 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     int trainerSearchedBet_ = 0;
     bool trainerResultIn_ = false;
     bool interstitialSubscribed_ = false;
+    // A resumed deal whose DRAW was pressed before the cut draws as soon as it is dealt.
+    bool resumeDraw_ = false;
 };
 
 }  // namespace vp

@@ -51,7 +51,13 @@ void GameCore::StartDoubleUpGame() {
     RefillDeck(doubleUpDeck);
     ShuffleDeck();
     DealCards();
+    // The dealer's card and the four face-down ones, so that a cut-off double-up comes back
+    // with the same cards.
+    RecordDoubleUpDeal();
+    ShowDoubleUpCards();
+}
 
+void GameCore::ShowDoubleUpCards() {
     for (std::size_t i = 0; i < uiCards.size(); ++i)
         uiCards[i]->FaceDown(hand[i].suit, hand[i].value);
     uiCards[0]->FaceUp(0.0f);

@@ -3,9 +3,6 @@
 #include <algorithm>
 #include <limits>
 
-#include <nlohmann/json.hpp>
-
-#include "cards/CardText.h"
 #include "cards/HandDetector.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -38,49 +35,44 @@ void SaveCoinsAndRound(const std::string& record) {
     LastSavedCoins() = std::move(text);
 }
 
-// The record of an interrupted round: its stake goes back into the bankroll, and a deal with
-// its hand is kept for the game screen to deal again.
-void RecoverInterruptedRound(const std::string& record) {
-    const nlohmann::json r = nlohmann::json::parse(record, nullptr, false);
-    const nlohmann::json* stake = r.is_object() && r.contains("stake") ? &r["stake"] : nullptr;
-    if (stake == nullptr || !stake->is_number_integer() || stake->get<std::int64_t>() <= 0) {
-        const std::string shown = record.size() > 64 ? record.substr(0, 64) + "..." : record;
-        Log::Warning("The record of the round in play \"" + shown +
-                     "\" cannot be read; it is dropped and the bankroll stays as stored");
-        Preferences::SetString(GameRound::kRoundInPlayKey, "");
-        return;
-    }
-    const std::int64_t amount = stake->get<std::int64_t>();
-    GameRound::coins = AddToBankroll(GameRound::coins, amount);
-    SaveCoinsAndRound("");
-
-    GameRound::InterruptedDeal deal;
-    const auto text = [&r](const char* key) {
-        return r.contains(key) && r[key].is_string() ? r[key].get<std::string>() : std::string();
-    };
-    const auto integer = [&r](const char* key) -> std::int64_t {
-        return r.contains(key) && r[key].is_number_integer() ? r[key].get<std::int64_t>() : 0;
-    };
-    deal.variant = text("variant");
-    deal.bet = static_cast<int>(std::clamp<std::int64_t>(integer("bet"), 0, 5));
-    deal.coinsPerBet = integer("coinsPerBet");
-    bool whole = !deal.variant.empty() && deal.bet >= 1 && deal.coinsPerBet >= 1 &&
-                 CreditsToCoins(deal.bet, deal.coinsPerBet) == amount && r.contains("hand") &&
-                 r["hand"].is_array() && r["hand"].size() == 5;
-    for (std::size_t i = 0; whole && i < 5; ++i) {
-        whole = r["hand"][i].is_string() && r["hand"][i].get<std::string>().size() <= 2;
-        if (whole) deal.cards[i] = r["hand"][i].get<std::string>();
-    }
-    if (whole) {
-        Log::Warning("The last deal was interrupted before its payout; its stake of " +
-                     std::to_string(amount) +
-                     " coins is back in the bankroll, and the game screen deals its five cards "
-                     "again");
-        GameRound::ResumableRound = std::move(deal);
+// Gives a stake back whose round cannot be put back on the table: the bankroll, the round in
+// play and the waiting key it came from (if any) are written together.
+void RefundRound(std::int64_t stake, std::string_view why, const std::string& waitingKey = {}) {
+    GameRound::coins = AddToBankroll(GameRound::coins, stake);
+    std::string text = BankedText();
+    if (waitingKey.empty()) {
+        Preferences::SetStrings({{"coins", text}, {GameRound::kRoundInPlayKey, ""}});
     } else {
-        Log::Warning("The last round was interrupted before its payout; its stake of " +
-                     std::to_string(amount) + " coins is back in the bankroll");
+        Preferences::SetStrings(
+            {{"coins", text}, {GameRound::kRoundInPlayKey, ""}, {waitingKey, ""}});
     }
+    LastSavedCoins() = std::move(text);
+    Log::Warning("The last round was interrupted before its payout and cannot be put back (" +
+                 std::string(why) + "); its stake of " + std::to_string(stake) +
+                 " coins is back in the bankroll");
+}
+
+std::string Shown(const std::string& record) {
+    return record.size() > 64 ? record.substr(0, 64) + "..." : record;
+}
+
+// A stored record: kept for the table of its variant when its round can be put back, its
+// stake given back when only that reads, dropped when not even the stake reads.
+std::optional<RoundRecord> ReadStoredRound(const std::string& text,
+                                           const std::string& waitingKey = {}) {
+    RoundReading reading = RoundRecord::Read(text);
+    const std::string key = waitingKey.empty() ? GameRound::kRoundInPlayKey : waitingKey;
+    if (!reading.record) {
+        Log::Warning("The record of the round in play \"" + Shown(text) +
+                     "\" cannot be read; it is dropped and the bankroll stays as stored");
+        Preferences::SetString(key, "");
+        return std::nullopt;
+    }
+    if (reading.record->kind == RoundRecord::Kind::Stake) {
+        RefundRound(reading.record->stake, reading.problem, waitingKey);
+        return std::nullopt;
+    }
+    return std::move(reading.record);
 }
 }  // namespace
 
@@ -110,8 +102,14 @@ void GameRound::LoadBankroll() {
     LastSavedCoins() = std::to_string(coins);
     unbankedCoins = 0;
     ResumableRound.reset();
-    if (const std::string record = Preferences::GetString(kRoundInPlayKey); !record.empty())
-        RecoverInterruptedRound(record);
+    if (const std::string record = Preferences::GetString(kRoundInPlayKey); !record.empty()) {
+        ResumableRound = ReadStoredRound(record);
+        if (ResumableRound)
+            Log::Info("A round of " + ResumableRound->variant +
+                      " was cut off before its payout; its stake of " +
+                      std::to_string(ResumableRound->stake) +
+                      " coins stays on the table until the round is played out there");
+    }
 
     const std::int32_t storedDenomination = Preferences::GetInt("coinsPerBet");
     if (storedDenomination == 0) {
@@ -151,6 +149,7 @@ void GameRound::AddCoins(std::int64_t amount) {
     coinTickerTimeCounter = 0.0f;
     justWonCredits = coinsPerBet > 0 ? amount / coinsPerBet : 0;
     unbankedCoins = CreditsToCoins(justWonCredits, coinsPerBet);
+    roundRecord = RoundRecord{};
     SaveCoinsAndRound("");
 }
 
@@ -162,24 +161,83 @@ void GameRound::ReduceCoins(std::int64_t amount) {
     coins = result;
     if (!Preferences::GetString(kRoundInPlayKey).empty())
         Log::Warning("A stake is taken while the round before is still in play");
-    SaveCoinsAndRound(nlohmann::json{{"stake", amount}}.dump());
+    roundRecord = RoundRecord::ForStake(amount);
+    SaveCoinsAndRound(roundRecord.ToText());
 }
 
-void GameRound::RecordDealtHand() const {
-    const std::string record = Preferences::GetString(kRoundInPlayKey);
-    nlohmann::json r = nlohmann::json::parse(record, nullptr, false);
-    if (!r.is_object()) return;
-    nlohmann::json cards = nlohmann::json::array();
-    for (const Card& card : hand) cards.push_back(CardToText(card));
-    r["variant"] = std::string(EnsurePaytable().ClassName());
-    r["bet"] = betNumber;
-    r["coinsPerBet"] = coinsPerBet;
-    r["hand"] = std::move(cards);
-    Preferences::SetString(kRoundInPlayKey, r.dump());
+void GameRound::RecordDealtHand() {
+    roundRecord.kind = RoundRecord::Kind::Deal;
+    roundRecord.variant = std::string(EnsurePaytable().ClassName());
+    roundRecord.bet = betNumber;
+    roundRecord.coinsPerBet = coinsPerBet;
+    roundRecord.cards = hand;
+    roundRecord.holds = {};
+    roundRecord.drawn = false;
+    roundRecord.pile = deck;
+    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+}
+
+void GameRound::RecordHolds(const std::array<int, 5>& holds) {
+    if (roundRecord.kind != RoundRecord::Kind::Deal || roundRecord.drawn ||
+        roundRecord.holds == holds)
+        return;
+    roundRecord.holds = holds;
+    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+}
+
+void GameRound::RecordDraw(const std::array<int, 5>& holds) {
+    if (roundRecord.kind != RoundRecord::Kind::Deal || roundRecord.drawn) return;
+    roundRecord.holds = holds;
+    roundRecord.drawn = true;
+    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+}
+
+void GameRound::RecordDoubleUpDeal() {
+    roundRecord.kind = RoundRecord::Kind::DoubleUp;
+    roundRecord.variant = std::string(EnsurePaytable().ClassName());
+    roundRecord.bet = betNumber;
+    roundRecord.coinsPerBet = coinsPerBet;
+    roundRecord.cards = hand;
+    roundRecord.doubleUpCounter = doubleUpCounter;
+    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
 }
 
 void GameRound::SettleRound() {
+    roundRecord = RoundRecord{};
     SaveCoinsAndRound("");
+}
+
+void GameRound::SetRoundAside() {
+    if (!ResumableRound) return;
+    const std::string text = Preferences::GetString(kRoundInPlayKey);
+    const std::string key = kWaitingRoundKeyPrefix + ResumableRound->variant;
+    const std::int64_t stake = ResumableRound->stake;
+    const std::string variant = ResumableRound->variant;
+    ResumableRound.reset();
+    if (text.empty()) return;
+    if (!Preferences::GetString(key).empty()) {
+        // Only one round a variant can be cut off at a time; an older one waits already.
+        RefundRound(stake, "a round of " + variant + " waits already");
+        return;
+    }
+    Preferences::SetStrings({{key, text}, {kRoundInPlayKey, ""}});
+    Log::Info("The round of " + variant + " that was cut off waits for its own table");
+}
+
+std::optional<RoundRecord> GameRound::TakeWaitingRound(std::string_view variant) {
+    const std::string key = kWaitingRoundKeyPrefix + std::string(variant);
+    const std::string text = Preferences::GetString(key);
+    if (text.empty() || !Preferences::GetString(kRoundInPlayKey).empty()) return std::nullopt;
+    std::optional<RoundRecord> round = ReadStoredRound(text, key);
+    if (!round) return std::nullopt;
+    if (round->variant != variant) {
+        RefundRound(
+            round->stake,
+            "it waited for " + std::string(variant) + " but is a round of " + round->variant, key);
+        return std::nullopt;
+    }
+    Preferences::SetStrings({{kRoundInPlayKey, text}, {key, ""}});
+    return round;
 }
 
 void GameRound::InstantGetCoinsFromTicker() {
@@ -243,6 +301,13 @@ void GameRound::PutCardOnTopOfDeck(const Card& card) {
     if (found == deck.rend()) return;
     const auto position = std::prev(found.base());
     std::rotate(deck.begin(), position, std::next(position));
+}
+
+void GameRound::RemoveFromDeck(const std::array<Card, 5>& cards) {
+    std::erase_if(deck, [&cards](const Card& c) {
+        return std::any_of(cards.begin(), cards.end(),
+                           [&c](const Card& held) { return SameCard(c, held); });
+    });
 }
 
 void GameRound::ShuffleDeck() {

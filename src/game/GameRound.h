@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cards/Card.h"
 #include "cards/CardCombination.h"
 #include "cards/Deck.h"
 #include "cards/Paytable.h"
+#include "game/RoundRecord.h"
 
 namespace vp {
 
@@ -56,23 +58,28 @@ class GameRound {
     // becomes "2000"; a "coinsPerBet" of 0 (never stored) becomes 5. A stored text that is not
     // a number, or a denomination below one coin, is reported and replaced by the default.
     // A round that was interrupted between its stake and its payout (the program was killed,
-    // the machine lost power) gets its stake back here, with a line in the log; when it was a
-    // deal, its five cards are kept for ResumableRound, so that the game screen deals them
-    // again.
+    // the machine lost power, the screen was left) stays as it was: its stake stays taken and
+    // its record is kept for ResumableRound, so that the game screen of its variant puts it back
+    // on the table. Only a record whose round cannot be put back gets its stake back here, with
+    // a line in the log.
     static void LoadBankroll();
 
-    // The store key of the round in play: the stake taken and, once dealt, the hand; "" when
-    // no stake is at risk. Written together with "coins", so that a crash leaves both or
-    // neither.
+    // The store key of the round in play: the stake taken and, once dealt, the hand, the pile
+    // and the holds (RoundRecord); "" when no stake is at risk. Written together with "coins",
+    // so that a crash leaves both or neither.
     static constexpr const char* kRoundInPlayKey = "roundInPlay";
-    // A deal interrupted before its payout, as LoadBankroll found it.
-    struct InterruptedDeal {
-        std::string variant;  // the paytable's class name
-        int bet = 0;
-        std::int64_t coinsPerBet = 0;
-        std::array<std::string, 5> cards;  // card texts ("Jd", "X")
-    };
-    static inline std::optional<InterruptedDeal> ResumableRound;
+    // A round of another variant than the table's waits under this prefix and its variant's
+    // class name until its own table opens.
+    static constexpr const char* kWaitingRoundKeyPrefix = "roundWaiting_";
+    // The round LoadBankroll found in play, to be put back on its variant's table.
+    static inline std::optional<RoundRecord> ResumableRound;
+
+    // ResumableRound belongs to another variant: it moves from the round in play to its own
+    // waiting key, so that this table's rounds can be recorded.
+    static void SetRoundAside();
+    // The round of this variant that waits, moved back into the round in play; none when
+    // nothing waits (a waiting record that cannot be put back gets its stake back).
+    static std::optional<RoundRecord> TakeWaitingRound(std::string_view variant);
 
     // --- per-screen state ---
     int betNumber = 1;
@@ -101,6 +108,8 @@ class GameRound {
     bool isLosingHand = false;
     bool isHighestHand = false;
     int numberOfWildCardsInStarthand = 0;
+    // The record of the round in play as this table last stored it.
+    RoundRecord roundRecord;
 
     GameRound();
     // Banks what the ticker still holds (the store has it already).
@@ -115,12 +124,17 @@ class GameRound {
     void AddCoins(std::int64_t amount);
     // Takes a stake: the bankroll and the record of the round now in play are stored together.
     void ReduceCoins(std::int64_t amount);
-    // Adds the dealt hand to the record of the round in play, so that it can be dealt again
-    // after a crash.
-    void RecordDealtHand() const;
+    // Adds the dealt hand and the pile under it to the record of the round in play, so that
+    // the round can be put back after a crash.
+    void RecordDealtHand();
+    // The holds as the player has made them so far, and DRAW pressed with them.
+    void RecordHolds(const std::array<int, 5>& holds);
+    void RecordDraw(const std::array<int, 5>& holds);
+    // Adds the double-up's five cards (the dealer's first) to the record of its stake.
+    void RecordDoubleUpDeal();
     // The round in play is over without a payout (a losing hand or double-up): its record
     // goes, with the bankroll as it stands.
-    static void SettleRound();
+    void SettleRound();
     // Moves what the ticker still holds into the bankroll at once.
     void InstantGetCoinsFromTicker();
     std::int64_t Stake() const;
@@ -140,6 +154,8 @@ class GameRound {
     Card DrawTopCardFromDeck();
     void PutCardUnderDeck(const Card& card);
     void PutCardOnTopOfDeck(const Card& card);
+    // Takes these cards out of the pile (a round put back on the table holds them).
+    void RemoveFromDeck(const std::array<Card, 5>& cards);
     // In place: every card trades places with one drawn from the positions above it, so no
     // card keeps its position.
     void ShuffleDeck();

@@ -104,7 +104,10 @@ void UICard::ShowHoldMark(bool shown) {
 
 void UICard::SelectCard() {
     // During the deal's turn-overs the card is holdable but not yet seen.
-    if (isHoldable && IsFaceShown()) Hold();
+    if (isHoldable && IsFaceShown()) {
+        Hold();
+        gameCore_->CardHoldChanged();
+    }
     if (isDoubleUpGame) CardPicked();
 }
 
@@ -113,6 +116,12 @@ void UICard::Hold() {
     PlayGameSound("card1");
     isHolded = !isHolded;
     holdLabel_->SetActive(isHolded);
+}
+
+void UICard::ShowHold(bool held) {
+    Resolve();
+    isHolded = held;
+    holdLabel_->SetActive(held);
 }
 
 void UICard::CardPicked() {

@@ -36,6 +36,8 @@ class UICard : public Component {
     // card is held unseen) or a pick in the double-up.
     void SelectCard();
     void Hold();
+    // Sets the hold mark without a sound (a round put back on the table).
+    void ShowHold(bool held);
     void CardPicked();
 
     bool IsHolded() const { return isHolded; }

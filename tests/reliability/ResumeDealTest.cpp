@@ -1,5 +1,7 @@
-// The game screen after a run that died holding a dealt hand: the same five cards come back at
-// the same bet, the stake is taken once, and the round plays on as any other.
+// The game screen after a run that died holding a dealt hand, from a record of the first
+// format (a stake, the variant, the bet, the coin value and the hand): the same five cards
+// come back at the same bet with nothing staked anew, and the round plays on as any other. In
+// another variant's table the round waits for its own.
 #include <nlohmann/json.hpp>
 
 #include "engine/Preferences.h"
@@ -13,54 +15,77 @@ namespace {
 class ResumeDeal : public test::GameScreenTest {
   protected:
     // What a run killed after dealing this hand at bet 3 left in the store.
-    static void LeaveInterruptedDeal(const char* variant) {
+    static std::string LeaveInterruptedDeal(const char* variant) {
+        const std::string record = nlohmann::json{{"stake", 15},
+                                                  {"variant", variant},
+                                                  {"bet", 3},
+                                                  {"coinsPerBet", 5},
+                                                  {"hand", {"Ah", "Kh", "Qh", "Jh", "3c"}}}
+                                       .dump();
         Preferences::SetString("coins", "1985");
-        Preferences::SetString(GameRound::kRoundInPlayKey,
-                               nlohmann::json{{"stake", 15},
-                                              {"variant", variant},
-                                              {"bet", 3},
-                                              {"coinsPerBet", 5},
-                                              {"hand", {"Ah", "Kh", "Qh", "Jh", "3c"}}}
-                                   .dump());
+        Preferences::SetString(GameRound::kRoundInPlayKey, record);
+        return record;
+    }
+
+    std::string Shown() {
+        std::array<Card, 5> cards{};
+        for (int i = 0; i < 5; ++i)
+            cards[i] = Card(Core().CardView(i).cardSuit, Core().CardView(i).cardValue);
+        return HandToText(cards);
     }
 };
 
-TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithTheStakeTakenOnce) {
+TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithNothingStakedAnew) {
     LeaveInterruptedDeal("PTJacksOrBetter");
     test::LogCapture log;
     Start("JACKS OR BETTER");
-    EXPECT_EQ(log.Count("its stake of 15 coins is back in the bankroll"), 1u);
+    EXPECT_EQ(log.Count("back in the bankroll"), 0u);
     EXPECT_TRUE(Core().hasDealed);
     EXPECT_EQ(Core().betNumber, 3);
     EXPECT_EQ(GameCore::coins, 1985);
     EXPECT_EQ(Preferences::GetString("coins"), "1985");
     Wait(0.55);
     EXPECT_EQ(Text("DealButton/Text"), "DRAW");
-    for (int i = 0; i < 5; ++i) {
-        const Card shown(Core().CardView(i).cardSuit, Core().CardView(i).cardValue);
-        EXPECT_EQ(CardToText(shown), (std::array<const char*, 5>{"Ah", "Kh", "Qh", "Jh", "3c"}[i]));
-    }
-    // The record of the round is back, hand and all, until the draw settles it.
+    EXPECT_EQ(Shown(), "Ah Kh Qh Jh 3c");
+    // The record is the round's, now with the pile the draw takes from.
     const auto record = nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey));
     EXPECT_EQ(record["stake"], 15);
     EXPECT_EQ(record["hand"][0], "Ah");
+    ASSERT_EQ(record["pile"].size(), 47u);
     Hold({1, 2, 3, 4});
     DrawAndWait();
+    EXPECT_EQ(CardToText(Card(Core().CardView(4).cardSuit, Core().CardView(4).cardValue)),
+              record["pile"][0]);
     EXPECT_FALSE(Core().hasDealed);
     EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
     EXPECT_EQ(Preferences::GetString("coins"), std::to_string(1985 + Core().justWonCoins));
 }
 
-TEST_F(ResumeDeal, InAnotherVariantTheStakeOnlyComesBack) {
-    LeaveInterruptedDeal("PTJacksOrBetter");
-    test::LogCapture log;
+TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
+    const std::string record = LeaveInterruptedDeal("PTJacksOrBetter");
+    const std::string waiting = std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
     Start("DEUCES WILD");
-    EXPECT_EQ(log.Count("is not dealt again"), 1u);
     EXPECT_FALSE(Core().hasDealed);
     EXPECT_EQ(Core().betNumber, 1);
-    EXPECT_EQ(GameCore::coins, 2000);
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(GameCore::coins, 1985);
     EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+    EXPECT_EQ(Preferences::GetString(waiting), record);
+
+    // This table's own rounds leave it alone.
+    DealHand("2c 5d 9h Js 3c");
+    DrawAndWait();
+    Core().InstantGetCoinsFromTicker();
+    const std::int64_t afterDeucesRound = GameCore::coins;
+    EXPECT_EQ(Preferences::GetString(waiting), record);
+
+    Start("JACKS OR BETTER");
+    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coins, afterDeucesRound);
+    EXPECT_EQ(Preferences::GetString(waiting), "");
+    EXPECT_EQ(nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey))["stake"],
+              15);
+    Wait(0.55);
+    EXPECT_EQ(Shown(), "Ah Kh Qh Jh 3c");
 }
 
 }  // namespace
