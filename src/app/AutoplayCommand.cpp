@@ -65,11 +65,13 @@ struct Summary {
     long long notOptimal = 0;
     long long trainerSearches = 0;  // deals whose trainer search finished
     long long doubleUps = 0;        // double-ups played, each with its stake and payout
-    // The stake of a deal that an earlier, interrupted run left and this one played first
-    // (taken before "start"); 0 when there was none.
+    // The stake of a round (a deal or a double-up) that an earlier, interrupted run left on the
+    // table and this one played out first (taken before "start"); 0 when there was none.
     std::int64_t resumedStake = 0;
     std::int64_t doubleStaked = 0;
     std::int64_t doublePaid = 0;
+    // Coins of payouts that the bankroll could not take: it stays at its largest value.
+    std::int64_t withheld = 0;
     // The process's peak memory (KiB) after 10^k hands, and at the end.
     std::map<long long, long> peakKiB;
     long endPeakKiB = 0;
@@ -115,10 +117,16 @@ class Autoplayer {
         ClosePopups();
         expected_ = GameCore::coins;
         if (core_->hasDealed) {
-            // The game screen dealt again a hand that an earlier run left before its payout
-            // (its stake came back and was taken again): it is played first, outside the count.
+            // The game screen put back a hand that an earlier run left before its payout (its
+            // stake still taken): it is played out first, its stake outside the count.
             s_.resumedStake = core_->Stake();
             if (!PlayDealtHand(0, core_->betNumber)) return;
+        } else if (core_->CardView(1).isDoubleUpGame) {
+            // The same for a double-up left before the pick.
+            s_.resumedStake = core_->justWonCoins;
+            ++s_.doubleUps;
+            DoubleUpOutcome outcome{};
+            if (!PickDoubleUp(0, s_.resumedStake, outcome)) return;
         }
         if (!SetBet()) return;
 
@@ -141,13 +149,37 @@ class Autoplayer {
         s_.end = GameCore::coins;
         s_.endPeakKiB = PeakKiB();
         const bool stored = Preferences::GetString("coins") == std::to_string(s_.end);
-        s_.balanced = !failed_ && s_.mismatch.empty() && stored &&
-                      s_.end == s_.start - s_.staked - s_.doubleStaked + s_.paid + s_.doublePaid;
+        // In 128 bits: at the top of the bankroll's range the sums pass the 64-bit range.
+        const Wide sum =
+            Wide{s_.start} - s_.staked - s_.doubleStaked + s_.paid + s_.doublePaid - s_.withheld;
+        s_.balanced = !failed_ && s_.mismatch.empty() && stored && Wide{s_.end} == sum;
         if (!stored && s_.mismatch.empty())
             s_.mismatch = "the store holds " + Preferences::GetString("coins") + " coins";
     }
 
   private:
+    // Wide enough for any sum of 64-bit amounts this run makes.
+    __extension__ typedef __int128 Wide;
+    static constexpr std::int64_t kTop = std::numeric_limits<std::int64_t>::max();
+
+    // The bankroll with the ticker banked, as the store holds it.
+    std::int64_t Banked() const {
+        const Wide banked =
+            Wide{GameCore::coins} + Wide{core_->justWonCredits} * GameCore::coinsPerBet;
+        return banked > kTop ? kTop : static_cast<std::int64_t>(banked);
+    }
+
+    // A payout the bankroll should have taken: past its largest value the rest is withheld.
+    void ExpectPaid(std::int64_t pay) {
+        const Wide sum = Wide{expected_} + pay;
+        if (sum > kTop) {
+            s_.withheld += static_cast<std::int64_t>(sum - kTop);
+            expected_ = kTop;
+        } else {
+            expected_ = static_cast<std::int64_t>(sum);
+        }
+    }
+
     // Half a second a frame: every wait of a round (at most 0.5 s) is over by the next frame,
     // and the sums of the frame durations stay exact.
     static constexpr double kFrameSeconds = 0.5;
@@ -216,7 +248,7 @@ class Autoplayer {
         ClosePopups();
         const std::int64_t stake = core_->Stake();
         // DEAL banks the ticker first, then takes the stake.
-        expected_ = GameCore::coins + core_->justWonCredits * GameCore::coinsPerBet;
+        expected_ = Banked();
         if (!Press("DealButton")) return false;
         if (!core_->hasDealed) {
             ClosePopups();
@@ -232,14 +264,16 @@ class Autoplayer {
 
     // From the deal on: holds, the draw, the payout, the trainer and the double-ups.
     bool PlayDealtHand(long long number, int bet) {
-        // DRAW is offered half a second later.
-        for (int guard = 0; driver_.Text("DealButton/Text") != "DRAW"; ++guard) {
+        // DRAW is offered half a second later (a hand put back after its DRAW draws by itself).
+        for (int guard = 0; driver_.Text("DealButton/Text") != "DRAW" && core_->hasDealed;
+             ++guard) {
             if (guard > 10) {
                 Fail("DRAW was never offered in hand " + std::to_string(number));
                 return false;
             }
             driver_.Frames(1);
         }
+        const bool drawing = !core_->hasDealed || !driver_.Interactable("DealButton");
 
         std::array<Card, 5> dealt{};
         for (int i = 0; i < 5; ++i)
@@ -247,26 +281,31 @@ class Autoplayer {
         // A strategy that holds what the game's search recommends waits for it, as a player
         // reading the trainer would.
         const TrainerResult* gameSearch = nullptr;
-        if (s_.trainerOn && strategy_.WantsGameSearch()) {
+        if (!drawing && s_.trainerOn && strategy_.WantsGameSearch()) {
             if (!AwaitTrainer(number)) return false;
             if (core_->HasTrainerResultForDeal()) gameSearch = &core_->combinationDictionary;
         }
-        const auto holds = strategy_.ChooseHolds(
-            HoldSituation{dealt, *GameCore::CurrentPaytable, bet, gameSearch});
-        bool fingerDown = false;
-        for (int i = 0; i < 5; ++i) {
-            if (!holds[i]) continue;
-            // One finger sliding across the cards to hold.
-            const std::string card = "Card" + std::to_string(i + 1);
-            if (!driver_.Touch(card)) {
-                Fail("cannot touch " + card);
-                return false;
+        std::array<bool, 5> holds{};
+        if (drawing) {
+            for (int i = 0; i < 5; ++i) holds[i] = core_->CardView(i).IsHolded();
+        } else {
+            const auto chosen = strategy_.ChooseHolds(
+                HoldSituation{dealt, *GameCore::CurrentPaytable, bet, gameSearch});
+            bool fingerDown = false;
+            for (int i = 0; i < 5; ++i) {
+                holds[i] = chosen[i];
+                if (!holds[i]) continue;
+                // One finger sliding across the cards to hold.
+                const std::string card = "Card" + std::to_string(i + 1);
+                if (!driver_.Touch(card)) {
+                    Fail("cannot touch " + card);
+                    return false;
+                }
+                fingerDown = true;
             }
-            fingerDown = true;
+            if (fingerDown) driver_.Release();
+            if (!Press("DealButton")) return false;
         }
-        if (fingerDown) driver_.Release();
-
-        if (!Press("DealButton")) return false;
         for (int guard = 0; core_->hasDealed; ++guard) {
             if (guard > 10) {
                 Fail("the draw was never paid in hand " + std::to_string(number));
@@ -290,7 +329,7 @@ class Autoplayer {
             GameCore::coinsPerBet;
         ++s_.combinations[std::string(cc.ClassName())];
         s_.paid += pay;
-        expected_ += pay;
+        ExpectPaid(pay);
         if (core_->justWonCoins != pay) {
             Mismatch(number, "the screen paid " + std::to_string(core_->justWonCoins) +
                                  " coins for " + std::string(cc.ClassName()) + ", not " +
@@ -317,42 +356,48 @@ class Autoplayer {
                 return true;
             }
             // The double-up banks the ticker, then stakes the whole last payout.
-            expected_ = GameCore::coins + core_->justWonCredits * GameCore::coinsPerBet;
+            expected_ = Banked();
             const std::int64_t stake = core_->justWonCoins;
             if (!Press("DoubleButton")) return false;
             expected_ -= stake;
             s_.doubleStaked += stake;
             ++s_.doubleUps;
             Check(number, "after the double-up stake");
-
-            const int pick = 1 + static_cast<int>(picks_() % 4);
-            const Card dealer(core_->CardView(0).cardSuit, core_->CardView(0).cardValue);
-            const Card picked(core_->CardView(pick).cardSuit, core_->CardView(pick).cardValue);
-            const std::string card = "Card" + std::to_string(pick + 1);
-            if (!driver_.Touch(card) || !driver_.Release()) {
-                Fail("cannot pick " + card + " in the double-up of hand " + std::to_string(number));
-                return false;
-            }
-            const DoubleUpOutcome outcome = GameRound::CompareDoubleUp(dealer, picked);
-            const std::int64_t pay = outcome == DoubleUpOutcome::Win   ? CreditsToCoins(stake, 2)
-                                     : outcome == DoubleUpOutcome::Tie ? stake
-                                                                       : 0;
-            expected_ += pay;
-            s_.doublePaid += pay;
-            if (outcome != DoubleUpOutcome::Lose && core_->justWonCoins != pay)
-                Mismatch(number, "the double-up paid " + std::to_string(core_->justWonCoins) +
-                                     " coins, not " + std::to_string(pay));
-            // The other cards turn over and the buttons come back after 1.1 s.
-            for (int guard = 0; !driver_.Interactable("DealButton"); ++guard) {
-                if (guard > 10) {
-                    Fail("the double-up never ended in hand " + std::to_string(number));
-                    return false;
-                }
-                driver_.Frames(1);
-            }
-            Check(number, "after the double-up");
+            DoubleUpOutcome outcome{};
+            if (!PickDoubleUp(number, stake, outcome)) return false;
             if (outcome == DoubleUpOutcome::Lose) return true;
         }
+        return true;
+    }
+
+    // Picks one of the four face-down cards at random and waits for the double-up to end.
+    bool PickDoubleUp(long long number, std::int64_t stake, DoubleUpOutcome& outcome) {
+        const int pick = 1 + static_cast<int>(picks_() % 4);
+        const Card dealer(core_->CardView(0).cardSuit, core_->CardView(0).cardValue);
+        const Card picked(core_->CardView(pick).cardSuit, core_->CardView(pick).cardValue);
+        const std::string card = "Card" + std::to_string(pick + 1);
+        if (!driver_.Touch(card) || !driver_.Release()) {
+            Fail("cannot pick " + card + " in the double-up of hand " + std::to_string(number));
+            return false;
+        }
+        outcome = GameRound::CompareDoubleUp(dealer, picked);
+        const std::int64_t pay = outcome == DoubleUpOutcome::Win   ? CreditsToCoins(stake, 2)
+                                 : outcome == DoubleUpOutcome::Tie ? stake
+                                                                   : 0;
+        ExpectPaid(pay);
+        s_.doublePaid += pay;
+        if (outcome != DoubleUpOutcome::Lose && core_->justWonCoins != pay)
+            Mismatch(number, "the double-up paid " + std::to_string(core_->justWonCoins) +
+                                 " coins, not " + std::to_string(pay));
+        // The other cards turn over and the buttons come back after 1.1 s.
+        for (int guard = 0; !driver_.Interactable("DealButton"); ++guard) {
+            if (guard > 10) {
+                Fail("the double-up never ended in hand " + std::to_string(number));
+                return false;
+            }
+            driver_.Frames(1);
+        }
+        Check(number, "after the double-up");
         return true;
     }
 
@@ -387,7 +432,7 @@ class Autoplayer {
 
     // The bankroll with the ticker banked must be what the hands so far add up to.
     void Check(long long number, const char* when) {
-        const std::int64_t banked = GameCore::coins + core_->justWonCredits * GameCore::coinsPerBet;
+        const std::int64_t banked = Banked();
         if (banked != expected_)
             Mismatch(number, std::string(when) + " the bankroll is " + std::to_string(banked) +
                                  ", expected " + std::to_string(expected_));
@@ -429,6 +474,7 @@ nlohmann::json ToJson(const Summary& s) {
                        {"doubleUps", s.doubleUps},
                        {"doubleStaked", s.doubleStaked},
                        {"doublePaid", s.doublePaid},
+                       {"withheld", s.withheld},
                        {"seconds", s.seconds},
                        {"balanced", s.balanced}};
     nlohmann::json memory = nlohmann::json::object();
@@ -466,6 +512,13 @@ std::string ToText(const Summary& s) {
         std::snprintf(line, sizeof line, "double-ups %lld: staked %lld, paid %lld coins\n",
                       s.doubleUps, static_cast<long long>(s.doubleStaked),
                       static_cast<long long>(s.doublePaid));
+        out += line;
+    }
+    if (s.withheld > 0) {
+        std::snprintf(line, sizeof line,
+                      "withheld: %lld coins of payouts, past the largest bankroll (%lld coins)\n",
+                      static_cast<long long>(s.withheld),
+                      static_cast<long long>(std::numeric_limits<std::int64_t>::max()));
         out += line;
     }
     if (s.trainerSearches > 0) {

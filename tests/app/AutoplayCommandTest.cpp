@@ -55,6 +55,30 @@ TEST(AutoplayCommand, BetDenominationAndHoldsAreHonoured) {
     EXPECT_EQ(j["paid"].get<long long>() % 25, 0);
 }
 
+// The game keeps a bankroll at its largest value rather than let it wrap; the summary balances
+// with what that withheld, in sums that do not overflow.
+TEST(AutoplayCommand, BalancesAtTheTopOfTheBankrollsRange) {
+    const std::string args =
+        "--variant 'JACKS OR BETTER' --hands 300 --seed 4 --coins 9223372036854775807 "
+        "--hold exact --double 2";
+    const auto j = Autoplay(args);
+    EXPECT_TRUE(j["balanced"].get<bool>()) << j.dump();
+    EXPECT_GT(j["withheld"].get<long long>(), 0);
+    EXPECT_GT(j["doubleUps"].get<long long>(), 0);
+    // Wrapping unsigned arithmetic is exact here, since the true result fits.
+    const auto u = [&j](const char* key) { return j[key].get<std::uint64_t>(); };
+    EXPECT_EQ(u("end"), u("start") - u("staked") - u("doubleStaked") + u("paid") + u("doublePaid") -
+                            u("withheld"));
+
+    const auto text = RunCommand(Vpoker() + " autoplay " + args + " 2>/dev/null");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find(" coins: balanced\n"), std::string::npos) << text.out;
+    EXPECT_NE(text.out.find("withheld: " + std::to_string(j["withheld"].get<long long>()) +
+                            " coins of payouts"),
+              std::string::npos)
+        << text.out;
+}
+
 TEST(AutoplayCommand, SameSeedSameRun) {
     auto a = Autoplay("--variant 'DEUCES WILD' --hands 500 --seed 17");
     auto b = Autoplay("--variant 'DEUCES WILD' --hands 500 --seed 17");
