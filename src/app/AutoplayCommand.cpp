@@ -294,8 +294,9 @@ class Autoplayer {
             bool fingerDown = false;
             for (int i = 0; i < 5; ++i) {
                 holds[i] = chosen[i];
-                if (!holds[i]) continue;
-                // One finger sliding across the cards to hold.
+                // A hand put back on the table may have holds made already.
+                if (holds[i] == core_->CardView(i).IsHolded()) continue;
+                // One finger sliding across the cards whose hold is to change.
                 const std::string card = "Card" + std::to_string(i + 1);
                 if (!driver_.Touch(card)) {
                     Fail("cannot touch " + card);

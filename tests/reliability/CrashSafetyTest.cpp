@@ -3,7 +3,9 @@
 // journal (VPOKER_STORE_JOURNAL) says what the program committed last; after every kill the
 // store must open cleanly and hold exactly that (or the write that was under way when the kill
 // came, which SQLite commits whole or not at all). A round cut off between its stake and its
-// payout gets its stake back at the next start, and a deal is dealt again.
+// payout stays on the table with its stake taken, and the next run in its variant plays it out
+// (a run in another variant leaves it waiting); only a stake whose cards were not yet dealt
+// comes back.
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
@@ -37,6 +39,18 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+const char* const kVariants[] = {"JACKS OR BETTER", "DEUCES WILD", "JOKER POKER"};
+const char* const kVariantClasses[] = {"PTJacksOrBetter", "PTDeucesWild", "PTJokerPoker"};
+
+// The keys that hold a round on a table: the round in play, and those waiting for their own
+// variant's table.
+std::vector<std::string> RoundKeys() {
+    std::vector<std::string> keys{GameRound::kRoundInPlayKey};
+    for (const char* variant : kVariantClasses)
+        keys.push_back(GameRound::kWaitingRoundKeyPrefix + std::string(variant));
+    return keys;
+}
 
 // A child process of the test: the program with its output in files.
 class Child {
@@ -246,9 +260,16 @@ class CrashSafety : public ::testing::Test {
         return false;
     }
 
-    // Opens the store as the next run would and checks it against the journal; returns the
-    // bankroll it holds and the stake of the round in play ("" record: 0).
-    std::pair<std::int64_t, std::int64_t> CheckStore(int kill) {
+    // The store's worth after a kill: the bankroll, the stakes of the rounds on a table, and
+    // where the kill cut the round in play ("" when none).
+    struct TableState {
+        std::int64_t coins = 0;
+        std::int64_t stakes = 0;
+        std::string cutAt;
+    };
+
+    // Opens the store as the next run would and checks it against the journal.
+    TableState CheckStore(int kill) {
         test::LogCapture log;
         PreferenceStore store;
         store.Open(Data() / "prefs.sqlite");
@@ -262,14 +283,16 @@ class CrashSafety : public ::testing::Test {
         // The bankroll and the record of the round in play, as one pair.
         const Journal journal = ReadJournal(JournalFile());
         const auto pair = [](const std::map<std::string, std::string>& m) {
-            const auto get = [&m](const char* key) {
+            const auto get = [&m](const std::string& key) {
                 const auto it = m.find(key);
                 return it == m.end() ? std::string() : it->second;
             };
-            return get("coins") + " | " + get(GameRound::kRoundInPlayKey);
+            std::string out = get("coins");
+            for (const std::string& key : RoundKeys()) out += " | " + get(key);
+            return out;
         };
-        const std::string stored =
-            store.GetString("coins") + " | " + store.GetString(GameRound::kRoundInPlayKey);
+        std::string stored = store.GetString("coins");
+        for (const std::string& key : RoundKeys()) stored += " | " + store.GetString(key);
         const bool asCommitted = stored == pair(journal.committed);
         const bool asPending = journal.pending && stored == pair(journal.withPending);
         EXPECT_TRUE(asCommitted || asPending)
@@ -285,15 +308,24 @@ class CrashSafety : public ::testing::Test {
         }
         const auto coins = ParseBankroll(store.GetString("coins"));
         EXPECT_TRUE(coins.has_value()) << "kill " << kill;
-        std::int64_t stake = 0;
-        if (const std::string record = store.GetString(GameRound::kRoundInPlayKey);
-            !record.empty()) {
+        TableState state{coins.value_or(0), 0, {}};
+        for (const std::string& key : RoundKeys()) {
+            const std::string record = store.GetString(key);
+            if (record.empty()) continue;
             const auto r = nlohmann::json::parse(record, nullptr, false);
             EXPECT_TRUE(r.is_object() && r["stake"].is_number_integer())
                 << "kill " << kill << ": " << record;
-            if (r.is_object() && r["stake"].is_number_integer()) stake = r["stake"];
+            if (!r.is_object() || !r["stake"].is_number_integer()) continue;
+            state.stakes += r["stake"].get<std::int64_t>();
+            if (key != GameRound::kRoundInPlayKey) continue;
+            // Where in its round the kill came.
+            state.cutAt = r.value("kind", std::string("stake"));
+            if (state.cutAt == "deal" && r.value("drawn", false)) state.cutAt = "drawn";
+            if (state.cutAt == "deal" && r.contains("holds") &&
+                r["holds"] != nlohmann::json({0, 0, 0, 0, 0}))
+                state.cutAt = "held";
         }
-        return {coins.value_or(0), stake};
+        return state;
     }
 
     test::TempDir dir_;
@@ -301,43 +333,57 @@ class CrashSafety : public ::testing::Test {
 };
 
 TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
-    const char* variants[] = {"JACKS OR BETTER", "DEUCES WILD", "JOKER POKER"};
     std::mt19937 moments(20261223);
     int killedMidRound = 0;
     int killsSurvived = 0;
+    std::map<std::string, int> cuts;
     for (int kill = 0; kill < 50; ++kill) {
         const std::size_t before = FileSize(JournalFile());
         // The first run brings a bankroll that lasts; the others go on from the store.
-        Child run(Autoplay(variants[kill % 3], 1000000, kill,
+        Child run(Autoplay(kVariants[kill % 3], 1000000, kill,
                            kill == 0 ? std::optional<long long>(1000000000) : std::nullopt),
                   dir_.Path() / "out", dir_.Path() / "err", Env());
         ASSERT_GT(run.Pid(), 0);
         ASSERT_TRUE(WaitForPlay(before, 60s)) << "kill " << kill << ": the run never wrote:\n"
                                               << test::ReadFile(dir_.Path() / "err");
         std::this_thread::sleep_for(std::chrono::milliseconds(moments() % 700));
-        ASSERT_FALSE(run.Exited()) << "kill " << kill << ": the run ended by itself:\n"
-                                   << test::ReadFile(dir_.Path() / "err");
+        ASSERT_FALSE(run.Exited())
+            << "kill " << kill << ": the run ended by itself:\n"
+            << test::ReadFile(dir_.Path() / "out") << test::ReadFile(dir_.Path() / "err");
         run.Kill();
         const int status = run.Wait();
         ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL) << "kill " << kill;
-        const auto [coins, stake] = CheckStore(kill);
-        killedMidRound += stake > 0 ? 1 : 0;
+        const TableState state = CheckStore(kill);
+        if (!state.cutAt.empty()) {
+            ++killedMidRound;
+            ++cuts[state.cutAt];
+        }
         if (!HasFailure()) ++killsSurvived;
         if (HasFatalFailure()) return;
     }
 
-    // A last run to its end: it starts from what the store held, plus the stake of the round
-    // that was cut off (taken again when that round was a deal dealt again).
-    const auto [coins, stake] = CheckStore(50);
-    Child last(Autoplay("JACKS OR BETTER", 30, 99), dir_.Path() / "out", dir_.Path() / "err",
-               Env());
-    const int status = last.Wait();
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
-        << test::ReadFile(dir_.Path() / "out") << test::ReadFile(dir_.Path() / "err");
-    const auto summary = nlohmann::json::parse(test::ReadFile(dir_.Path() / "out"));
-    EXPECT_TRUE(summary["balanced"].get<bool>());
-    EXPECT_EQ(summary["start"].get<std::int64_t>() + summary["resumedStake"].get<std::int64_t>(),
-              coins + stake);
+    // A last run to its end in each variant. Each starts from what the store held: its
+    // variant's round on the table is played out first (its stake in "resumedStake") or, with
+    // no cards dealt, refunded into "start"; the other variants' rounds wait. So the bankroll
+    // and the stakes on the tables add up the same before and after each start, and no round is
+    // left at the end.
+    TableState state = CheckStore(50);
+    for (const char* variant : kVariants) {
+        SCOPED_TRACE(variant);
+        Child last(Autoplay(variant, 10, 99), dir_.Path() / "out", dir_.Path() / "err", Env());
+        const int status = last.Wait();
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << test::ReadFile(dir_.Path() / "out") << test::ReadFile(dir_.Path() / "err");
+        const auto summary = nlohmann::json::parse(test::ReadFile(dir_.Path() / "out"));
+        EXPECT_TRUE(summary["balanced"].get<bool>());
+        const TableState after = CheckStore(51);
+        EXPECT_EQ(summary["end"].get<std::int64_t>(), after.coins);
+        EXPECT_EQ(state.coins + state.stakes, summary["start"].get<std::int64_t>() +
+                                                  summary["resumedStake"].get<std::int64_t>() +
+                                                  after.stakes);
+        state = after;
+    }
+    EXPECT_EQ(state.stakes, 0);
 
     int stakes = 0;
     int settled = 0;
@@ -345,10 +391,12 @@ TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
     EXPECT_GT(stakes, 100);
     EXPECT_GT(settled, 10);
 
+    std::string where;
+    for (const auto& [cut, n] : cuts) where += " " + std::to_string(n) + " " + cut + ",";
     std::printf(
-        "kills survived: %d of 50; %d during a round in play; %d writes under way "
+        "kills survived: %d of 50; %d during a round in play (cut at:%s); %d writes under way "
         "were found committed; %d stakes and %d payouts or refunds checked\n",
-        killsSurvived, killedMidRound, pendingCommitted_, stakes, settled);
+        killsSurvived, killedMidRound, where.c_str(), pendingCommitted_, stakes, settled);
     RecordProperty("killsSurvived", killsSurvived);
     RecordProperty("killedMidRound", killedMidRound);
     // Kills land at all sorts of moments, among them inside rounds (a fifth to a third of them
