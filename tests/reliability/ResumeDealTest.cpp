@@ -78,14 +78,38 @@ TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
     const std::int64_t afterDeucesRound = GameCore::coins;
     EXPECT_EQ(Preferences::GetString(waiting), record);
 
+    Core().ChangeCoinsPerBet(25);  // the round is paid at its own coin value
     Start("JACKS OR BETTER");
     EXPECT_TRUE(Core().hasDealed);
+    EXPECT_EQ(GameCore::coinsPerBet, 5);
+    EXPECT_EQ(Text("CreditsButton/Text"), "5\u00a2");
     EXPECT_EQ(GameCore::coins, afterDeucesRound);
     EXPECT_EQ(Preferences::GetString(waiting), "");
     EXPECT_EQ(nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey))["stake"],
               15);
     Wait(0.55);
     EXPECT_EQ(Shown(), "Ah Kh Qh Jh 3c");
+}
+
+TEST_F(ResumeDeal, AWaitingRoundThatCannotComeBackGetsItsStakeBack) {
+    const std::string waiting = std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
+    // A second round of a variant whose round waits already (only a damaged store has it).
+    const std::string record = LeaveInterruptedDeal("PTJacksOrBetter");
+    Preferences::SetString(waiting, record);
+    Start("DEUCES WILD");
+    EXPECT_EQ(GameCore::coins, 2000);
+    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+    EXPECT_EQ(Preferences::GetString(waiting), record);
+
+    // A waiting stake without its cards.
+    Preferences::SetString(waiting, R"({"stake":15})");
+    test::LogCapture log;
+    Start("JACKS OR BETTER");
+    EXPECT_EQ(log.Count("its stake of 15 coins is back in the bankroll"), 1u);
+    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(Preferences::GetString(waiting), "");
 }
 
 }  // namespace
