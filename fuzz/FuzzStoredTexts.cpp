@@ -1,8 +1,8 @@
 // The texts the game keeps in the preference store and reads back at start-up: the bankroll
-// "coins", the dates of the gift countdown (in several cultures, calendars and digit sets) and
-// the notification table "RegisteredNotifications". The first byte picks which; the rest is
-// the stored text. Whatever it holds, the reader falls back soundly, and what the game writes
-// back is again what it reads.
+// "coins", the record of the round in play, the dates of the gift countdown (in several
+// cultures, calendars and digit sets) and the notification table "RegisteredNotifications".
+// The first byte picks which; the rest is the stored text. Whatever it holds, the reader falls back
+// soundly, and what the game writes back is again what it reads.
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -35,6 +35,26 @@ void Bankroll(const std::string& text) {
     // The bankroll is the stored number, or a fresh start; the store holds it as its text.
     Check(parsed ? vp::GameRound::coins == *parsed : vp::GameRound::coins == 2000);
     Check(vp::Preferences::GetString("coins") == std::to_string(vp::GameRound::coins));
+}
+
+void RoundInPlay(const std::string& text) {
+    vp::Preferences::SetString("coins", "1975");
+    vp::Preferences::SetString(vp::GameRound::kRoundInPlayKey, text);
+    vp::GameRound::LoadBankroll();
+    const std::string stored = vp::Preferences::GetString(vp::GameRound::kRoundInPlayKey);
+    // Kept whole for the table, or gone (its stake given back, or nothing to give back).
+    Check(vp::GameRound::coins >= 1975);
+    Check(vp::Preferences::GetString("coins") == std::to_string(vp::GameRound::coins));
+    if (vp::GameRound::ResumableRound) {
+        Check(stored == text && vp::GameRound::coins == 1975);
+        // What the game would write of it reads back the same.
+        const std::string written = vp::GameRound::ResumableRound->ToText();
+        const vp::RoundReading again = vp::RoundRecord::Read(written);
+        Check(again.record && again.record->ToText() == written);
+    } else {
+        Check(stored.empty());
+    }
+    vp::GameRound::ResumableRound.reset();
 }
 
 void Date(const std::string& text, std::uint8_t culture) {
@@ -82,7 +102,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
         case 0:
-            Bankroll(text);
+            // (The seeds of the other texts all begin below 0x80.)
+            if (data[0] >= 0x80) {
+                RoundInPlay(text);
+            } else {
+                Bankroll(text);
+            }
             break;
         case 1:
             Date(text, static_cast<std::uint8_t>(data[0] / 3));
