@@ -303,13 +303,6 @@ void GameRound::PutCardOnTopOfDeck(const Card& card) {
     std::rotate(deck.begin(), position, std::next(position));
 }
 
-void GameRound::RemoveFromDeck(const std::array<Card, 5>& cards) {
-    std::erase_if(deck, [&cards](const Card& c) {
-        return std::any_of(cards.begin(), cards.end(),
-                           [&c](const Card& held) { return SameCard(c, held); });
-    });
-}
-
 void GameRound::ShuffleDeck() {
     const int n = static_cast<int>(deck.size());
     for (int i = n - 1; i >= 1; --i) {
@@ -329,6 +322,13 @@ void GameRound::ReturnCardsUnderDeck() {
     for (const Card& card : hand) PutCardUnderDeck(card);
     for (const Card& card : disposeStack) PutCardUnderDeck(card);
     disposeStack.clear();
+}
+
+void GameRound::RemoveFromDeck(const std::array<Card, 5>& cards) {
+    std::erase_if(deck, [&cards](const Card& c) {
+        return std::any_of(cards.begin(), cards.end(),
+                           [&c](const Card& held) { return SameCard(c, held); });
+    });
 }
 
 HandResult GameRound::EvaluateHand(bool winChash) {

@@ -154,14 +154,14 @@ class GameRound {
     Card DrawTopCardFromDeck();
     void PutCardUnderDeck(const Card& card);
     void PutCardOnTopOfDeck(const Card& card);
-    // Takes these cards out of the pile (a round put back on the table holds them).
-    void RemoveFromDeck(const std::array<Card, 5>& cards);
     // In place: every card trades places with one drawn from the positions above it, so no
     // card keeps its position.
     void ShuffleDeck();
     void DealCards();
     // The five cards of the hand and then the discards go under the pile.
     void ReturnCardsUnderDeck();
+    // Takes these cards out of the pile (a round put back on the table holds them).
+    void RemoveFromDeck(const std::array<Card, 5>& cards);
 
     // --- evaluation ---
     // Evaluates the hand against CurrentPaytable; with winChash the payout is recorded
