@@ -128,6 +128,10 @@ class Autoplayer {
             DoubleUpOutcome outcome{};
             if (!PickDoubleUp(0, s_.resumedStake, outcome)) return;
         }
+        // The round came back at its own coin value; the run goes on at the one asked for, as
+        // the credits popup would set it.
+        if (o_.denomination && GameCore::coinsPerBet != *o_.denomination)
+            core_->ChangeCoinsPerBet(*o_.denomination);
         if (!SetBet()) return;
 
         long long nextFigure = 1000;
