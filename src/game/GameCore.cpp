@@ -164,6 +164,11 @@ void GameCore::ReduceCoins(std::int64_t amount) {
     BetChanged();
 }
 
+void GameCore::ReduceCoins(std::int64_t amount, const RoundRecord& round) {
+    GameRound::ReduceCoins(amount, round);
+    BetChanged();
+}
+
 void GameCore::InstantGetCoinsFromTicker() {
     GameRound::InstantGetCoinsFromTicker();
     BetChanged();
@@ -431,7 +436,6 @@ void GameCore::Deal() {
     GameServices::Get().ReportEvent(paytable.dealTrackingID);
     HideTrainerPanel();
     justWonCoins = 0;
-    ReduceCoins(Stake());
 
     showMessage.Stop();
     uiMessage->Hide();
@@ -451,8 +455,10 @@ void GameCore::Deal() {
 
     if (debugHand) ShuffleDeck();
     debugHand = false;
-    // The cards, the pile under them (as the draw will take it) and the holds to come.
-    RecordDealtHand();
+    // The stake is taken now that its cards are known, in the same frame: the store gets the
+    // stake and the round it pays for (the cards and the pile the draw takes from) in one
+    // write, so that no crash can leave a stake without its cards.
+    ReduceCoins(Stake(), DealtRound());
 }
 
 void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {

@@ -34,6 +34,7 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     // --- bankroll and display ---
     void AddCoins(std::int64_t amount);
     void ReduceCoins(std::int64_t amount);
+    void ReduceCoins(std::int64_t amount, const RoundRecord& round);
     void InstantGetCoinsFromTicker();
     void BetChanged();
     void RefreshCash() override { BetChanged(); }

@@ -30,13 +30,10 @@ void GameCore::StartDoubleUpGame() {
     GameServices::Get().ReportEvent(AnalyticsEventCatalogue::DOUBLE_HANDS_PLAYED);
     HideTrainerPanel();
     uiPaytable->FadeAllIn();
-    ReduceCoins(justWonCoins);
 
     showMessage.Stop();
     uiMessage->Hide();
     DisableAllButtons();
-    winText->SetText("");
-    statusText->SetText("SELECT HIGHER CARD");
 
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         uiCards[i]->Reset();
@@ -51,9 +48,12 @@ void GameCore::StartDoubleUpGame() {
     RefillDeck(doubleUpDeck);
     ShuffleDeck();
     DealCards();
-    // The dealer's card and the four face-down ones, so that a cut-off double-up comes back
-    // with the same cards.
-    RecordDoubleUpDeal();
+    // The whole last payout is staked now that the cards are known, in the same frame: the
+    // store gets the stake with the dealer's card and the four face-down ones in one write, so
+    // that a cut-off double-up comes back with the same cards.
+    ReduceCoins(justWonCoins, DoubleUpRound());
+    winText->SetText("");
+    statusText->SetText("SELECT HIGHER CARD");
     ShowDoubleUpCards();
 }
 

@@ -154,6 +154,10 @@ void GameRound::AddCoins(std::int64_t amount) {
 }
 
 void GameRound::ReduceCoins(std::int64_t amount) {
+    ReduceCoins(amount, RoundRecord::ForStake(amount));
+}
+
+void GameRound::ReduceCoins(std::int64_t amount, const RoundRecord& round) {
     std::int64_t result = 0;
     if (__builtin_sub_overflow(coins, amount, &result))
         result = amount > 0 ? std::numeric_limits<std::int64_t>::min()
@@ -161,20 +165,33 @@ void GameRound::ReduceCoins(std::int64_t amount) {
     coins = result;
     if (!Preferences::GetString(kRoundInPlayKey).empty())
         Log::Warning("A stake is taken while the round before is still in play");
-    roundRecord = RoundRecord::ForStake(amount);
+    roundRecord = round;
+    roundRecord.stake = amount;
     SaveCoinsAndRound(roundRecord.ToText());
 }
 
-void GameRound::RecordDealtHand() {
-    roundRecord.kind = RoundRecord::Kind::Deal;
-    roundRecord.variant = std::string(EnsurePaytable().ClassName());
-    roundRecord.bet = betNumber;
-    roundRecord.coinsPerBet = coinsPerBet;
-    roundRecord.cards = hand;
-    roundRecord.holds = {};
-    roundRecord.drawn = false;
-    roundRecord.pile = deck;
-    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+RoundRecord GameRound::DealtRound() const {
+    RoundRecord round;
+    round.kind = RoundRecord::Kind::Deal;
+    round.stake = Stake();
+    round.variant = std::string(EnsurePaytable().ClassName());
+    round.bet = betNumber;
+    round.coinsPerBet = coinsPerBet;
+    round.cards = hand;
+    round.pile = deck;
+    return round;
+}
+
+RoundRecord GameRound::DoubleUpRound() const {
+    RoundRecord round;
+    round.kind = RoundRecord::Kind::DoubleUp;
+    round.stake = justWonCoins;
+    round.variant = std::string(EnsurePaytable().ClassName());
+    round.bet = betNumber;
+    round.coinsPerBet = coinsPerBet;
+    round.cards = hand;
+    round.doubleUpCounter = doubleUpCounter;
+    return round;
 }
 
 void GameRound::RecordHolds(const std::array<int, 5>& holds) {
@@ -189,16 +206,6 @@ void GameRound::RecordDraw(const std::array<int, 5>& holds) {
     if (roundRecord.kind != RoundRecord::Kind::Deal || roundRecord.drawn) return;
     roundRecord.holds = holds;
     roundRecord.drawn = true;
-    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
-}
-
-void GameRound::RecordDoubleUpDeal() {
-    roundRecord.kind = RoundRecord::Kind::DoubleUp;
-    roundRecord.variant = std::string(EnsurePaytable().ClassName());
-    roundRecord.bet = betNumber;
-    roundRecord.coinsPerBet = coinsPerBet;
-    roundRecord.cards = hand;
-    roundRecord.doubleUpCounter = doubleUpCounter;
     Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
 }
 

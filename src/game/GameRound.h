@@ -122,16 +122,17 @@ class GameRound {
     // Records a payout for the ticker; `coins` itself does not change yet, but the store
     // holds the payout banked at once, and the round it pays for is settled.
     void AddCoins(std::int64_t amount);
-    // Takes a stake: the bankroll and the record of the round now in play are stored together.
+    // Takes a stake: the bankroll and the record of the round now in play are stored together
+    // (the stake alone, or the round it pays for).
     void ReduceCoins(std::int64_t amount);
-    // Adds the dealt hand and the pile under it to the record of the round in play, so that
-    // the round can be put back after a crash.
-    void RecordDealtHand();
+    void ReduceCoins(std::int64_t amount, const RoundRecord& round);
+    // The record of the deal on the table (its hand and the pile under it, no holds yet), and
+    // of a double-up's five cards (the dealer's first) staking the last payout.
+    RoundRecord DealtRound() const;
+    RoundRecord DoubleUpRound() const;
     // The holds as the player has made them so far, and DRAW pressed with them.
     void RecordHolds(const std::array<int, 5>& holds);
     void RecordDraw(const std::array<int, 5>& holds);
-    // Adds the double-up's five cards (the dealer's first) to the record of its stake.
-    void RecordDoubleUpDeal();
     // The round in play is over without a payout (a losing hand or double-up): its record
     // goes, with the bankroll as it stands.
     void SettleRound();

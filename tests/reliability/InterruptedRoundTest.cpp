@@ -49,10 +49,9 @@ class InterruptedRound : public ::testing::Test {
 
     void DealHand(std::string_view text, int bet) {
         round->betNumber = bet;
-        round->ReduceCoins(round->Stake());
         round->hand = test::Hand(*GameRound::CurrentPaytable, text);
         round->RemoveFromDeck(round->hand);
-        round->RecordDealtHand();
+        round->ReduceCoins(round->Stake(), round->DealtRound());
     }
 
     std::unique_ptr<GameRound> round;
@@ -103,9 +102,8 @@ TEST_F(InterruptedRound, ADrawAndADoubleUpAreRecordedAsTheyHappen) {
     round->EvaluateHand(true);
     round->InstantGetCoinsFromTicker();
     round->doubleUpCounter = 2;
-    round->ReduceCoins(round->justWonCoins);
     round->hand = test::Hand(*GameRound::CurrentPaytable, "9c Kd 2s 5h Qc");
-    round->RecordDoubleUpDeal();
+    round->ReduceCoins(round->justWonCoins, round->DoubleUpRound());
     record = nlohmann::json::parse(Record());
     EXPECT_EQ(record["kind"], "doubleUp");
     EXPECT_EQ(record["stake"], 40);
@@ -184,7 +182,9 @@ TEST_F(InterruptedRound, StoredRecordsAreKeptRefundedOrDroppedByWhatCanBeRead) {
     }
 }
 
-TEST_F(InterruptedRound, AStakeTakenBeforeTheCardsAreKnownIsOnlyRefunded) {
+// The game stores a stake with its cards; a stake alone (the only one some earlier runs kept)
+// cannot be put back, and comes back.
+TEST_F(InterruptedRound, AStakeWithoutItsCardsIsOnlyRefunded) {
     round->betNumber = 2;
     round->ReduceCoins(round->Stake());
     EXPECT_EQ(Restart(), 2000);
@@ -216,9 +216,9 @@ TEST_F(InterruptedRound, ALosingHandSettlesTheRoundWithNothingBack) {
     EXPECT_EQ(Restart(), 1985);
 }
 
-// A double-up's stake is written before its cards are dealt; cut off in between, nothing was
-// shown, and the stake comes back.
-TEST_F(InterruptedRound, ADoubleUpStakeCutOffBeforeItsCardsComesBack) {
+// A double-up's stake as earlier runs stored it, without its cards, comes back; each outcome
+// settles the round.
+TEST_F(InterruptedRound, ADoubleUpStakeWithoutItsCardsComesBackAndEachOutcomeSettles) {
     DealHand("Ah Ad 7c 7s 7h", 1);
     round->EvaluateHand(true);
     round->InstantGetCoinsFromTicker();
