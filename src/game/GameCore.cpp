@@ -469,7 +469,7 @@ void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
         UICard& view = *uiCards[i];
         view.Reset();
         view.Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(i + 1));
-        if (holds[i] == 1) view.ShowHold(true);
+        if (holds[i] == 1) view.SetHeld(true);
         view.isHoldable = holdable;
     }
 
@@ -619,7 +619,7 @@ void GameCore::ResumeDeal(const RoundRecord& round) {
     Log::Info("The interrupted deal is back on the table: " + HandToText(round.cards) +
               (round.drawn ? ", drawn" : ""));
     RestoreDenomination(round.coinsPerBet);
-    betNumber = round.bet;
+    SetBet(round.bet);
     HideTrainerPanel();
     justWonCoins = 0;
 
@@ -655,7 +655,7 @@ void GameCore::ResumeDeal(const RoundRecord& round) {
 void GameCore::ResumeDoubleUp(const RoundRecord& round) {
     Log::Info("The interrupted double-up is back on the table: " + HandToText(round.cards));
     RestoreDenomination(round.coinsPerBet);
-    betNumber = round.bet;
+    SetBet(round.bet);
     justWonCoins = round.stake;
     justWonCredits = 0;
     doubleUpCounter = round.doubleUpCounter;

@@ -118,7 +118,7 @@ void UICard::Hold() {
     holdLabel_->SetActive(isHolded);
 }
 
-void UICard::ShowHold(bool held) {
+void UICard::SetHeld(bool held) {
     Resolve();
     isHolded = held;
     holdLabel_->SetActive(held);

@@ -36,8 +36,9 @@ class UICard : public Component {
     // card is held unseen) or a pick in the double-up.
     void SelectCard();
     void Hold();
-    // Sets the hold mark without a sound (a round put back on the table).
-    void ShowHold(bool held);
+    // Holds or releases the card, its mark with it, without a sound (a round put back on the
+    // table with the holds it had).
+    void SetHeld(bool held);
     void CardPicked();
 
     bool IsHolded() const { return isHolded; }
