@@ -11,6 +11,7 @@
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
+#include "engine/StoreProblemBanner.h"
 #include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/AdMediationSdk.h"
@@ -221,7 +222,8 @@ void HLYConfiguration::Update() {
 
 // The objects that sit beside the start-up component in the first screen, made below it: the
 // ad-network SDK's receiver, the mediation helper, the frame updater, the notification tracker
-// and the desktop stand-ins' frame pump. A screen that places its own keeps it.
+// and the desktop stand-ins' frame pump; and the banner for progress that cannot be saved. A
+// screen that places its own keeps it.
 void HLYConfiguration::CreateSupportObjects(Engine& engine) {
     Element& holder = element();
     const auto ensure = [&]<class T>(std::string_view name) {
@@ -233,6 +235,13 @@ void HLYConfiguration::CreateSupportObjects(Engine& engine) {
     ensure.template operator()<AdMediationHelper>("AdMediationHelper");
     ensure.template operator()<FrameUpdater>("FrameUpdater");
     ensure.template operator()<NotificationTracker>("NotificationTracker");
+    // The strip that tells the player when progress cannot be saved: over every screen, so on
+    // the surviving objects themselves rather than beside this component.
+    if (engine.Find(StoreProblemBanner::OBJECT_NAME) == nullptr) {
+        engine.Surviving()
+            .CreateChild(std::string(StoreProblemBanner::OBJECT_NAME))
+            .AddComponent<StoreProblemBanner>();
+    }
 }
 
 void Framework::Start() {

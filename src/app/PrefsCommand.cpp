@@ -4,11 +4,14 @@
 #include <CLI/CLI.hpp>
 #include <charconv>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "engine/DataDirectory.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 
@@ -34,19 +37,73 @@ nlohmann::json ValueJson(const std::variant<std::int32_t, std::string>& v) {
     return {{"type", "string"}, {"value", std::get<std::string>(v)}};
 }
 
-std::string ValueText(const std::variant<std::int32_t, std::string>& v) {
-    if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    return "\"" + std::get<std::string>(v) + "\"";
+// A key, a value or a path as one line shows it: control bytes escaped, so that a stored text
+// cannot break the line or send the terminal its escape sequences. --json gives the bytes.
+std::string Printable(std::string_view text) {
+    std::string out;
+    for (const char ch : text) {
+        const auto c = static_cast<unsigned char>(ch);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += ch;
+        }
+    }
+    return out;
 }
 
-// The store of the data directory, opened the way a game run opens it.
-PreferenceStore& OpenStore(const PrefsOptions& o) {
+std::string ValueText(const std::variant<std::int32_t, std::string>& v) {
+    if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
+    return "\"" + Printable(std::get<std::string>(v)) + "\"";
+}
+
+// Whether the data directory given can be the one to look at: a directory that is there. Only
+// a write (prefs set) makes a missing one, as a game run does. Says what is wrong otherwise
+// (exit status 2: bad input) and then nothing has been made.
+bool DataDirUsable(const PrefsOptions& o, bool mayCreate) {
+    if (o.common.dataDir.empty()) return true;
+    std::error_code ec;
+    const auto st = std::filesystem::status(o.common.dataDir, ec);
+    if (std::filesystem::is_directory(st)) return true;
+    if (!std::filesystem::exists(st)) {
+        if (mayCreate) return true;
+        std::fprintf(stderr, "vpoker prefs: the data directory \"%s\" does not exist\n",
+                     Printable(o.common.dataDir).c_str());
+    } else {
+        std::fprintf(stderr, "vpoker prefs: \"%s\" is not a directory\n",
+                     Printable(o.common.dataDir).c_str());
+    }
+    CommandRegistry::SetExitStatus(2);
+    return false;
+}
+
+// The store of the data directory, opened the way a game run opens it; null (with the line
+// said and the status set) when it cannot be looked at.
+PreferenceStore* OpenStore(const PrefsOptions& o, bool forWriting) {
+    if (!DataDirUsable(o, forWriting)) return nullptr;
     ApplyCommonOptions(o.common);
-    return Preferences::Store();
+    PreferenceStore& store = Preferences::Store();
+    if (!forWriting && store.Unread()) {
+        // An empty listing would say the store is empty; it is not, it cannot be read.
+        std::fprintf(stderr, "vpoker prefs: the store in \"%s\" cannot be read (%s)\n",
+                     Printable(DataDirectory::Get().string()).c_str(),
+                     store.SaveProblem().c_str());
+        CommandRegistry::SetExitStatus(1);
+        return nullptr;
+    }
+    return &store;
 }
 
 void List(const PrefsOptions& o) {
-    PreferenceStore& store = OpenStore(o);
+    PreferenceStore* opened = OpenStore(o, false);
+    if (opened == nullptr) return;
+    PreferenceStore& store = *opened;
     const auto entries = store.Entries();
     if (o.json) {
         nlohmann::json all = nlohmann::json::array();
@@ -59,11 +116,13 @@ void List(const PrefsOptions& o) {
         return;
     }
     for (const auto& e : entries)
-        std::printf("%s = %s\n", e.key.c_str(), ValueText(e.value).c_str());
+        std::printf("%s = %s\n", Printable(e.key).c_str(), ValueText(e.value).c_str());
 }
 
 void Get(const PrefsOptions& o) {
-    PreferenceStore& store = OpenStore(o);
+    PreferenceStore* opened = OpenStore(o, false);
+    if (opened == nullptr) return;
+    PreferenceStore& store = *opened;
     for (const auto& e : store.Entries()) {
         if (e.key != o.key) continue;
         if (o.json) {
@@ -79,7 +138,7 @@ void Get(const PrefsOptions& o) {
         std::printf("%s\n", Dump({{"key", o.key}, {"type", "absent"}}).c_str());
     } else {
         std::fprintf(stderr, "vpoker prefs: \"%s\" is not in the store (it reads 0 or \"\")\n",
-                     o.key.c_str());
+                     Printable(o.key).c_str());
     }
     CommandRegistry::SetExitStatus(1);
 }
@@ -90,21 +149,29 @@ void Set(const PrefsOptions& o) {
         const char* end = o.value.data() + o.value.size();
         const auto [at, ec] = std::from_chars(o.value.data(), end, number);
         if (o.value.empty() || ec != std::errc() || at != end) {
-            std::fprintf(stderr, "vpoker prefs: \"%s\" is not a 32-bit integer\n", o.value.c_str());
+            std::fprintf(stderr, "vpoker prefs: \"%s\" is not a 32-bit integer\n",
+                         Printable(o.value).c_str());
             CommandRegistry::SetExitStatus(2);
             return;
         }
     }
-    PreferenceStore& store = OpenStore(o);
+    PreferenceStore* opened = OpenStore(o, true);
+    if (opened == nullptr) return;
+    PreferenceStore& store = *opened;
     if (store.InMemory()) {
-        std::fprintf(stderr, "vpoker prefs: the store file cannot be used; nothing was written\n");
+        const std::string why = store.SaveProblem();
+        std::fprintf(stderr, "vpoker prefs: the store cannot be written (%s); nothing was written\n",
+                     why.empty() ? "no store file" : why.c_str());
         CommandRegistry::SetExitStatus(1);
         return;
     }
-    if (o.asInt) {
-        store.SetInt(o.key, number);
-    } else {
-        store.SetString(o.key, o.value);
+    const bool kept = o.asInt ? store.SetInt(o.key, number) : store.SetString(o.key, o.value);
+    if (!kept) {
+        const std::string why = store.SaveProblem();
+        std::fprintf(stderr, "vpoker prefs: cannot write \"%s\" (%s); the store keeps what it held\n",
+                     Printable(o.key).c_str(),
+                     why.empty() ? "the value is too large for the store" : why.c_str());
+        CommandRegistry::SetExitStatus(1);
     }
 }
 

@@ -5,6 +5,7 @@
 
 #include "app/CommandRegistry.h"
 #include "base/PrintableText.h"
+#include "engine/Preferences.h"
 
 namespace {
 
@@ -66,5 +67,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "vpoker: %s\n", vp::EscapedText(e.what()).c_str());
         return 1;
     }
-    return vp::CommandRegistry::ExitStatus();
+    const int status = vp::CommandRegistry::ExitStatus();
+    // A run whose progress could not be saved has failed, whatever else it did: the store file
+    // still holds what it held before the first write that failed.
+    if (status == 0 && vp::Preferences::UnsavedWrites() > 0) {
+        const std::string why = vp::Preferences::SaveProblem();
+        std::fprintf(stderr, "vpoker: progress cannot be saved (%s); the store keeps what it held\n",
+                     why.empty() ? "a value was too large for the store" : why.c_str());
+        return 1;
+    }
+    return status;
 }

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/statvfs.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,8 +29,8 @@ namespace {
 // place is recognised and set aside rather than written into.
 constexpr std::int32_t kApplicationId = 0x56504B52;
 constexpr int kSchemaVersion = 1;
-// How long a write or read waits for another process holding the file's lock.
-constexpr int kBusyTimeoutMs = 10000;
+// How long a write or read waits for another process holding the file's lock, unless set.
+constexpr std::chrono::milliseconds kBusyTimeout{10000};
 
 // The store's one table. Keys and strings are blobs: compared byte for byte (case-sensitive, any
 // byte allowed), never reinterpreted as text. Exactly one of the two value columns is set.
@@ -50,10 +51,28 @@ constexpr const char* kUpsertText =
 
 enum class OpenResult {
     Ok,
-    Corrupt,   // a file is there but is not a usable store: set it aside
-    ReadOnly,  // a valid store that cannot be written: read it, keep changes in memory
-    Unusable,  // no store can be made or reached here: memory
+    Damaged,     // the file is not a sound store (or not a file at all): set it aside
+    Unwritable,  // no store can be written here now; the file, if there is one, stays as it is
 };
+
+// Why opening, reading or writing failed: SQLite's code and message, and the system's error.
+struct Failure {
+    int rc = SQLITE_OK;
+    int sysErrno = 0;
+    std::string reason;
+};
+
+// Only these mean that the file itself is bad. A full disk, an I/O error, a read-only file or a
+// lock held elsewhere say nothing about the bytes already in the file.
+bool IsDamage(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+bool IsBusy(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
+}
 
 // The path with a suffix appended to its file name ("prefs.sqlite" + "-wal").
 fs::path WithSuffix(const fs::path& p, const char* suffix) {
@@ -75,10 +94,83 @@ const char* BlobOrEmpty(std::string_view s) {
     return s.data() != nullptr ? s.data() : "";
 }
 
+// The write-ahead log or its index when something other than a file is in its place: SQLite
+// cannot open the store in place while it is there.
+std::string BlockedSideFile(const fs::path& p) {
+    for (const char* side : {"-wal", "-shm"}) {
+        std::error_code ec;
+        const fs::file_status st = fs::status(WithSuffix(p, side), ec);
+        if (!ec && fs::exists(st) && !fs::is_regular_file(st))
+            return p.filename().string() + side + " is not a file";
+    }
+    return {};
+}
+
+// Whether the write-ahead log beside p may hold writes the file itself does not have yet.
+bool LogMayHoldWrites(const fs::path& p) {
+    std::error_code ec;
+    const fs::path wal = WithSuffix(p, "-wal");
+    return fs::is_regular_file(wal, ec) && fs::file_size(wal, ec) > 0 && !ec;
+}
+
+// Why the store cannot be written, in a few words for the player: what the file system says
+// first, then what SQLite said.
+std::string Diagnose(const Failure& f, const fs::path& p) {
+    if (std::string side = BlockedSideFile(p); !side.empty()) return side;
+    const int primary = f.rc & 0xff;
+    if (primary == SQLITE_FULL || f.sysErrno == ENOSPC || f.sysErrno == EDQUOT)
+        return "the disk is full";
+    if (IsBusy(f.rc)) return "another program is using the store";
+    const fs::path dir = p.has_parent_path() ? p.parent_path() : fs::path(".");
+    if (::access(dir.c_str(), W_OK) != 0) {
+        if (errno == EROFS) return "the disk is read-only";
+        if (errno == ENOENT || errno == ENOTDIR) return "the data directory is missing";
+        return "the data directory is read-only";
+    }
+    if (::access(p.c_str(), F_OK) == 0) {
+        if (::access(p.c_str(), R_OK) != 0) return "the store file cannot be read";
+        if (::access(p.c_str(), W_OK) != 0)
+            return errno == EROFS ? "the disk is read-only" : "the store file is read-only";
+    }
+    if (struct statvfs vfs{}; ::statvfs(dir.c_str(), &vfs) == 0 && vfs.f_bavail == 0)
+        return "the disk is full";
+    if (primary == SQLITE_READONLY) return "the store file is read-only";
+    if (primary == SQLITE_NOMEM || f.sysErrno == ENOMEM) return "out of memory";
+    if (primary == SQLITE_IOERR) return "the disk reported an error";
+    if (primary == SQLITE_CANTOPEN) return "the store file cannot be opened";
+    if (primary == SQLITE_ERROR || primary == SQLITE_SCHEMA || primary == SQLITE_FORMAT)
+        return "the store file does not fit this version of the game";
+    return sqlite3_errstr(f.rc);
+}
+
+// The file as an SQLite URI that reads it as it lies, without locks or an index file (for a
+// store whose write-ahead log is empty or missing, so that the file alone holds it).
+std::string ImmutableUri(const fs::path& p) {
+    std::error_code ec;
+    const fs::path absolute = fs::absolute(p, ec);
+    std::string uri = "file:";
+    constexpr const char* kHex = "0123456789ABCDEF";
+    for (const char ch : (ec ? p : absolute).string()) {
+        const auto c = static_cast<unsigned char>(ch);
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' ||
+                           c == '_' || c == '~';
+        if (plain) {
+            uri += ch;
+        } else {
+            uri += '%';
+            uri += kHex[c >> 4];
+            uri += kHex[c & 15];
+        }
+    }
+    return uri + "?immutable=1";
+}
+
 // The write journal: with VPOKER_STORE_JOURNAL naming a file, every write to a store file is
 // noted there as "begin\t<key>\t<value>" lines before its transaction and "done" after its
-// commit, so that a test that kills the program can tell the last value it committed (a line
-// written survives the process, whatever kills it). Off unless the variable is set.
+// commit ("dropped" when it did not reach the file), so that a test that kills the program can
+// tell the last value it committed (a line written survives the process, whatever kills it).
+// Off unless the variable is set.
 class Journal {
   public:
     static Journal& Get() {
@@ -94,7 +186,7 @@ class Journal {
         line += '\n';
         Put(line);
     }
-    void Done() { Put("done\n"); }
+    void End(bool committed) { Put(committed ? "done\n" : "dropped\n"); }
 
   private:
     Journal() {
@@ -128,6 +220,88 @@ struct Statement {
     ~Statement() { sqlite3_finalize(stmt); }
 };
 
+// Runs SQL without parameters (fixed text only), stepping through its rows; the first column of
+// the first row goes to firstRow when asked. Returns the SQLite result code.
+int Exec(sqlite3* db, const char* sql, std::string* firstRow = nullptr) {
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    bool first = true;
+    while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
+        if (first && firstRow != nullptr) {
+            const unsigned char* t = sqlite3_column_text(s.stmt, 0);
+            *firstRow = t != nullptr ? reinterpret_cast<const char*>(t) : "";
+        }
+        first = false;
+    }
+    return rc == SQLITE_DONE ? SQLITE_OK : rc;
+}
+
+// Notes the first failure of a step on db: its code, SQLite's message and the system's error
+// (taken before a rollback can overwrite them). Returns rc.
+int Note(sqlite3* db, int rc, Failure& f) {
+    if (rc != SQLITE_OK && f.rc == SQLITE_OK) {
+        f.rc = rc;
+        f.sysErrno = sqlite3_system_errno(db);
+        if (f.reason.empty()) f.reason = sqlite3_errmsg(db);
+    }
+    return rc;
+}
+
+// Whether the file on db is one of our stores (or a new, empty database); reads only. fresh,
+// when asked, tells a database that has yet to be made a store.
+int CheckIdentity(sqlite3* db, Failure& f, bool* fresh = nullptr) {
+    // Both in one read transaction, so that a store another process is making at this moment
+    // is seen either wholly made or not at all.
+    const bool own = sqlite3_get_autocommit(db) != 0;
+    std::string appId;
+    std::string tables;
+    int rc = own ? Exec(db, "BEGIN") : SQLITE_OK;
+    if (rc == SQLITE_OK) rc = Exec(db, "PRAGMA application_id", &appId);
+    if (rc == SQLITE_OK) rc = Exec(db, "SELECT count(*) FROM sqlite_schema", &tables);
+    Note(db, rc, f);
+    if (own) {
+        const int end = Exec(db, rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
+        if (rc == SQLITE_OK) rc = Note(db, end, f);
+    }
+    if (rc != SQLITE_OK) return rc;
+    const bool isNew = appId == "0" && tables == "0";
+    if (!isNew && appId != std::to_string(kApplicationId)) {
+        f.reason = "it is another program's database";
+        return Note(db, SQLITE_NOTADB, f);
+    }
+    if (fresh != nullptr) *fresh = isNew;
+    return SQLITE_OK;
+}
+
+// Reads the whole file once, as a reader must find it: ours, and sound by SQLite's own check.
+int CheckReadable(sqlite3* db, Failure& f) {
+    int rc = CheckIdentity(db, f);
+    if (rc != SQLITE_OK) return rc;
+    std::string check;
+    rc = Note(db, Exec(db, "PRAGMA quick_check", &check), f);
+    if (rc == SQLITE_OK && check != "ok") {
+        f.reason = "it failed its integrity check: " + check;
+        return Note(db, SQLITE_CORRUPT, f);
+    }
+    return rc;
+}
+
+// A handle that reads a store which cannot be written, and the private copy it reads when it
+// reads one; both go with it.
+struct ReadSource {
+    sqlite3* db = nullptr;
+    fs::path copyDir;
+    ReadSource() = default;
+    ReadSource(const ReadSource&) = delete;
+    ReadSource& operator=(const ReadSource&) = delete;
+    ~ReadSource() {
+        if (db != nullptr) sqlite3_close_v2(db);
+        std::error_code ec;
+        if (!copyDir.empty()) fs::remove_all(copyDir, ec);
+    }
+};
+
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -137,14 +311,28 @@ struct PreferenceStore::Impl {
     sqlite3_stmt* select = nullptr;
     sqlite3_stmt* upsertInt = nullptr;
     sqlite3_stmt* upsertText = nullptr;
+    std::chrono::milliseconds busyTimeout = kBusyTimeout;
+    std::string problem;  // why changes do not reach the file; "" while they do
+    bool unread = false;  // a file is there but nothing of it could be read
+    std::uint64_t unsavedWrites = 0;
+
+    // One row as the table holds it: the type SQLite gives each value column, and the value.
+    struct Row {
+        bool found = false;
+        int intType = SQLITE_NULL;
+        std::int64_t intValue = 0;
+        double intReal = 0;
+        std::string intText;  // a text in the integer column (only a hand-made row has one)
+        int textType = SQLITE_NULL;
+        std::int64_t textInt = 0;
+        double textReal = 0;
+        std::string text;  // the bytes of the text column (a number there as SQLite writes it)
+    };
 
     ~Impl() { CloseDb(); }
 
     void CloseDb() {
-        sqlite3_finalize(select);
-        sqlite3_finalize(upsertInt);
-        sqlite3_finalize(upsertText);
-        select = upsertInt = upsertText = nullptr;
+        FinalizeStatements();
         // close_v2 never fails for a busy handle; the statements are finalised above anyway.
         if (db != nullptr) sqlite3_close_v2(db);
         db = nullptr;
@@ -156,21 +344,8 @@ struct PreferenceStore::Impl {
         return sqlite3_errmsg(db);
     }
 
-    // Runs SQL without parameters (fixed text only), stepping through its rows; the first column
-    // of the first row goes to firstRow when asked. Returns the SQLite result code.
     int Exec(const char* sql, std::string* firstRow = nullptr) {
-        Statement s;
-        int rc = sqlite3_prepare_v2(db, sql, -1, &s.stmt, nullptr);
-        if (rc != SQLITE_OK) return rc;
-        bool first = true;
-        while ((rc = sqlite3_step(s.stmt)) == SQLITE_ROW) {
-            if (first && firstRow != nullptr) {
-                const unsigned char* t = sqlite3_column_text(s.stmt, 0);
-                *firstRow = t != nullptr ? reinterpret_cast<const char*>(t) : "";
-            }
-            first = false;
-        }
-        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+        return vp::Exec(db, sql, firstRow);
     }
 
     int Prepare() {
@@ -191,12 +366,13 @@ struct PreferenceStore::Impl {
     }
 
     // Replaces the (closed) store by one in memory, filled with a copy of the handle `from` when
-    // given and readable; `from` is closed afterwards. Logs only when not even that can be made.
-    void UseMemory(sqlite3* from = nullptr) {
+    // given and readable (`from` stays open; its owner closes it). True when a copy was made.
+    // Logs only when not even an empty store can be made.
+    bool UseMemory(sqlite3* from = nullptr) {
         CloseDb();
+        bool copied = false;
         if (sqlite3_open_v2(":memory:", &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) ==
             SQLITE_OK) {
-            bool copied = false;
             if (from != nullptr) {
                 if (sqlite3_backup* b = sqlite3_backup_init(db, "main", from, "main")) {
                     copied = sqlite3_backup_step(b, -1) == SQLITE_DONE;
@@ -205,6 +381,7 @@ struct PreferenceStore::Impl {
             }
             if (!copied || Exec(kCreateTable) != SQLITE_OK || Prepare() != SQLITE_OK) {
                 // No copy, half a copy or a copy whose table does not fit: start empty.
+                copied = false;
                 FinalizeStatements();
                 Exec("DROP TABLE IF EXISTS prefs");
                 if (Exec(kCreateTable) != SQLITE_OK || Prepare() != SQLITE_OK) CloseDb();
@@ -212,161 +389,181 @@ struct PreferenceStore::Impl {
         } else {
             CloseDb();
         }
-        if (from != nullptr) sqlite3_close_v2(from);
         if (db == nullptr)
             Log::Error("preferences: out of memory; preferences are not kept in this run");
+        return copied;
     }
 
-    static OpenResult Classify(int rc, bool fileExists) {
-        switch (rc & 0xff) {
-            case SQLITE_OK:
-                return OpenResult::Ok;
-            case SQLITE_CORRUPT:
-            case SQLITE_NOTADB:
-            case SQLITE_FORMAT:
-            case SQLITE_SCHEMA:
-            case SQLITE_ERROR:  // statements that do not fit the file's tables
-                return fileExists ? OpenResult::Corrupt : OpenResult::Unusable;
-            case SQLITE_CANTOPEN:
-            case SQLITE_IOERR:
-            case SQLITE_PERM:
-            case SQLITE_AUTH:
-                return fileExists ? OpenResult::Corrupt : OpenResult::Unusable;
-            case SQLITE_READONLY:
-                return fileExists ? OpenResult::ReadOnly : OpenResult::Unusable;
-            default:  // busy past the timeout, disk full, no memory, ...
-                return OpenResult::Unusable;
+    // Runs one step (a read or a write, or a whole open) again while another process holds the
+    // file, for at most the busy timeout: in WAL mode a reader can be told "busy" at once while
+    // another process recovers the log, and the busy handler does not retry that case (nor a
+    // journal-mode switch).
+    template <typename Step>
+    int Patiently(Step step) const {
+        int rc = step();
+        const auto deadline = std::chrono::steady_clock::now() + busyTimeout;
+        for (int attempt = 0; IsBusy(rc) && std::chrono::steady_clock::now() < deadline;
+             ++attempt) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempt, 20)));
+            rc = step();
         }
+        return rc;
     }
 
-    // Tries to open a store file at p, waiting out other processes: the busy handler does not
-    // cover every step (a journal-mode switch, or a reader that must wait for another process's
-    // recovery, answers "busy" at once), so a busy open is retried until the same timeout.
-    OpenResult TryOpen(const fs::path& p, std::string& reason) {
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-        for (int attempt = 0;; ++attempt) {
-            int rc = SQLITE_OK;
-            reason.clear();
-            const OpenResult r = TryOpenOnce(p, reason, rc);
-            const int primary = rc & 0xff;
-            if ((primary != SQLITE_BUSY && primary != SQLITE_LOCKED) ||
-                std::chrono::steady_clock::now() >= deadline) {
-                return r;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(2 + 2 * attempt, 50)));
-        }
+    int BusyTimeoutMs() const { return static_cast<int>(busyTimeout.count()); }
+
+    OpenResult TryOpen(const fs::path& p, Failure& f) {
+        OpenResult r = OpenResult::Ok;
+        Patiently([&] {
+            f = Failure{};
+            r = TryOpenOnce(p, f);
+            return f.rc;
+        });
+        return r;
     }
 
-    // One try; leaves db open and prepared on Ok, closed otherwise, with the SQLite code in rc.
-    OpenResult TryOpenOnce(const fs::path& p, std::string& reason, int& rcOut) {
+    // One try; leaves db open and prepared on Ok, closed otherwise, with what failed in f.
+    OpenResult TryOpenOnce(const fs::path& p, Failure& f) {
         std::error_code ec;
         const fs::file_status st = fs::status(p, ec);
         const bool exists = !ec && fs::exists(st);
         if (exists && !fs::is_regular_file(st)) {
-            reason =
+            f.rc = SQLITE_NOTADB;
+            f.reason =
                 fs::is_directory(st) ? "a directory is in its place" : "it is not a regular file";
-            return OpenResult::Corrupt;
+            return OpenResult::Damaged;
         }
         if (exists) {
             // Check that the file can be read before SQLite tries: a file that cannot be read is
             // reported as such rather than as whatever SQLite makes of it.
             const int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC);
             if (fd < 0) {
-                reason = std::string("it cannot be read: ") + std::strerror(errno);
-                return OpenResult::Corrupt;
+                f.rc = SQLITE_CANTOPEN;
+                f.sysErrno = errno;
+                f.reason = std::string("it cannot be read: ") + std::strerror(errno);
+                return OpenResult::Unwritable;
             }
             ::close(fd);
         }
-        int& rc = rcOut;
-        rc = sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        const int rc =
+            sqlite3_open_v2(p.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
         if (rc != SQLITE_OK) {
-            reason = Error();
+            if (db != nullptr) {
+                Note(db, rc, f);
+            } else {
+                f.rc = rc;
+                f.reason = "out of memory";
+            }
             CloseDb();
-            return Classify(rc, exists);
+            return OpenResult::Unwritable;
         }
         sqlite3_extended_result_codes(db, 1);
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        rc = Setup(reason);
-        if (rc != SQLITE_OK) {
-            if (reason.empty()) reason = Error();
+        sqlite3_busy_timeout(db, BusyTimeoutMs());
+        if (Setup(f) != SQLITE_OK) {
             Exec("ROLLBACK");
             CloseDb();
-            return Classify(rc, exists || fs::exists(p, ec));
+            return IsDamage(f.rc) ? OpenResult::Damaged : OpenResult::Unwritable;
         }
         if (sqlite3_db_readonly(db, "main") == 1) {
+            f.rc = SQLITE_READONLY;
+            f.reason = "it is read-only";
             CloseDb();
-            return OpenResult::ReadOnly;
+            return OpenResult::Unwritable;
         }
         path = p;
         return OpenResult::Ok;
     }
 
-    // Whether the file is one of our stores (or a new, empty database); reads only. fresh, when
-    // asked, tells a database that has yet to be made a store.
-    int CheckIdentity(std::string& reason, bool* fresh = nullptr) {
-        // Both in one read transaction, so that a store another process is making at this moment
-        // is seen either wholly made or not at all.
-        const bool own = sqlite3_get_autocommit(db) != 0;
-        std::string appId;
-        std::string tables;
-        int rc = own ? Exec("BEGIN") : SQLITE_OK;
-        if (rc == SQLITE_OK) rc = Exec("PRAGMA application_id", &appId);
-        if (rc == SQLITE_OK) rc = Exec("SELECT count(*) FROM sqlite_schema", &tables);
-        if (own) {
-            const int end = Exec(rc == SQLITE_OK ? "COMMIT" : "ROLLBACK");
-            if (rc == SQLITE_OK) rc = end;
-        }
-        if (rc != SQLITE_OK) return rc;
-        const bool isNew = appId == "0" && tables == "0";
-        if (!isNew && appId != std::to_string(kApplicationId)) {
-            reason = "it is another program's database";
-            return SQLITE_NOTADB;
-        }
-        if (fresh != nullptr) *fresh = isNew;
-        return SQLITE_OK;
-    }
-
     // Identity, journal mode, durability, integrity and the table, on a freshly opened handle.
-    int Setup(std::string& reason) {
+    int Setup(Failure& f) {
         // Identify the file before anything writes to it: switching the journal mode rewrites the
         // header, and another program's database must be set aside exactly as it was.
-        int rc = CheckIdentity(reason);
+        int rc = CheckIdentity(db, f);
         if (rc != SQLITE_OK) return rc;
         std::string mode;
-        rc = Exec("PRAGMA journal_mode=WAL", &mode);
+        rc = Note(db, Exec("PRAGMA journal_mode=WAL", &mode), f);
         if (rc != SQLITE_OK) return rc;
-        rc = Exec("PRAGMA synchronous=FULL");
+        rc = Note(db, Exec("PRAGMA synchronous=FULL"), f);
         if (rc != SQLITE_OK) return rc;
         // Check and, for a new file, initialise inside one write transaction, so that two
         // processes creating the store at once cannot see each other's half-made file.
-        rc = Exec("BEGIN IMMEDIATE");
+        rc = Note(db, Exec("BEGIN IMMEDIATE"), f);
         if (rc != SQLITE_OK) return rc;
         std::string check;
-        rc = Exec("PRAGMA quick_check", &check);
+        rc = Note(db, Exec("PRAGMA quick_check", &check), f);
         if (rc != SQLITE_OK) return rc;
         if (check != "ok") {
-            reason = "it failed its integrity check: " + check;
-            return SQLITE_CORRUPT;
+            f.reason = "it failed its integrity check: " + check;
+            return Note(db, SQLITE_CORRUPT, f);
         }
         // Again inside the transaction: another process may have made the store meanwhile.
         bool fresh = false;
-        rc = CheckIdentity(reason, &fresh);
+        rc = CheckIdentity(db, f, &fresh);
         if (rc != SQLITE_OK) return rc;
         if (fresh) {
             const std::string init = "PRAGMA application_id=" + std::to_string(kApplicationId) +
                                      "; PRAGMA user_version=" + std::to_string(kSchemaVersion) +
                                      ";";
-            rc = sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr);
+            rc = Note(db, sqlite3_exec(db, init.c_str(), nullptr, nullptr, nullptr), f);
             if (rc != SQLITE_OK) return rc;
         }
-        rc = Exec(kCreateTable);
+        rc = Note(db, Exec(kCreateTable), f);
         if (rc != SQLITE_OK) return rc;
-        rc = Exec("COMMIT");
+        rc = Note(db, Exec("COMMIT"), f);
         if (rc != SQLITE_OK) return rc;
         rc = Prepare();
-        if (rc != SQLITE_OK) reason = "its table does not fit: " + Error();
+        if (rc != SQLITE_OK) {
+            f.reason = std::string("its table does not fit: ") + sqlite3_errmsg(db);
+            Note(db, rc, f);
+        }
         return rc;
+    }
+
+    // Opens name (a path or URI) for reading and reads it through once; SQLITE_OK with the
+    // handle in out, else the code (a damaged file among them) with what failed in f.
+    int TryRead(const std::string& name, int flags, ReadSource& out, Failure& f) const {
+        sqlite3* h = nullptr;
+        int rc = sqlite3_open_v2(name.c_str(), &h, flags, nullptr);
+        if (rc == SQLITE_OK) {
+            sqlite3_extended_result_codes(h, 1);
+            sqlite3_busy_timeout(h, BusyTimeoutMs());
+            rc = Patiently([&] {
+                f = Failure{};
+                return CheckReadable(h, f);
+            });
+        } else if (h != nullptr) {
+            Note(h, rc, f);
+        }
+        if (rc != SQLITE_OK) {
+            if (f.rc == SQLITE_OK) f.rc = rc;
+            sqlite3_close_v2(h);
+            return rc;
+        }
+        out.db = h;
+        return SQLITE_OK;
+    }
+
+    // A handle that reads the sound store at p when it cannot be opened for writing: in place as
+    // SQLite reads it (another program's lock, a read-only file); the file alone when its
+    // write-ahead log holds nothing (no index file can be made on a full or read-only disk, or
+    // the log is not a file); else a private copy of the file and its log in the temporary
+    // folder. Returns SQLITE_OK with the handle in out, or the code of the last try (damage
+    // found on the way among them).
+    int OpenReadable(const fs::path& p, ReadSource& out, Failure& f) const {
+        int rc = TryRead(p.string(), SQLITE_OPEN_READONLY, out, f);
+        if (rc == SQLITE_OK || IsDamage(rc)) return rc;
+        if (!LogMayHoldWrites(p))
+            return TryRead(ImmutableUri(p), SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, out, f);
+        std::error_code ec;
+        const fs::path temp = fs::temp_directory_path(ec);
+        std::string dir = ((ec ? fs::path("/tmp") : temp) / "vpoker-store-XXXXXX").string();
+        if (::mkdtemp(dir.data()) == nullptr) return rc;
+        out.copyDir = dir;
+        const fs::path copy = out.copyDir / p.filename();
+        fs::copy_file(p, copy, ec);
+        if (!ec) fs::copy_file(WithSuffix(p, "-wal"), WithSuffix(copy, "-wal"), ec);
+        if (ec) return rc;
+        return TryRead(copy.string(), SQLITE_OPEN_READWRITE, out, f);
     }
 
     // Renames a bad store (and its write-ahead log) out of the way. Logs the one line.
@@ -398,69 +595,106 @@ struct PreferenceStore::Impl {
 
     void Open(const fs::path& p) {
         CloseDb();
+        problem.clear();
+        unread = false;
+        unsavedWrites = 0;
         bool movedAside = false;
         for (;;) {
-            std::string reason;
-            const OpenResult r = TryOpen(p, reason);
+            std::error_code ec;
+            const bool existed = fs::exists(p, ec);
+            Failure f;
+            OpenResult r = TryOpen(p, f);
             if (r == OpenResult::Ok) return;
-            if (r == OpenResult::Corrupt && !movedAside) {
+            // Sound but not writable here and now: read what it holds, and look at it whole, for
+            // a file that could not be checked on the way (a full disk stops the check).
+            ReadSource source;
+            if (r == OpenResult::Unwritable && existed) {
+                Failure readFailure;
+                if (IsDamage(OpenReadable(p, source, readFailure))) {
+                    r = OpenResult::Damaged;
+                    f = readFailure;
+                }
+            }
+            if (r == OpenResult::Damaged && !movedAside) {
                 movedAside = true;
-                if (MoveAside(p, reason)) continue;
+                if (MoveAside(p, f.reason)) continue;
+                problem = "the store is damaged and cannot be moved aside";
+                unread = true;
                 UseMemory();
                 return;
             }
-            if (r == OpenResult::ReadOnly) {
-                sqlite3* ro = nullptr;
-                if (sqlite3_open_v2(p.c_str(), &ro, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
-                    sqlite3_close_v2(ro);
-                    ro = nullptr;
-                } else {
-                    sqlite3_busy_timeout(ro, kBusyTimeoutMs);
-                }
-                Log::Error(
-                    "preferences: " + p.string() +
-                    " cannot be written; this run reads it but keeps its changes in memory only");
-                UseMemory(ro);
+            problem = Diagnose(f, p);
+            const std::string why = problem + (f.reason.empty() ? "" : "; " + f.reason);
+            if (source.db != nullptr) {
+                Log::Error("preferences: " + p.string() + " cannot be written (" + why +
+                           "); this run reads it but keeps its changes in memory only");
+                if (!UseMemory(source.db)) unread = true;
                 return;
             }
-            Log::Error("preferences: cannot use " + p.string() + " (" + reason +
+            Log::Error("preferences: cannot use " + p.string() + " (" + why +
                        "); this run keeps its preferences in memory only");
+            unread = existed;
             UseMemory();
             return;
         }
     }
 
     // A read or write on the file failed: one line, and the rest of the run in memory, starting
-    // from a copy of what the file still gives.
-    void Degrade(const char* what) {
-        const std::string where = path.empty() ? std::string("the in-memory store") : path.string();
-        Log::Error(std::string("preferences: cannot ") + what + " " + where + " (" + Error() +
+    // from a copy of what the file still gives. The file keeps what it last committed.
+    void Degrade(const char* what, int rc) {
+        Failure f;
+        if (db != nullptr) {
+            Note(db, rc, f);
+        } else {
+            f.rc = rc;
+        }
+        const fs::path was = path;
+        const std::string why = was.empty() ? std::string(sqlite3_errstr(rc)) : Diagnose(f, was);
+        const std::string where = was.empty() ? std::string("the in-memory store") : was.string();
+        Log::Error(std::string("preferences: cannot ") + what + " " + where + " (" + why + "; " +
+                   (f.reason.empty() ? sqlite3_errstr(rc) : f.reason) +
                    "); this run keeps its preferences in memory from now on");
         FinalizeStatements();
         sqlite3* old = db;
         db = nullptr;
-        UseMemory(old);
+        bool copied = UseMemory(old);
+        if (old != nullptr) sqlite3_close_v2(old);
+        if (!copied && !was.empty()) {
+            ReadSource source;
+            Failure readFailure;
+            if (OpenReadable(was, source, readFailure) == SQLITE_OK) copied = UseMemory(source.db);
+        }
+        if (!was.empty()) {
+            problem = why;
+            if (!copied) unread = true;
+        }
     }
 
     // Looks up a key; returns the SQLite code of the step (SQLITE_OK when done).
-    int Lookup(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
-               bool& found) {
-        i.reset();
-        s.reset();
-        found = false;
+    int Lookup(std::string_view key, Row& row) {
+        row = Row{};
         if (select == nullptr) return SQLITE_OK;
         int rc = sqlite3_bind_blob64(select, 1, BlobOrEmpty(key), key.size(), SQLITE_STATIC);
         if (rc == SQLITE_OK) rc = sqlite3_step(select);
         if (rc == SQLITE_ROW) {
-            found = true;
-            if (sqlite3_column_type(select, 0) == SQLITE_INTEGER) {
-                i = static_cast<std::int32_t>(sqlite3_column_int64(select, 0));
-            } else if (sqlite3_column_type(select, 1) != SQLITE_NULL) {
+            row.found = true;
+            row.intType = sqlite3_column_type(select, 0);
+            row.intValue = sqlite3_column_int64(select, 0);
+            row.intReal = sqlite3_column_double(select, 0);
+            if (row.intType == SQLITE_TEXT || row.intType == SQLITE_BLOB) {
+                const void* b = sqlite3_column_blob(select, 0);
+                const int n = sqlite3_column_bytes(select, 0);
+                if (b != nullptr)
+                    row.intText.assign(static_cast<const char*>(b), static_cast<std::size_t>(n));
+            }
+            row.textType = sqlite3_column_type(select, 1);
+            if (row.textType != SQLITE_NULL) {
+                row.textInt = sqlite3_column_int64(select, 1);
+                row.textReal = sqlite3_column_double(select, 1);
                 const void* b = sqlite3_column_blob(select, 1);
                 const int n = sqlite3_column_bytes(select, 1);
-                s = b != nullptr
-                        ? std::string(static_cast<const char*>(b), static_cast<std::size_t>(n))
-                        : std::string();
+                if (b != nullptr)
+                    row.text.assign(static_cast<const char*>(b), static_cast<std::size_t>(n));
             }
         }
         sqlite3_reset(select);
@@ -468,28 +702,13 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_ROW || rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // Runs one step (a read or a write) again while another process holds the file, for at most
-    // the busy timeout: in WAL mode a reader can be told "busy" at once while another process
-    // recovers the log, and the busy handler does not retry that case.
-    template <typename Step>
-    static int Patiently(Step step) {
-        int rc = step();
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-        for (int attempt = 0; ((rc & 0xff) == SQLITE_BUSY || (rc & 0xff) == SQLITE_LOCKED) &&
-                              std::chrono::steady_clock::now() < deadline;
-             ++attempt) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(std::min(1 + attempt, 20)));
-            rc = step();
-        }
-        return rc;
-    }
-
-    void Get(std::string_view key, std::optional<std::int32_t>& i, std::optional<std::string>& s,
-             bool& found) {
-        if (Patiently([&] { return Lookup(key, i, s, found); }) == SQLITE_OK) return;
-        Degrade("read");
-        Lookup(key, i, s, found);
+    Row Get(std::string_view key) {
+        Row row;
+        const int rc = Patiently([&] { return Lookup(key, row); });
+        if (rc == SQLITE_OK) return row;
+        Degrade("read", rc);
+        Lookup(key, row);
+        return row;
     }
 
     // One write; SQLITE_OK when done, SQLITE_TOOBIG (nothing written) for a key or value beyond
@@ -509,28 +728,37 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    void Write(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
+    // Whether a write that returned rc was kept as the store promises.
+    bool Kept(int rc) {
+        const bool kept = rc == SQLITE_OK && problem.empty();
+        if (!kept) ++unsavedWrites;
+        return kept;
+    }
+
+    bool Write(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
         Journal& journal = Journal::Get();
         const bool noted = journal.On() && !path.empty();
         if (noted) journal.Begin(key, isInt ? std::to_string(iv) : std::string(sv));
-        WriteNow(isInt, key, iv, sv);
-        if (noted) journal.Done();
+        const int rc = WriteNow(isInt, key, iv, sv);
+        if (noted) journal.End(rc == SQLITE_OK);
+        return Kept(rc);
     }
 
-    void WriteNow(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
+    int WriteNow(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
         auto once = [&] {
             return WriteOnce(isInt ? upsertInt : upsertText, key, isInt ? &iv : nullptr, sv);
         };
         const int rc = Patiently(once);
-        if (rc == SQLITE_OK) return;
+        if (rc == SQLITE_OK) return rc;
         if ((rc & 0xff) == SQLITE_TOOBIG) {
             // The file is fine; only this one value cannot be kept.
             Log::Error("preferences: a " + std::to_string(key.size() + sv.size()) +
                        "-byte entry is too large for the store; it is not kept");
-            return;
+            return rc;
         }
-        Degrade("write to");
+        Degrade("write to", rc);
         once();
+        return rc;
     }
 
     // One transaction over several string writes; SQLITE_OK when all are committed, else
@@ -548,26 +776,28 @@ struct PreferenceStore::Impl {
         return rc;
     }
 
-    void WriteTogether(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    bool WriteTogether(std::span<const std::pair<std::string_view, std::string_view>> entries) {
         Journal& journal = Journal::Get();
         const bool noted = journal.On() && !path.empty();
         if (noted)
             for (const auto& [key, value] : entries) journal.Begin(key, value);
-        WriteTogetherNow(entries);
-        if (noted) journal.Done();
+        const int rc = WriteTogetherNow(entries);
+        if (noted) journal.End(rc == SQLITE_OK);
+        return Kept(rc);
     }
 
-    void WriteTogetherNow(std::span<const std::pair<std::string_view, std::string_view>> entries) {
+    int WriteTogetherNow(std::span<const std::pair<std::string_view, std::string_view>> entries) {
         auto once = [&] { return WriteTogetherOnce(entries); };
         const int rc = Patiently(once);
-        if (rc == SQLITE_OK) return;
+        if (rc == SQLITE_OK) return rc;
         if ((rc & 0xff) == SQLITE_TOOBIG) {
             Log::Error("preferences: an entry is too large for the store; the " +
                        std::to_string(entries.size()) + " entries written with it are not kept");
-            return;
+            return rc;
         }
-        Degrade("write to");
+        Degrade("write to", rc);
         once();
+        return rc;
     }
 };
 
@@ -584,8 +814,10 @@ void PreferenceStore::Open(const fs::path& path) {
 
 void PreferenceStore::OpenInMemory() {
     std::lock_guard lock(impl_->mutex);
-    impl_->CloseDb();
     impl_->UseMemory();
+    impl_->problem.clear();
+    impl_->unread = false;
+    impl_->unsavedWrites = 0;
 }
 
 void PreferenceStore::Close() {
@@ -594,45 +826,61 @@ void PreferenceStore::Close() {
 
 std::int32_t PreferenceStore::GetInt(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<std::int32_t> i;
-    std::optional<std::string> s;
-    bool found = false;
-    impl_->Get(key, i, s, found);
-    return i.value_or(0);
+    const Impl::Row row = impl_->Get(key);
+    return row.intType == SQLITE_INTEGER ? static_cast<std::int32_t>(row.intValue) : 0;
 }
 
-void PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
+bool PreferenceStore::SetInt(std::string_view key, std::int32_t value) {
     std::lock_guard lock(impl_->mutex);
-    impl_->Write(true, key, value, {});
+    return impl_->Write(true, key, value, {});
 }
 
 std::string PreferenceStore::GetString(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<std::int32_t> i;
-    std::optional<std::string> s;
-    bool found = false;
-    impl_->Get(key, i, s, found);
-    return s.value_or(std::string());
+    Impl::Row row = impl_->Get(key);
+    return row.intType != SQLITE_INTEGER && row.textType != SQLITE_NULL ? std::move(row.text)
+                                                                        : std::string();
 }
 
-void PreferenceStore::SetString(std::string_view key, std::string_view value) {
+bool PreferenceStore::SetString(std::string_view key, std::string_view value) {
     std::lock_guard lock(impl_->mutex);
-    impl_->Write(false, key, 0, value);
+    return impl_->Write(false, key, 0, value);
 }
 
-void PreferenceStore::SetStrings(
+bool PreferenceStore::SetStrings(
     std::span<const std::pair<std::string_view, std::string_view>> entries) {
     std::lock_guard lock(impl_->mutex);
-    impl_->WriteTogether(entries);
+    return impl_->WriteTogether(entries);
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {
     std::lock_guard lock(impl_->mutex);
-    std::optional<std::int32_t> i;
-    std::optional<std::string> s;
-    bool found = false;
-    impl_->Get(key, i, s, found);
-    return found;
+    return impl_->Get(key).found;
+}
+
+std::optional<PreferenceStore::StoredValue> PreferenceStore::Stored(std::string_view key) {
+    std::lock_guard lock(impl_->mutex);
+    Impl::Row row = impl_->Get(key);
+    if (!row.found) return std::nullopt;
+    StoredValue v;
+    // The integer column first: a text there (a hand-made row) is read as a text.
+    const bool inInt = row.intType != SQLITE_NULL;
+    const int type = inInt ? row.intType : row.textType;
+    if (type == SQLITE_NULL) return std::nullopt;
+    if (type == SQLITE_INTEGER) {
+        v.type = StoredValue::Type::Integer;
+        v.integer = inInt ? row.intValue : row.textInt;
+    } else if (type == SQLITE_FLOAT) {
+        v.type = StoredValue::Type::Real;
+        v.real = inInt ? row.intReal : row.textReal;
+    } else if (inInt) {
+        v.type = StoredValue::Type::Text;
+        v.text = std::move(row.intText);
+    } else {
+        v.type = StoredValue::Type::Text;
+        v.text = std::move(row.text);
+    }
+    return v;
 }
 
 std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
@@ -664,8 +912,8 @@ std::vector<PreferenceStore::Entry> PreferenceStore::Entries() {
         }
         return rc == SQLITE_DONE || rc == SQLITE_OK ? SQLITE_OK : rc;
     };
-    if (Impl::Patiently(list) != SQLITE_OK) {
-        impl_->Degrade("read");
+    if (const int rc = impl_->Patiently(list); rc != SQLITE_OK) {
+        impl_->Degrade("read", rc);
         list();
     }
     return out;
@@ -679,6 +927,32 @@ fs::path PreferenceStore::FilePath() const {
 bool PreferenceStore::InMemory() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->path.empty();
+}
+
+std::string PreferenceStore::SaveProblem() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->problem;
+}
+
+bool PreferenceStore::HasSaveProblem() const {
+    std::lock_guard lock(impl_->mutex);
+    return !impl_->problem.empty();
+}
+
+bool PreferenceStore::Unread() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unread;
+}
+
+std::uint64_t PreferenceStore::UnsavedWrites() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unsavedWrites;
+}
+
+void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->busyTimeout = timeout;
+    if (impl_->db != nullptr) sqlite3_busy_timeout(impl_->db, impl_->BusyTimeoutMs());
 }
 
 }  // namespace vp

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -27,14 +29,18 @@ namespace vp {
 //   the value is on the device and visible to every later read, in this process and in any other
 //   process with a handle on the same file. Reads always go to the file, so a write of another
 //   process is seen at once. Keys and values are bound parameters, never SQL text.
-// - Nothing here throws or crashes on a bad file. On opening, a file that is not a valid store
-//   (zeroed, truncated, random bytes, another program's database, unreadable, a directory or other
-//   non-file in its place) is renamed to "<name>.corrupt-YYYYMMDD-HHMMSS" with one warning line in
-//   the log, and a fresh store is made in its place. When no file can be used at all (the
-//   location cannot be written, the set-aside fails), the store lives in memory for this run,
-//   again with one log line. A file that goes bad while in use (disk full, I/O error, another
-//   program breaking it) is handled the same way: one error line, and the run goes on in memory
-//   from a copy of what could still be read.
+// - Nothing here throws or crashes on a bad file. A file is set aside only when it is damaged:
+//   SQLite finds it corrupt or not a database, its integrity check fails, it is another
+//   program's database, or a directory or other non-file is in its place. It is then renamed to
+//   "<name>.corrupt-YYYYMMDD-HHMMSS" with one warning line in the log, and a fresh store is made
+//   in its place.
+// - A store that is sound but cannot be written (a full disk, an I/O error, a read-only file or
+//   file system, another program holding its lock, its write-ahead log not a file) is never set
+//   aside nor changed: the run reads what the file holds (in place, or from a private copy when
+//   SQLite cannot read it in place) and keeps its changes in memory, with one error line in the
+//   log and SaveProblem() saying why. A file that fails while in use is handled the same way:
+//   one error line, and the rest of the run goes on in memory from a copy of what the file held.
+//   The file keeps its last committed state either way.
 // - With the environment variable VPOKER_STORE_JOURNAL naming a file, each write to a store file
 //   is noted there before its transaction begins and after it commits (crash tests read it).
 class PreferenceStore {
@@ -53,14 +59,28 @@ class PreferenceStore {
     // memory.
     void Close();
 
+    // The setters return whether the value was kept as the store promises: committed to the
+    // file, or held by a store opened in memory on purpose. False when the write failed (the
+    // run then keeps it in memory, SaveProblem() says why) or when the value was refused.
     std::int32_t GetInt(std::string_view key);
-    void SetInt(std::string_view key, std::int32_t value);
+    bool SetInt(std::string_view key, std::int32_t value);
     std::string GetString(std::string_view key);
-    void SetString(std::string_view key, std::string_view value);
+    bool SetString(std::string_view key, std::string_view value);
     // Several strings in one committed transaction: after a crash the file holds all of them
     // or none (a bankroll and the record of the round it pays for, say).
-    void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
+    bool SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool HasKey(std::string_view key);
+
+    // A key's value as SQLite holds it, whatever its type: for readers that must not mistake a
+    // value written in another type (by hand, by a tool) for an absent one. A text is its bytes.
+    struct StoredValue {
+        enum class Type { Integer, Real, Text };
+        Type type = Type::Text;
+        std::int64_t integer = 0;
+        double real = 0;
+        std::string text;
+    };
+    std::optional<StoredValue> Stored(std::string_view key);
 
     // Every entry, keys in byte order (tools that show or check a store; the game never lists).
     struct Entry {
@@ -72,6 +92,19 @@ class PreferenceStore {
     // The file in use; empty while the store lives in memory (also after a fall-back to memory).
     std::filesystem::path FilePath() const;
     bool InMemory() const;
+    // Why this run's changes do not reach the store file, in a few words for the player ("the
+    // disk is full"); "" while they do, and for a store opened in memory on purpose.
+    std::string SaveProblem() const;
+    bool HasSaveProblem() const;
+    // True when a store file is there but nothing of it could be read: the run started from
+    // defaults (in memory; the file is left as it is).
+    bool Unread() const;
+    // Writes since Open (or OpenInMemory) that were not kept as promised: a command that made
+    // any has failed, whatever else it did.
+    std::uint64_t UnsavedWrites() const;
+    // How long a read or write waits for another program holding the file's lock (10 s unless
+    // set; tests shorten it).
+    void SetBusyTimeout(std::chrono::milliseconds timeout);
 
   private:
     struct Impl;

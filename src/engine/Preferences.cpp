@@ -47,6 +47,16 @@ bool Preferences::InMemory() {
     return TheStore().InMemory();
 }
 
+std::string Preferences::SaveProblem() {
+    return TheStore().SaveProblem();
+}
+bool Preferences::HasSaveProblem() {
+    return TheStore().HasSaveProblem();
+}
+std::uint64_t Preferences::UnsavedWrites() {
+    return TheStore().UnsavedWrites();
+}
+
 PreferenceStore& Preferences::Store() {
     return TheStore();
 }

@@ -21,8 +21,9 @@ class PreferenceStore;
 // SQLite file, durability, two processes on one file, and what happens to a bad file.
 class Preferences {
   public:
-    // Opens (creating when needed) the store file. A corrupt or unreadable file is moved aside
-    // with one clear log line and the store starts from defaults; this never throws.
+    // Opens (creating when needed) the store file. A damaged file is moved aside with one clear
+    // log line and the store starts from defaults; a sound one that cannot be written is read
+    // and the run keeps its changes in memory (SaveProblem says why); this never throws.
     static void Open(const std::string& path);
     // A fresh store in memory (tests, tools).
     static void OpenInMemory();
@@ -44,6 +45,13 @@ class Preferences {
     // The store file in use; "" while the store lives in memory.
     static std::string FilePath();
     static bool InMemory();
+    // Why this run's changes do not reach the store file ("the disk is full"); "" while they do.
+    // The run then plays on in memory over what the file held, and the file keeps its last
+    // committed state.
+    static std::string SaveProblem();
+    static bool HasSaveProblem();
+    // Writes of this run that did not reach the file.
+    static std::uint64_t UnsavedWrites();
 
     // The handle behind these functions, for tools that need more (PreferenceStore::Entries).
     static PreferenceStore& Store();

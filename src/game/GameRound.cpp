@@ -8,12 +8,12 @@
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/Money.h"
+#include "game/StoredBankroll.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
 
 namespace {
-constexpr std::int64_t kStartingCoins = 2000;
 constexpr std::int64_t kDefaultCoinsPerBet = 5;
 
 // The last text written under "coins", so that a write of the same value is skipped: the
@@ -84,21 +84,7 @@ void GameRound::SaveCoins() {
 }
 
 void GameRound::LoadBankroll() {
-    if (Preferences::GetString("coins").empty()) Preferences::SetString("coins", "2000");
-    const std::string stored = Preferences::GetString("coins");
-    if (const auto parsed = ParseBankroll(stored)) {
-        coins = *parsed;
-        // Spaces around it are dropped from the store too.
-        if (stored != std::to_string(coins)) Preferences::SetString("coins", std::to_string(coins));
-    } else {
-        // Nothing sensible can be read from it; the game goes on from a new bankroll rather
-        // than stopping. The text goes to the log, cut short when long.
-        const std::string shown = stored.size() > 64 ? stored.substr(0, 64) + "..." : stored;
-        Log::Error("The stored bankroll \"" + shown +
-                   "\" is not a number; starting again from 2000 coins");
-        coins = kStartingCoins;
-        Preferences::SetString("coins", std::to_string(coins));
-    }
+    coins = ReadStoredBankroll();
     LastSavedCoins() = std::to_string(coins);
     unbankedCoins = 0;
     ResumableRound.reset();

@@ -409,27 +409,33 @@ int AsNobody(const std::function<int()>& fn) {
     });
 }
 
-TEST(PreferenceStoreTest, AnUnreadableFileIsMovedAside) {
+TEST(PreferenceStoreTest, AnUnreadableFileIsKeptAsItIsAndTheRunGoesOnInMemory) {
+    // Permissions say nothing about the bytes: the file stays where it is, untouched, and is
+    // there again once it can be read.
     TempDir dir;
     fs::permissions(dir.Path(), fs::perms::all);
     const fs::path file = dir / "prefs.sqlite";
     WriteFile(file, MakeStoreBytes(dir / "source.sqlite"));
+    const std::string before = ReadFile(file);
     fs::permissions(file, fs::perms::none);
     const int rc = AsNobody([&] {
         LogCapture log;
         PreferenceStore s;
         s.Open(file);
         if (log.Lines().size() != 1 || log.Count("cannot be read") != 1 ||
-            log.Count("moved it aside") != 1)
+            log.Count("in memory only") != 1)
             return 1;
-        if (s.InMemory() || s.GetInt("coinsPerBet") != 0) return 2;
-        s.SetInt("coinsPerBet", 5);
-        s.Close();
-        s.Open(file);
-        if (s.GetInt("coinsPerBet") != 5) return 3;
-        return SetAside(file).size() == 1 ? 0 : 4;
+        if (!s.InMemory() || !s.Unread() || s.SaveProblem() != "the store file cannot be read")
+            return 2;
+        if (s.SetInt("coinsPerBet", 5) || s.GetInt("coinsPerBet") != 5) return 3;
+        return SetAside(file).empty() ? 0 : 4;
     });
     EXPECT_EQ(rc, 0);
+    fs::permissions(file, fs::perms::owner_read | fs::perms::owner_write);
+    EXPECT_EQ(ReadFile(file), before);
+    PreferenceStore s;
+    s.Open(file);
+    EXPECT_EQ(s.GetInt("coinsPerBet"), 25);
 }
 
 TEST(PreferenceStoreTest, AReadOnlyFileIsReadAndChangesStayInMemory) {

@@ -1,0 +1,125 @@
+#include "game/StoredBankroll.h"
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <ctime>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "engine/Clock.h"
+#include "engine/Log.h"
+#include "engine/PreferenceStore.h"
+#include "engine/Preferences.h"
+#include "game/Money.h"
+
+namespace vp {
+
+namespace {
+
+constexpr std::int64_t kStartingCoins = 2000;
+constexpr std::size_t kShownBytes = 64;
+
+// A stored text as a log line shows it: control bytes escaped, cut short when long.
+std::string Shown(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size() && i < kShownBytes; ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c < 0x20 || c == 0x7f) {
+            char hex[8];
+            std::snprintf(hex, sizeof hex, "\\x%02x", c);
+            out += hex;
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    if (text.size() > kShownBytes) out += "...";
+    return out;
+}
+
+// A REAL as a bankroll: only a whole number inside the 64-bit range.
+std::optional<std::int64_t> WholeCoins(double real) {
+    // 2^63 exactly: every double below it (and at or above its negative) converts safely.
+    constexpr double kLimit = 9223372036854775808.0;
+    if (!std::isfinite(real) || real != std::trunc(real) || real >= kLimit || real < -kLimit)
+        return std::nullopt;
+    return static_cast<std::int64_t>(real);
+}
+
+std::string RealText(double real) {
+    char text[40];
+    std::snprintf(text, sizeof text, "%.17g", real);
+    return text;
+}
+
+// A free key beside "coins" for a value that cannot be read, named after the time it was
+// found: "coins.unreadable-YYYYMMDD-HHMMSS", with "-2", "-3", ... when taken already.
+std::string UnreadableKey(PreferenceStore& store) {
+    const std::time_t t = std::chrono::system_clock::to_time_t(Clock::Now());
+    std::tm local{};
+    localtime_r(&t, &local);
+    char stamp[32];
+    std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string base = std::string("coins.unreadable-") + stamp;
+    std::string key = base;
+    for (int n = 2; store.HasKey(key) && n < 1000; ++n) key = base + "-" + std::to_string(n);
+    return key;
+}
+
+}  // namespace
+
+std::int64_t ReadStoredBankroll() {
+    using Type = PreferenceStore::StoredValue::Type;
+    PreferenceStore& store = Preferences::Store();
+    const std::optional<PreferenceStore::StoredValue> stored = store.Stored("coins");
+    if (!stored || (stored->type == Type::Text && stored->text.empty())) {
+        store.SetString("coins", std::to_string(kStartingCoins));
+        return kStartingCoins;
+    }
+
+    std::optional<std::int64_t> coins;
+    std::string old;  // the value as a text, for the log and for keeping it aside
+    switch (stored->type) {
+        case Type::Text:
+            coins = ParseBankroll(stored->text);
+            old = stored->text;
+            break;
+        case Type::Integer:
+            coins = stored->integer;
+            old = std::to_string(stored->integer);
+            break;
+        case Type::Real:
+            coins = WholeCoins(stored->real);
+            old = RealText(stored->real);
+            break;
+    }
+
+    if (coins) {
+        // Stored as the game writes it from now on: the decimal text, nothing around it.
+        const std::string text = std::to_string(*coins);
+        if (stored->type != Type::Text) {
+            Log::Info("The stored bankroll " + old + " was stored as a number, not as text; " +
+                      "it is read as " + text + " coins and stored again as text");
+        }
+        if (stored->type != Type::Text || stored->text != text) store.SetString("coins", text);
+        return *coins;
+    }
+
+    // Nothing sensible can be read from it; the game goes on from a new bankroll rather than
+    // stopping, and the old value stays in the store beside the key for whoever wants it back.
+    const std::string aside = UnreadableKey(store);
+    const std::string fresh = std::to_string(kStartingCoins);
+    const std::pair<std::string_view, std::string_view> entries[] = {{aside, old},
+                                                                     {"coins", fresh}};
+    store.SetStrings(entries);
+    Log::Error("The stored bankroll \"" + Shown(old) + "\" is not a number; it is kept under \"" +
+               aside + "\" and play starts again from 2000 coins");
+    return kStartingCoins;
+}
+
+}  // namespace vp
