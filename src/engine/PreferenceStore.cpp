@@ -314,7 +314,8 @@ struct PreferenceStore::Impl {
     std::chrono::milliseconds busyTimeout = kBusyTimeout;
     std::string problem;  // why changes do not reach the file; "" while they do
     bool unread = false;  // a file is there but nothing of it could be read
-    std::uint64_t unsavedWrites = 0;
+    std::uint64_t unsavedWrites = 0;  // for the life of the handle
+    std::string unsavedReason;
 
     // One row as the table holds it: the type SQLite gives each value column, and the value.
     struct Row {
@@ -597,7 +598,6 @@ struct PreferenceStore::Impl {
         CloseDb();
         problem.clear();
         unread = false;
-        unsavedWrites = 0;
         bool movedAside = false;
         for (;;) {
             std::error_code ec;
@@ -731,7 +731,10 @@ struct PreferenceStore::Impl {
     // Whether a write that returned rc was kept as the store promises.
     bool Kept(int rc) {
         const bool kept = rc == SQLITE_OK && problem.empty();
-        if (!kept) ++unsavedWrites;
+        if (!kept) {
+            ++unsavedWrites;
+            unsavedReason = problem.empty() ? "a value is too large for the store" : problem;
+        }
         return kept;
     }
 
@@ -817,7 +820,6 @@ void PreferenceStore::OpenInMemory() {
     impl_->UseMemory();
     impl_->problem.clear();
     impl_->unread = false;
-    impl_->unsavedWrites = 0;
 }
 
 void PreferenceStore::Close() {
@@ -947,6 +949,11 @@ bool PreferenceStore::Unread() const {
 std::uint64_t PreferenceStore::UnsavedWrites() const {
     std::lock_guard lock(impl_->mutex);
     return impl_->unsavedWrites;
+}
+
+std::string PreferenceStore::UnsavedReason() const {
+    std::lock_guard lock(impl_->mutex);
+    return impl_->unsavedReason;
 }
 
 void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {

@@ -99,9 +99,10 @@ class PreferenceStore {
     // True when a store file is there but nothing of it could be read: the run started from
     // defaults (in memory; the file is left as it is).
     bool Unread() const;
-    // Writes since Open (or OpenInMemory) that were not kept as promised: a command that made
-    // any has failed, whatever else it did.
+    // Writes through this handle that were not kept as promised (whatever was opened since): a
+    // command that made any has failed, whatever else it did. The reason is that of the last.
     std::uint64_t UnsavedWrites() const;
+    std::string UnsavedReason() const;
     // How long a read or write waits for another program holding the file's lock (10 s unless
     // set; tests shorten it).
     void SetBusyTimeout(std::chrono::milliseconds timeout);

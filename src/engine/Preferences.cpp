@@ -56,6 +56,9 @@ bool Preferences::HasSaveProblem() {
 std::uint64_t Preferences::UnsavedWrites() {
     return TheStore().UnsavedWrites();
 }
+std::string Preferences::UnsavedReason() {
+    return TheStore().UnsavedReason();
+}
 
 PreferenceStore& Preferences::Store() {
     return TheStore();

@@ -50,8 +50,9 @@ class Preferences {
     // committed state.
     static std::string SaveProblem();
     static bool HasSaveProblem();
-    // Writes of this run that did not reach the file.
+    // Writes of this run that did not reach the file, and why the last one did not.
     static std::uint64_t UnsavedWrites();
+    static std::string UnsavedReason();
 
     // The handle behind these functions, for tools that need more (PreferenceStore::Entries).
     static PreferenceStore& Store();

@@ -78,7 +78,7 @@ TEST_F(StartupTest, InitialisesTheServicesInOrderOnceAProcess) {
     // The objects beside the start-up component.
     for (const char* name :
          {"HLY", "AdNetworkHelper", "AdMediationHelper", "FrameUpdater", "NotificationTracker",
-          "DesktopPlatform", "SocialAdsHelper", "GameStats", "Attribution"})
+          "DesktopPlatform", "SocialAdsHelper", "GameStats", "Attribution", "StoreProblemBanner"})
         EXPECT_NE(Driver().Find(name), nullptr) << name;
     EXPECT_EQ(LogCount("Platform is Editor"), 1u);
     // The mediation SDK was initialised with the editor's (iOS) rewarded-video id as app key.
