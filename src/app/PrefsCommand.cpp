@@ -92,8 +92,7 @@ PreferenceStore* OpenStore(const PrefsOptions& o, bool forWriting) {
     if (!forWriting && store.Unread()) {
         // An empty listing would say the store is empty; it is not, it cannot be read.
         std::fprintf(stderr, "vpoker prefs: the store in \"%s\" cannot be read (%s)\n",
-                     Printable(DataDirectory::Get().string()).c_str(),
-                     store.SaveProblem().c_str());
+                     Printable(DataDirectory::Get().string()).c_str(), store.SaveProblem().c_str());
         CommandRegistry::SetExitStatus(1);
         return nullptr;
     }
@@ -160,7 +159,8 @@ void Set(const PrefsOptions& o) {
     PreferenceStore& store = *opened;
     if (store.InMemory()) {
         const std::string why = store.SaveProblem();
-        std::fprintf(stderr, "vpoker prefs: the store cannot be written (%s); nothing was written\n",
+        std::fprintf(stderr,
+                     "vpoker prefs: the store cannot be written (%s); nothing was written\n",
                      why.empty() ? "no store file" : why.c_str());
         CommandRegistry::SetExitStatus(1);
         return;
@@ -168,7 +168,8 @@ void Set(const PrefsOptions& o) {
     const bool kept = o.asInt ? store.SetInt(o.key, number) : store.SetString(o.key, o.value);
     if (!kept) {
         const std::string why = store.SaveProblem();
-        std::fprintf(stderr, "vpoker prefs: cannot write \"%s\" (%s); the store keeps what it held\n",
+        std::fprintf(stderr,
+                     "vpoker prefs: cannot write \"%s\" (%s); the store keeps what it held\n",
                      Printable(o.key).c_str(),
                      why.empty() ? "the value is too large for the store" : why.c_str());
         CommandRegistry::SetExitStatus(1);

@@ -71,7 +71,8 @@ int main(int argc, char** argv) {
     // A run whose progress could not be saved has failed, whatever else it did: the store file
     // still holds what it held before the first write that failed.
     if (status == 0 && vp::Preferences::UnsavedWrites() > 0) {
-        std::fprintf(stderr, "vpoker: progress cannot be saved (%s); the store keeps what it held\n",
+        std::fprintf(stderr,
+                     "vpoker: progress cannot be saved (%s); the store keeps what it held\n",
                      vp::Preferences::UnsavedReason().c_str());
         return 1;
     }

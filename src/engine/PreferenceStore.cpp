@@ -153,8 +153,8 @@ std::string ImmutableUri(const fs::path& p) {
     for (const char ch : (ec ? p : absolute).string()) {
         const auto c = static_cast<unsigned char>(ch);
         const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' ||
-                           c == '_' || c == '~';
+                           (c >= '0' && c <= '9') || c == '/' || c == '-' || c == '.' || c == '_' ||
+                           c == '~';
         if (plain) {
             uri += ch;
         } else {
@@ -312,8 +312,8 @@ struct PreferenceStore::Impl {
     sqlite3_stmt* upsertInt = nullptr;
     sqlite3_stmt* upsertText = nullptr;
     std::chrono::milliseconds busyTimeout = kBusyTimeout;
-    std::string problem;  // why changes do not reach the file; "" while they do
-    bool unread = false;  // a file is there but nothing of it could be read
+    std::string problem;              // why changes do not reach the file; "" while they do
+    bool unread = false;              // a file is there but nothing of it could be read
     std::uint64_t unsavedWrites = 0;  // for the life of the handle
     std::string unsavedReason;
 

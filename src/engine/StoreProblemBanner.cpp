@@ -21,18 +21,19 @@ void StoreProblemBanner::Awake() {
 
 void StoreProblemBanner::Build() {
     Element& strip = element().CreateChild("Strip", ElementKind::Picture);
-    strip.rect.anchorMin = {0.0f, 1.0f};
-    strip.rect.anchorMax = {1.0f, 1.0f};
-    strip.rect.pivot = {0.5f, 1.0f};
+    // Along the bottom edge, below the screens' last buttons.
+    strip.rect.anchorMin = {0.0f, 0.0f};
+    strip.rect.anchorMax = {1.0f, 0.0f};
+    strip.rect.pivot = {0.5f, 0.0f};
     strip.rect.anchoredPosition = {0.0f, 0.0f};
-    strip.rect.sizeDelta = {0.0f, 40.0f};
+    strip.rect.sizeDelta = {0.0f, 36.0f};
     strip.SetColor(Color{0.55f, 0.08f, 0.08f, 0.9f});
     strip.SetBlocksPointer(false);
     Element& text = strip.CreateChild("Text", ElementKind::Text);
     text.rect.anchorMin = {0.0f, 0.0f};
     text.rect.anchorMax = {1.0f, 1.0f};
     text.rect.sizeDelta = {-24.0f, 0.0f};
-    text.SetFontSize(22.0f);
+    text.SetFontSize(21.0f);
     text.SetAlignment("center");
     text.SetColor(Color{1.0f, 1.0f, 1.0f, 1.0f});
     text.SetBlocksPointer(false);

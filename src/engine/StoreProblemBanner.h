@@ -9,7 +9,7 @@ namespace vp {
 
 class Element;
 
-// A thin strip across the top of every screen while this run's progress cannot be saved (the
+// A thin strip along the bottom of every screen while this run's progress cannot be saved (the
 // preference store's file cannot be written: a full or read-only disk, another program holding
 // it, ...): "Progress cannot be saved: the disk is full." The game plays on in memory meanwhile.
 // It sits on a surviving object of its own, stretched over the whole layout, and shows

@@ -41,13 +41,13 @@ TEST(StoreProblemBanner, ShowsWhyProgressCannotBeSavedOverEveryScreenAndTakesNoT
     ASSERT_TRUE(driver.Visible("StoreProblemBanner/Strip/Text"));
     EXPECT_EQ(driver.Text("StoreProblemBanner/Strip/Text"),
               "Progress cannot be saved: prefs.sqlite-wal is not a file.");
-    // Across the top of the layout, and a touch there goes to the screen below.
+    // Along the bottom of the layout, and a touch there goes to the screen below.
     const Rect strip = driver.Find("StoreProblemBanner/Strip")->WorldRect();
     const Rect root = driver.GetEngine().Surviving().WorldRect();
     ASSERT_GT(root.width, 0.0f);
     EXPECT_FLOAT_EQ(strip.x, root.x);
     EXPECT_FLOAT_EQ(strip.width, root.width);
-    EXPECT_FLOAT_EQ(strip.y + strip.height, root.y + root.height);
+    EXPECT_FLOAT_EQ(strip.y, root.y);
     const Element* hit =
         driver.GetEngine().HitTest({strip.x + strip.width / 2, strip.y + strip.height / 2});
     EXPECT_TRUE(hit == nullptr || !hit->IsChildOf(*driver.Find("StoreProblemBanner")));

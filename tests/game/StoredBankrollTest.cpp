@@ -62,8 +62,8 @@ class StoredBankroll : public ::testing::TestWithParam<TypedCase> {
         }
         sqlite3* db = nullptr;
         ASSERT_EQ(sqlite3_open(file_.c_str(), &db), SQLITE_OK);
-        const std::string sql = std::string("UPDATE prefs SET ") + valueSql +
-                                " WHERE key = CAST('coins' AS BLOB)";
+        const std::string sql =
+            std::string("UPDATE prefs SET ") + valueSql + " WHERE key = CAST('coins' AS BLOB)";
         char* error = nullptr;
         EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, &error), SQLITE_OK)
             << (error != nullptr ? error : "");

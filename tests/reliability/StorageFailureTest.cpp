@@ -142,8 +142,8 @@ TEST_F(StorageFailure, AReadOnlyDiskIsReadAndTheGameShowsWhyItCannotSave) {
 
         const Outcome list = Vpoker("prefs list --json" + At());
         CHILD_CHECK(list.status == 0);
-        CHILD_CHECK(list.out.find(Around(R"({"key":"coins","type":"string","value":")",
-                                         End(first), "\"}")) != std::string::npos);
+        CHILD_CHECK(list.out.find(Around(R"({"key":"coins","type":"string","value":")", End(first),
+                                         "\"}")) != std::string::npos);
         CHILD_CHECK(list.err.find("not an error") == std::string::npos);
 
         const Outcome script = Vpoker("script --json " + Quoted(work_ / "banner.json") + At());
@@ -169,7 +169,8 @@ TEST_F(StorageFailure, PrefsLooksOnlyAtADataDirectoryThatIsThere) {
         const char* says;  // part of the one line on standard error
     };
     const Case cases[] = {
-        {"prefs list --data-dir does/not/exist", 2, "the data directory \"does/not/exist\" does not exist"},
+        {"prefs list --data-dir does/not/exist", 2,
+         "the data directory \"does/not/exist\" does not exist"},
         {"prefs get coins --data-dir does/not/exist", 2, "does not exist"},
         {"prefs list --data-dir a-file", 2, "\"a-file\" is not a directory"},
         {"prefs set coins 5 --data-dir a-file", 2, "is not a directory"},
