@@ -30,6 +30,8 @@ void Check(bool ok) {
 void Bankroll(const std::string& text) {
     const auto parsed = vp::ParseBankroll(text);
     if (parsed) Check(vp::ParseBankroll(std::to_string(*parsed)) == parsed);
+    // A fresh store each time: an unreadable bankroll is kept aside under a key of its own.
+    vp::Preferences::OpenInMemory();
     vp::Preferences::SetString("coins", text);
     vp::GameRound::LoadBankroll();
     // The bankroll is the stored number, or a fresh start; the store holds it as its text.

@@ -161,6 +161,23 @@ TEST_F(StorageFailure, AReadOnlyDiskIsReadAndTheGameShowsWhyItCannotSave) {
     EXPECT_EQ(rc, 0);
 }
 
+TEST_F(StorageFailure, AStoreThatCannotBeReadIsNotListedAsEmpty) {
+    const int rc = test::WithTmpfs(data_.Path(), 512, [&] {
+        // Damaged, on a disk where it cannot be moved aside: nothing of it can be read.
+        test::WriteFile(data_ / "prefs.sqlite", std::string(8192, 'Z'));
+        CHILD_CHECK(test::RemountReadOnly(data_.Path()));
+        const Outcome list = Vpoker("prefs list" + At());
+        CHILD_CHECK(list.status == 1 && list.out.empty());
+        CHILD_CHECK(list.err.find("vpoker prefs: the store in") != std::string::npos);
+        CHILD_CHECK(list.err.find("cannot be read (the store is damaged and cannot be moved "
+                                  "aside)") != std::string::npos);
+        CHILD_CHECK(test::ReadFile(data_ / "prefs.sqlite") == std::string(8192, 'Z'));
+        return 0;
+    });
+    if (rc == test::kCannotMount) GTEST_SKIP() << test::kCannotMountMessage;
+    EXPECT_EQ(rc, 0);
+}
+
 TEST_F(StorageFailure, PrefsLooksOnlyAtADataDirectoryThatIsThere) {
     test::WriteFile(work_ / "a-file", "x");
     struct Case {
