@@ -11,6 +11,7 @@
 
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 #include "engine/DataDirectory.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
@@ -37,30 +38,9 @@ nlohmann::json ValueJson(const std::variant<std::int32_t, std::string>& v) {
     return {{"type", "string"}, {"value", std::get<std::string>(v)}};
 }
 
-// A key, a value or a path as one line shows it: control bytes escaped, so that a stored text
-// cannot break the line or send the terminal its escape sequences. --json gives the bytes.
-std::string Printable(std::string_view text) {
-    std::string out;
-    for (const char ch : text) {
-        const auto c = static_cast<unsigned char>(ch);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += ch;
-        }
-    }
-    return out;
-}
-
 std::string ValueText(const std::variant<std::int32_t, std::string>& v) {
     if (const auto* i = std::get_if<std::int32_t>(&v)) return std::to_string(*i);
-    return "\"" + Printable(std::get<std::string>(v)) + "\"";
+    return "\"" + EscapedText(std::get<std::string>(v)) + "\"";
 }
 
 // Whether the data directory given can be the one to look at: a directory that is there. Only
@@ -74,10 +54,10 @@ bool DataDirUsable(const PrefsOptions& o, bool mayCreate) {
     if (!std::filesystem::exists(st)) {
         if (mayCreate) return true;
         std::fprintf(stderr, "vpoker prefs: the data directory \"%s\" does not exist\n",
-                     Printable(o.common.dataDir).c_str());
+                     PrintableText(o.common.dataDir).c_str());
     } else {
         std::fprintf(stderr, "vpoker prefs: \"%s\" is not a directory\n",
-                     Printable(o.common.dataDir).c_str());
+                     PrintableText(o.common.dataDir).c_str());
     }
     CommandRegistry::SetExitStatus(2);
     return false;
@@ -92,7 +72,8 @@ PreferenceStore* OpenStore(const PrefsOptions& o, bool forWriting) {
     if (!forWriting && store.Unread()) {
         // An empty listing would say the store is empty; it is not, it cannot be read.
         std::fprintf(stderr, "vpoker prefs: the store in \"%s\" cannot be read (%s)\n",
-                     Printable(DataDirectory::Get().string()).c_str(), store.SaveProblem().c_str());
+                     PrintableText(DataDirectory::Get().string()).c_str(),
+                     store.SaveProblem().c_str());
         CommandRegistry::SetExitStatus(1);
         return nullptr;
     }
@@ -115,7 +96,7 @@ void List(const PrefsOptions& o) {
         return;
     }
     for (const auto& e : entries)
-        std::printf("%s = %s\n", Printable(e.key).c_str(), ValueText(e.value).c_str());
+        std::printf("%s = %s\n", EscapedText(e.key).c_str(), ValueText(e.value).c_str());
 }
 
 void Get(const PrefsOptions& o) {
@@ -137,7 +118,7 @@ void Get(const PrefsOptions& o) {
         std::printf("%s\n", Dump({{"key", o.key}, {"type", "absent"}}).c_str());
     } else {
         std::fprintf(stderr, "vpoker prefs: \"%s\" is not in the store (it reads 0 or \"\")\n",
-                     Printable(o.key).c_str());
+                     PrintableText(o.key).c_str());
     }
     CommandRegistry::SetExitStatus(1);
 }
@@ -149,7 +130,7 @@ void Set(const PrefsOptions& o) {
         const auto [at, ec] = std::from_chars(o.value.data(), end, number);
         if (o.value.empty() || ec != std::errc() || at != end) {
             std::fprintf(stderr, "vpoker prefs: \"%s\" is not a 32-bit integer\n",
-                         Printable(o.value).c_str());
+                         PrintableText(o.value).c_str());
             CommandRegistry::SetExitStatus(2);
             return;
         }
@@ -170,7 +151,7 @@ void Set(const PrefsOptions& o) {
         const std::string why = store.SaveProblem();
         std::fprintf(stderr,
                      "vpoker prefs: cannot write \"%s\" (%s); the store keeps what it held\n",
-                     Printable(o.key).c_str(),
+                     PrintableText(o.key).c_str(),
                      why.empty() ? "the value is too large for the store" : why.c_str());
         CommandRegistry::SetExitStatus(1);
     }

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "base/PrintableText.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
 #include "engine/PreferenceStore.h"
@@ -19,28 +20,8 @@ namespace vp {
 namespace {
 
 constexpr std::int64_t kStartingCoins = 2000;
+// How much of an unreadable value its log line shows.
 constexpr std::size_t kShownBytes = 64;
-
-// A stored text as a log line shows it: control bytes escaped, cut short when long.
-std::string Shown(std::string_view text) {
-    std::string out;
-    for (std::size_t i = 0; i < text.size() && i < kShownBytes; ++i) {
-        const auto c = static_cast<unsigned char>(text[i]);
-        if (c == '\n') {
-            out += "\\n";
-        } else if (c == '\t') {
-            out += "\\t";
-        } else if (c < 0x20 || c == 0x7f) {
-            char hex[8];
-            std::snprintf(hex, sizeof hex, "\\x%02x", c);
-            out += hex;
-        } else {
-            out += static_cast<char>(c);
-        }
-    }
-    if (text.size() > kShownBytes) out += "...";
-    return out;
-}
 
 // A REAL as a bankroll: only a whole number inside the 64-bit range.
 std::optional<std::int64_t> WholeCoins(double real) {
@@ -117,8 +98,9 @@ std::int64_t ReadStoredBankroll() {
     const std::pair<std::string_view, std::string_view> entries[] = {{aside, old},
                                                                      {"coins", fresh}};
     store.SetStrings(entries);
-    Log::Error("The stored bankroll \"" + Shown(old) + "\" is not a number; it is kept under \"" +
-               aside + "\" and play starts again from 2000 coins");
+    Log::Error("The stored bankroll \"" + PrintableText(old, kShownBytes) +
+               "\" is not a number; it is kept under \"" + aside +
+               "\" and play starts again from 2000 coins");
     return kStartingCoins;
 }
 

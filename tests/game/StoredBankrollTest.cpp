@@ -119,7 +119,7 @@ const TypedCase kTyped[] = {
     {"Letters", "text_value = CAST('abc' AS BLOB)", 2000, "abc",
      "The stored bankroll \"abc\" is not a number"},
     {"JunkBytes", "text_value = X'00FF0A1B'", 2000, std::string("\0\xff\n\x1b", 4),
-     "The stored bankroll \"\\x00\xff\\n\\x1b\" is not a number"},
+     "The stored bankroll \"\\x00\\xff\\n\\x1b\" is not a number"},
     {"EmptyIsANewPlayer", "text_value = X''", 2000, "", ""},
 };
 
