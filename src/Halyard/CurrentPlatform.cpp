@@ -35,7 +35,8 @@ void CurrentPlatform::Decide() {
             desktopPlayer_ = true;
             break;
     }
-    Log::Warning("Unsupported platform: " + PlatformInfo::DeviceModel());
+    // The desktop always lands here: a line for the log, not for the player.
+    Log::Detail(LogLevel::Warning, "Unsupported platform: " + PlatformInfo::DeviceModel());
     platform_ = std::string(EDITOR);
 }
 

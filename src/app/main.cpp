@@ -5,6 +5,7 @@
 
 #include "app/CommandRegistry.h"
 #include "base/PrintableText.h"
+#include "engine/Log.h"
 #include "engine/Preferences.h"
 
 namespace {
@@ -40,6 +41,14 @@ std::string KnownCommands(CLI::App& app, int argc, char** argv) {
 int main(int argc, char** argv) {
     CLI::App app{"vpoker: video poker with 39 paytables, a strategy trainer and exact analysis"};
     app.require_subcommand(1);
+    // Every command takes it, before or after the command's name: the console shows every
+    // line of the log, not only the warnings and errors.
+    app.add_flag_callback(
+           "--verbose", [] { vp::Log::SetVerbose(true); },
+           "Show every line of the log on the console (otherwise only warnings and errors; "
+           "the rest is in vpoker.log)")
+        ->trigger_on_parse();
+    app.fallthrough();
     vp::CommandRegistry::AddAll(app);
     // Bad command lines are bad input: one line, status 2.
     const std::string command = KnownCommands(app, argc, argv);

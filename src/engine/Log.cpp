@@ -19,7 +19,10 @@ struct LogState {
     std::mutex mutex;
     std::FILE* file = nullptr;
     std::string path;
-    LogLevel consoleLevel = LogLevel::Log;
+    LogLevel consoleLevel = LogLevel::Warning;
+    bool verbose = false;
+    // A log file was asked for and could not be opened: its lines go to the console instead.
+    bool fileFailed = false;
     Log::Listener listener;
     ~LogState() {
         if (file != nullptr) std::fclose(file);
@@ -56,6 +59,9 @@ std::string Stamp() {
 }  // namespace
 
 namespace {
+// Where a line may go besides the file.
+enum class Console { Usual, OnlyVerbose, Never };
+
 // Whether a message can go out as it is: plain printable ASCII.
 bool Plain(std::string_view message) {
     for (const char c : message) {
@@ -65,7 +71,7 @@ bool Plain(std::string_view message) {
     return true;
 }
 
-void WriteLine(LogLevel level, std::string_view message, bool console) {
+void WriteLine(LogLevel level, std::string_view message, Console console) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     // One line each, whatever the message quotes: a value read from the store or a file may
@@ -79,18 +85,25 @@ void WriteLine(LogLevel level, std::string_view message, bool console) {
         std::fputc('\n', f);
         std::fflush(f);
     };
-    if (console && level >= s.consoleLevel) put(stderr, Prefix(level));
+    const bool shown =
+        console != Console::Never &&
+        (s.verbose || (console == Console::Usual && (level >= s.consoleLevel || s.fileFailed)));
+    if (shown) put(stderr, Prefix(level));
     if (s.file != nullptr) put(s.file, Stamp() + " " + Prefix(level));
     if (s.listener) s.listener(level, message);
 }
 }  // namespace
 
 void Log::Write(LogLevel level, std::string_view message) {
-    WriteLine(level, message, true);
+    WriteLine(level, message, Console::Usual);
+}
+
+void Log::Detail(LogLevel level, std::string_view message) {
+    WriteLine(level, message, Console::OnlyVerbose);
 }
 
 void Log::WriteToFile(LogLevel level, std::string_view message) {
-    WriteLine(level, message, false);
+    WriteLine(level, message, Console::Never);
 }
 
 void Log::OpenFile(const std::string& path) {
@@ -99,6 +112,7 @@ void Log::OpenFile(const std::string& path) {
     if (s.file != nullptr) std::fclose(s.file);
     s.file = nullptr;
     s.path.clear();
+    s.fileFailed = false;
     if (path.empty()) return;
     std::error_code ec;
     if (std::filesystem::is_regular_file(path, ec) &&
@@ -109,6 +123,7 @@ void Log::OpenFile(const std::string& path) {
     s.file = std::fopen(path.c_str(), "ae");
     if (s.file == nullptr) {
         std::fprintf(stderr, "warning: cannot open log file %s\n", path.c_str());
+        s.fileFailed = true;
         return;
     }
     s.path = path;
@@ -124,6 +139,18 @@ void Log::SetConsoleLevel(LogLevel level) {
     LogState& s = State();
     std::lock_guard lock(s.mutex);
     s.consoleLevel = level;
+}
+
+void Log::SetVerbose(bool verbose) {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    s.verbose = verbose;
+}
+
+bool Log::Verbose() {
+    LogState& s = State();
+    std::lock_guard lock(s.mutex);
+    return s.verbose;
 }
 
 void Log::SetListener(Listener listener) {

@@ -157,6 +157,7 @@ class ServicesReset {
         Culture::Set("en-US");
         Log::OpenFile("");
         Log::SetConsoleLevel(LogLevel::Log);
+        Log::SetVerbose(false);
         DataDirectory::Set({});
         Preferences::OpenInMemory();
         Network::SetOverride(std::nullopt);

@@ -19,6 +19,7 @@ int MixVolume(float v) {
 }  // namespace
 
 Mixer::Mixer() {
+    RouteSdlMessages();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no audio: ") + SDL_GetError() + "; the game plays silently");
         return;

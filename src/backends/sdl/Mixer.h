@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "backends/sdl/SdlHandles.h"
+#include "backends/sdl/SdlMessages.h"
 
 namespace vp::sdl {
 
@@ -74,6 +75,8 @@ class Mixer {
     bool Valid(const Voice& voice) const;
     void EnsureChannels(int count);
 
+    // First made and last gone: the sound system's chatter goes to the log while it runs.
+    AlsaMessages alsaMessages_;
     bool open_ = false;
     bool audioSubsystem_ = false;
     std::vector<Sample> samples_;

@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <ctime>
 #include <filesystem>
 
 #include "backends/sdl/Keyboard.h"
 #include "backends/sdl/PngFile.h"
+#include "backends/sdl/SdlMessages.h"
 #include "engine/Display.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
@@ -38,6 +40,19 @@ std::string PathOf(const Element* e) {
 // Far outside the layout: where a lifted finger is.
 constexpr Vec2 kNowhere{-10000.0f, -10000.0f};
 
+bool Set(const char* name) {
+    const char* v = SDL_getenv(name);
+    return v != nullptr && *v != '\0';
+}
+
+// SDL's drivers that show nothing: it falls back on them when there is no display at all.
+bool ShowsNothing(const char* driver) {
+    if (driver == nullptr) return true;
+    for (const char* d : {"offscreen", "dummy", "evdev"})
+        if (SDL_strcasecmp(driver, d) == 0) return true;
+    return false;
+}
+
 }  // namespace
 
 std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& error) {
@@ -48,11 +63,24 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     // Touches arrive as the mouse (SDL's default); the window never sees both.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "1");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    RouteSdlMessages();
+    // Without a desktop SDL would settle on a driver that shows nothing, and the game would
+    // play where nobody sees it. A driver asked for by name is taken as asked.
+    const bool driverChosen = Set("SDL_VIDEODRIVER");
+    if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
+        error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
+        return nullptr;
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
     }
     w->videoStarted_ = true;
+    if (!driverChosen && ShowsNothing(SDL_GetCurrentVideoDriver())) {
+        error = std::string("no display (SDL found none to open, only its ") +
+                (SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "?") + " driver)";
+        return nullptr;
+    }
 
     int width = options.width, height = options.height;
     if (width <= 0 || height <= 0) {
@@ -297,6 +325,9 @@ void SdlWindow::Present() {
     for (const std::string& path : pendingScreenshots_) {
         std::string error;
         if (SaveScreenshot(path, error)) {
+            // What the player asked for: said on the console, not only in the log.
+            std::printf("screenshot written to %s\n", path.c_str());
+            std::fflush(stdout);
             Log::Info("screenshot written to " + path);
         } else {
             Log::Error("screenshot: " + error);
