@@ -42,8 +42,13 @@ int Play(const PlayOptions& o) {
         }
     }
     sdl::WindowRun run;
-    if (!o.size.empty() && !ParseSize(o.size, 90, 160, run.width, run.height)) {
-        std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least 90x160), not %s\n",
+    // Below 360 x 640 the table's smallest texts stop being readable: the window never gets
+    // smaller than that.
+    if (!o.size.empty() && !ParseSize(o.size, sdl::kMinimumWindowWidth, sdl::kMinimumWindowHeight,
+                                      run.width, run.height)) {
+        std::fprintf(stderr,
+                     "vpoker play: --size takes WIDTHxHEIGHT (at least %dx%d), not %s\n",
+                     sdl::kMinimumWindowWidth, sdl::kMinimumWindowHeight,
                      PrintableText(o.size, 40).c_str());
         return 2;
     }

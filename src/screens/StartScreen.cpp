@@ -19,8 +19,11 @@ namespace vp {
 
 void StartScreen::Awake() {
     splashImage = element().FindInScreen("splash");
+    quitPopup = element().FindInScreen("QuitPopup");
     RegisterHandler("StartButtonPressed", [this] { StartButtonPressed(); });
     RegisterHandler("MoreGamesButtonPressed", [this] { MoreGamesButtonPressed(); });
+    RegisterHandler("QuitButtonPressed", [this] { QuitButtonPressed(); });
+    RegisterHandler("CancelQuitButtonPressed", [this] { CancelQuitButtonPressed(); });
 }
 
 void StartScreen::Start() {
@@ -59,7 +62,19 @@ void StartScreen::Start() {
 
 void StartScreen::Update() {
     timeCounter += Time::DeltaTime();
-    if (Input::GetBackKeyDown() && timeCounter > 0.5f) AppActivity::MoveTaskToBack(true);
+    if (!Input::GetBackKeyDown()) return;
+    if (quitPopup != nullptr && quitPopup->ActiveSelf()) {
+        // Asked already: the back key again is the answer "stay".
+        CancelQuitButtonPressed();
+        return;
+    }
+    if (timeCounter <= 0.5f) return;
+    if (quitPopup != nullptr) {
+        PlayClick();
+        quitPopup->SetActive(true);
+    } else {
+        AppActivity::MoveTaskToBack(true);
+    }
 }
 
 void StartScreen::StartButtonPressed() {
@@ -71,6 +86,16 @@ void StartScreen::MoreGamesButtonPressed() {
     PlayClick();
     HLY::analytics.TrackEvent(AnalyticsEventCatalogue::XPM_BUTTON_HOME_PAGE);
     CrossPromotion::OpenClickThrough();
+}
+
+void StartScreen::QuitButtonPressed() {
+    PlayClick();
+    Engine::Get().Quit();
+}
+
+void StartScreen::CancelQuitButtonPressed() {
+    PlayClick();
+    if (quitPopup != nullptr) quitPopup->SetActive(false);
 }
 
 VP_REGISTER_COMPONENT(StartScreen);

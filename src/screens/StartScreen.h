@@ -9,7 +9,9 @@ class Element;
 // The first screen: once per run it sets up the preferences, starts the ambient loop and counts
 // the launch; on the very first launch of an install it goes straight on to the mode selection
 // screen. Otherwise it waits for the start button. The back key (after half a second) sends
-// the app to the background.
+// the app to the background, as a phone does; a desktop has no background for a game to go
+// to, and where the screen holds a "QuitPopup" the back key asks "QUIT?" instead (QUIT ends
+// the run, CANCEL or the back key again stays).
 class StartScreen : public Component {
   public:
     // True until the start screen has started once in this run.
@@ -21,12 +23,15 @@ class StartScreen : public Component {
 
     void StartButtonPressed();
     void MoreGamesButtonPressed();
+    void QuitButtonPressed();
+    void CancelQuitButtonPressed();
 
     // A new run (tests and scripted restarts).
     static void ResetForTesting() { firstStart = true; }
 
   private:
     Element* splashImage = nullptr;
+    Element* quitPopup = nullptr;  // may be absent: the back key then goes to the background
     float timeCounter = 0.0f;
 };
 

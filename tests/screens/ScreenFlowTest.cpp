@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,7 @@
 #include "platform/desktop/AdOverlay.h"
 #include "platform/desktop/AppActivity.h"
 #include "platform/desktop/LocalNotificationService.h"
+#include "platform/desktop/NotificationToast.h"
 #include "platform/desktop/OnlineSettings.h"
 #include "platform/desktop/SocialSdk.h"
 #include "platform/desktop/UrlOpener.h"
@@ -166,15 +168,54 @@ TEST_F(ScreenFlowTest, SecondLaunchWaitsOnTheStartScreenAndReturnsChangeNothing)
     EXPECT_FALSE(Visible("splash"));
 }
 
-TEST_F(ScreenFlowTest, BackKeyOnTheStartScreenMovesTheAppToTheBackgroundAfterHalfASecond) {
+TEST_F(ScreenFlowTest, BackKeyOnTheStartScreenAsksToQuitAfterHalfASecond) {
     Launch();
     Relaunch([](nlohmann::json&) {});
     Back();  // 0.3 s after the screen started
-    EXPECT_EQ(AppActivity::BackgroundRequests(), 0);
+    EXPECT_FALSE(Visible("QuitPopup"));
     Frames(3);
     Back();
-    EXPECT_EQ(AppActivity::BackgroundRequests(), 1);
+    ASSERT_TRUE(Visible("QuitPopup"));
+    EXPECT_EQ(Text("QuitPopup/Panel/Title"), "QUIT?");
+    Back();  // the back key again stays
+    EXPECT_FALSE(Visible("QuitPopup"));
+    Back();
+    Press("CancelButton");
+    EXPECT_FALSE(Visible("QuitPopup"));
+    EXPECT_FALSE(Driver().GetEngine().QuitRequested());
+    Back();
+    Press("QuitButton");
+    EXPECT_TRUE(Driver().GetEngine().QuitRequested());
+    // The desktop never sends the game to the background from here.
+    EXPECT_EQ(AppActivity::BackgroundRequests(), 0);
     EXPECT_EQ(Screen(), "startScreen");
+}
+
+TEST_F(ScreenFlowTest, WithoutAQuitPopupTheBackKeyMovesTheAppToTheBackground) {
+    Launch();
+    Relaunch([](nlohmann::json&) {});
+    // The start screen as a phone build has it: no question, the app goes to the background.
+    std::ifstream in(ScreenLoader::FileFor("startScreen"));
+    nlohmann::json screen = nlohmann::json::parse(in);
+    for (auto& e : screen["elements"]) {
+        if (e.value("name", "") != "Canvas") continue;
+        auto& kids = e["children"];
+        for (auto it = kids.begin(); it != kids.end(); ++it)
+            if (it->value("name", "") == "QuitPopup") {
+                kids.erase(it);
+                break;
+            }
+    }
+    Driver().GetEngine().SetScreen(
+        ScreenLoader::LoadText("startScreen", screen.dump(), "startScreen.json"));
+    Frames(1);
+    ASSERT_EQ(Driver().Find("QuitPopup"), nullptr);
+    Back();
+    EXPECT_EQ(AppActivity::BackgroundRequests(), 0);
+    Frames(30);
+    Back();
+    EXPECT_EQ(AppActivity::BackgroundRequests(), 1);
+    EXPECT_FALSE(Driver().GetEngine().QuitRequested());
 }
 
 TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) {
@@ -518,6 +559,25 @@ TEST_F(ScreenFlowTest, FeedbackAndPagesOpenThroughTheUrlOpener) {
     Press("GetMoreCoinsButton");
     EXPECT_FALSE(Visible("OptionsPopup"));
     EXPECT_TRUE(Visible("ShopPopup"));
+}
+
+TEST_F(ScreenFlowTest, ALinkNoBrowserCouldOpenSaysSoOnScreen) {
+    Launch([](nlohmann::json& j) { j["online"]["socialPageUrl"] = "javascript:alert(1)"; });
+    UrlOpener::SetLauncher([](const std::string&) { return false; });
+    Press("OptionsButton");
+    Press("PrivacyButton");
+    Frames(1);
+    ASSERT_TRUE(Visible("NotificationToast"));
+    EXPECT_EQ(Text("NotificationToast/Title"), "LINK NOT OPENED");
+    EXPECT_EQ(Text("NotificationToast/Text"), "No browser could open https://www.example.com/privacy");
+    // A link refused before any browser is asked says why, after the first message's turn.
+    Press("SocialPageButton");
+    Driver().Seconds(NotificationToast::SECONDS + 0.1);
+    ASSERT_TRUE(Visible("NotificationToast"));
+    EXPECT_EQ(Text("NotificationToast/Text"),
+              "This link cannot be opened (scheme \"javascript\" is not allowed (only http, "
+              "https and mailto))");
+    EXPECT_EQ(Screen(), "modeSelection");
 }
 
 // --- social login ---

@@ -12,6 +12,10 @@ class Engine;
 
 namespace vp::sdl {
 
+// The smallest window, in points: the table's smallest texts stay readable down to this.
+inline constexpr int kMinimumWindowWidth = 360;
+inline constexpr int kMinimumWindowHeight = 640;
+
 struct WindowRun {
     std::string screen;  // the first screen ("" = the engine's first screen)
     int width = 0;       // window size in points; 0 = fitted to the display

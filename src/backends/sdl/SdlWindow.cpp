@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 
+#include "backends/sdl/Desktop.h"
 #include "backends/sdl/Keyboard.h"
 #include "backends/sdl/PngFile.h"
 #include "backends/sdl/SdlMessages.h"
@@ -86,9 +87,11 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     if (width <= 0 || height <= 0) {
         SDL_Rect usable{0, 0, 540, 960};
         if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = {0, 0, 540, 1000};
-        height = std::clamp(static_cast<int>(usable.h * 0.92), 480, 1280);
+        height = std::clamp(static_cast<int>(usable.h * 0.92), kMinimumWindowHeight, 1280);
         width = height * 9 / 16;
     }
+    width = std::max(width, kMinimumWindowWidth);
+    height = std::max(height, kMinimumWindowHeight);
     Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
     if (options.hidden) flags |= SDL_WINDOW_HIDDEN;
     w->window_.reset(SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
@@ -97,7 +100,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         error = std::string("cannot open a window: ") + SDL_GetError();
         return nullptr;
     }
-    SDL_SetWindowMinimumSize(w->window_.get(), 270, 480);
+    SDL_SetWindowMinimumSize(w->window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
     if (!options.software)
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
     if (!w->renderer_)

@@ -12,6 +12,7 @@
 #include "platform/desktop/LocalNotificationService.h"
 #include "platform/desktop/NotificationToast.h"
 #include "platform/desktop/SocialSdk.h"
+#include "platform/desktop/UrlOpener.h"
 
 namespace vp {
 
@@ -23,6 +24,9 @@ void DesktopPlatform::Update(float dt) {
     NotificationToast::Instance().Update(dt);
     SocialSdk::Instance().Update(dt);
     HttpRequests::Instance().DeliverCompleted();
+    // A link the player tapped that nothing could open is said on screen, not only logged.
+    for (const std::string& line : UrlOpener::TakeFailures())
+        NotificationToast::Instance().ShowMessage("LINK NOT OPENED", line);
 }
 
 void DesktopPlatform::Reset() {
@@ -38,6 +42,7 @@ void DesktopPlatform::Reset() {
     LocalNotificationService::Instance().Reset();
     SocialSdk::Instance().Reset();
     HttpRequests::Instance().Shutdown();
+    UrlOpener::TakeFailures();
 }
 
 void DesktopPlatformPump::Awake() {

@@ -13,6 +13,10 @@ NotificationToast& NotificationToast::Instance() {
 
 void NotificationToast::ShowToast(const std::string& title, const std::string& text) {
     Log::Info("Notification: " + title + " - " + text);
+    ShowMessage(title, text);
+}
+
+void NotificationToast::ShowMessage(const std::string& title, const std::string& text) {
     if (Engine::Current() == nullptr) return;
     queue_.emplace_back(title, text);
     if (toast_ == nullptr) ShowNext();

@@ -8,6 +8,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -33,6 +34,25 @@ OpenerState& State() {
     return s;
 }
 
+// Failures wait here for the main thread; the opener's own end is seen on another thread.
+constexpr std::size_t kKeptFailures = 4;
+struct Failures {
+    std::mutex mutex;
+    std::vector<std::string> lines;
+};
+
+Failures& FailureList() {
+    static Failures f;
+    return f;
+}
+
+void Report(std::string line) {
+    Failures& f = FailureList();
+    std::lock_guard lock(f.mutex);
+    if (f.lines.size() >= kKeptFailures) f.lines.erase(f.lines.begin());
+    f.lines.push_back(std::move(line));
+}
+
 std::string Lower(std::string_view s) {
     std::string out(s);
     std::transform(out.begin(), out.end(), out.begin(),
@@ -40,7 +60,8 @@ std::string Lower(std::string_view s) {
     return out;
 }
 
-// The start of a link for log lines: enough to tell which page it was, never a whole query.
+// The start of a link for log lines and the screen: enough to tell which page it was, never a
+// whole query.
 std::string Shown(std::string_view url) {
     const auto cut = url.find_first_of("?#");
     std::string_view head = url.substr(0, std::min<std::size_t>(cut, 120));
@@ -63,18 +84,20 @@ bool Spawn(const std::string& program, const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::Warning("Cannot start the URL opener " + program + ": " + std::strerror(rc));
+        Report("No browser could open " + Shown(url));
         return false;
     }
     // The opener usually hands the link on and ends at once; reap it off the main thread so
     // that it leaves no zombie, and report a failure it ends with.
     try {
-        std::thread([pid, program] {
+        std::thread([pid, program, shown = Shown(url)] {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
-            if (WIFEXITED(status) && WEXITSTATUS(status) != 0) {
+            if ((WIFEXITED(status) && WEXITSTATUS(status) != 0) || WIFSIGNALED(status)) {
                 Log::Warning("The URL opener " + program + " failed with status " +
-                             std::to_string(WEXITSTATUS(status)));
+                             std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
+                Report("No browser could open " + shown);
             }
         }).detach();
     } catch (const std::system_error&) {
@@ -113,12 +136,25 @@ std::string UrlOpener::Check(std::string_view url) {
 bool UrlOpener::Open(std::string_view url) {
     if (const std::string refused = Check(url); !refused.empty()) {
         Log::Warning("Link not opened (" + refused + "): " + Shown(url));
+        Report("This link cannot be opened (" + refused + ")");
         return false;
     }
     const OpenerState& s = State();
     const std::string link(url);
-    if (s.launcher) return s.launcher(link);
+    if (s.launcher) {
+        if (s.launcher(link)) return true;
+        Report("No browser could open " + Shown(url));
+        return false;
+    }
     return Spawn(s.program, link);
+}
+
+std::vector<std::string> UrlOpener::TakeFailures() {
+    Failures& f = FailureList();
+    std::lock_guard lock(f.mutex);
+    std::vector<std::string> out;
+    out.swap(f.lines);
+    return out;
 }
 
 void UrlOpener::SetProgram(std::string program) {

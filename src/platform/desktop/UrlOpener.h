@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace vp {
 
@@ -17,6 +18,12 @@ class UrlOpener {
 
     // "" when Open accepts the link, else the reason.
     static std::string Check(std::string_view url);
+
+    // The links that could not be opened since the last call, oldest first, each as a short
+    // line for the player ("No browser could open www.example.com/privacy"): refused, the
+    // opener missing, or the opener ending in failure (reported from any thread, when it
+    // ends). The last few are kept.
+    static std::vector<std::string> TakeFailures();
 
     // The opener program: a name looked up on PATH or a path. "" goes back to xdg-open.
     static void SetProgram(std::string program);

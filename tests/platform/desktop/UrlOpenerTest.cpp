@@ -17,6 +17,7 @@ using namespace std::chrono_literals;
 
 class UrlOpenerTest : public ::testing::Test {
   protected:
+    void SetUp() override { UrlOpener::TakeFailures(); }
     void TearDown() override {
         UrlOpener::SetLauncher({});
         UrlOpener::SetProgram("");
@@ -53,6 +54,10 @@ TEST_F(UrlOpenerTest, AcceptsOnlyWebAndMailLinks) {
         accepted += ok ? 1 : 0;
     }
     EXPECT_EQ(opened.size(), static_cast<std::size_t>(accepted));
+    // The last few refusals wait for the screen, each with its reason.
+    const std::vector<std::string> failures = UrlOpener::TakeFailures();
+    ASSERT_EQ(failures.size(), 4u);
+    EXPECT_EQ(failures.back(), "This link cannot be opened (empty link)");
 }
 
 // The opener program gets the link as its one argument, shell characters and all, with no
@@ -84,11 +89,29 @@ TEST_F(UrlOpenerTest, StartsTheOpenerWithTheLinkAsItsArgument) {
     EXPECT_EQ(arg, link);
     EXPECT_FALSE(std::filesystem::exists(marker));
 
+    EXPECT_TRUE(UrlOpener::TakeFailures().empty());
+
     UrlOpener::SetProgram((dir / "missing-opener").string());
     test::LogCapture log;
     EXPECT_FALSE(UrlOpener::Open("https://example.com/"));
     EXPECT_EQ(log.Count("Cannot start the URL opener"), 1u);
+    EXPECT_EQ(UrlOpener::TakeFailures(),
+              std::vector<std::string>{"No browser could open https://example.com/"});
     std::filesystem::remove_all(dir);
+}
+
+// An opener that starts but finds no browser ends in failure some time later, on its own
+// thread: the failure still reaches the list the screen reads.
+TEST_F(UrlOpenerTest, AnOpenerEndingInFailureIsReported) {
+    UrlOpener::SetProgram("false");
+    ASSERT_TRUE(UrlOpener::Open("https://example.com/help?token=secret"));
+    std::vector<std::string> failures;
+    for (int i = 0; i < 500 && failures.empty(); ++i) {
+        std::this_thread::sleep_for(10ms);
+        failures = UrlOpener::TakeFailures();
+    }
+    // The page is named, never its query.
+    EXPECT_EQ(failures, std::vector<std::string>{"No browser could open https://example.com/help"});
 }
 
 }  // namespace
