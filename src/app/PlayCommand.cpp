@@ -1,3 +1,5 @@
+#include <sys/resource.h>
+
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
@@ -28,8 +30,18 @@ struct PlayOptions {
     std::string input;
     std::string screenshot;
     double seconds = 0;
+    bool reportCpu = false;
     CommonOptions common;
 };
+
+// The processor time of the whole process so far (every thread: the sound's, the graphics
+// driver's), in seconds: user and system.
+void ProcessorSeconds(double& user, double& system) {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    user = usage.ru_utime.tv_sec + usage.ru_utime.tv_usec / 1e6;
+    system = usage.ru_stime.tv_sec + usage.ru_stime.tv_usec / 1e6;
+}
 
 int Play(const PlayOptions& o) {
     const VariantDefinition* variant = nullptr;
@@ -84,7 +96,21 @@ int Play(const PlayOptions& o) {
     if (variant != nullptr)
         GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
     std::string error;
-    const int status = sdl::RunWindow(run, error);
+    sdl::WindowFigures figures;
+    double user0 = 0, system0 = 0;
+    ProcessorSeconds(user0, system0);
+    const int status = sdl::RunWindow(run, error, &figures);
+    if (o.reportCpu && figures.seconds > 0) {
+        double user = 0, system = 0;
+        ProcessorSeconds(user, system);
+        user -= user0;
+        system -= system0;
+        std::printf(
+            "window: %.1f s, %ld frames drawn; processor %.1f %% of a core (%.2f s user, %.2f s "
+            "system)\n",
+            figures.seconds, figures.framesDrawn, 100.0 * (user + system) / figures.seconds, user,
+            system);
+    }
     GameCore::CurrentPaytable.reset();
     if (status != 0 && error.rfind("no display", 0) == 0) {
         std::fprintf(stderr,
@@ -117,6 +143,9 @@ void Setup(CLI::App& app) {
     cmd->add_option("--seconds", o->seconds, "Quit after this many seconds (0: never)")
         ->type_name("S")
         ->check(NumberIn(0.0, 86400.0));
+    cmd->add_flag("--report-cpu", o->reportCpu,
+                  "On quitting, say how many frames were drawn and how much processor time the "
+                  "run took (all of its threads, start-up included)");
     AddCommonOptions(*cmd, o->common);
     cmd->footer(
         "Keys: 1-5 hold, Space/Enter deal or draw, B bet one, M bet max, Escape back, "

@@ -1,6 +1,8 @@
 #include "engine/Engine.h"
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <stdexcept>
 
 #include "engine/Component.h"
@@ -181,27 +183,158 @@ void Engine::Step(double unscaledDelta) {
 }
 
 int Engine::Run(Backend& backend) {
+    constexpr double kNever = std::numeric_limits<double>::infinity();
+    constexpr double kAnimationFrame = 1.0 / kAnimationFramesPerSecond;
     double last = backend.Now();
+    bool drawnOnce = false;
+    std::uint64_t drawn = 0;
+    double changedAt = last;
+    double drawnAt = -kNever;
     while (!quitRequested_) {
         if (!backend.PumpEvents(*this)) break;
         const double now = backend.Now();
         Step(std::clamp(now - last, 0.0, kMaxFrameSeconds));
         last = now;
+        bool animates = false;
         // A screen loaded in this frame is drawn once its components have started and set
         // their texts, in the next frame; until then the window keeps the last picture.
         if (!screenUnstarted_) {
-            backend.Draw(*this);
-            backend.Present();
+            const std::uint64_t fingerprint = SceneFingerprint();
+            animates = SceneAnimates();
+            const bool changed = !drawnOnce || fingerprint != drawn;
+            if (changed) changedAt = now;
+            if (changed || backend.NeedsRedraw() ||
+                (animates && now - drawnAt >= kAnimationFrame - 1e-3)) {
+                backend.Draw(*this);
+                backend.Present();
+                drawnOnce = true;
+                drawn = fingerprint;
+                drawnAt = now;
+            }
+        } else {
+            changedAt = now;
         }
         const int fps = Time::TargetFrameRate();
-        if (fps > 0) {
-            const double frameEnd = now + 1.0 / fps;
-            const double left = frameEnd - backend.Now();
-            if (left > 0.0) backend.Sleep(left);
+        const double frameEnd = fps > 0 ? now + 1.0 / fps : now;
+        double wakeAt = frameEnd;
+        if (now - changedAt >= kBusySeconds && !ScreenLoadPending()) {
+            double rest = std::min({kIdleStepSeconds, SecondsToNextRoutine(),
+                                    backend.SecondsToNextWakeUp()});
+            if (animates) rest = std::min(rest, drawnAt + kAnimationFrame - now);
+            wakeAt = std::max(frameEnd, now + rest);
         }
+        if (const double left = frameEnd - backend.Now(); left > 0.0) backend.Sleep(left);
+        if (const double left = wakeAt - backend.Now(); left > 0.0) backend.WaitForEvents(left);
     }
     quitRequested_ = false;
     return 0;
+}
+
+namespace {
+
+// FNV-1a over the bytes of what is drawn.
+class Fingerprint {
+  public:
+    void Bytes(const void* data, std::size_t size) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < size; ++i) {
+            hash_ ^= p[i];
+            hash_ *= 1099511628211ull;
+        }
+    }
+    template <class T>
+    void Value(const T& v) {
+        static_assert(std::is_trivially_copyable_v<T>);
+        unsigned char raw[sizeof(T)];
+        std::memcpy(raw, &v, sizeof(T));
+        Bytes(raw, sizeof(T));
+    }
+    void Text(const std::string& s) {
+        Value(s.size());
+        Bytes(s.data(), s.size());
+    }
+    std::uint64_t Get() const { return hash_; }
+
+  private:
+    std::uint64_t hash_ = 14695981039346656037ull;
+};
+
+void FoldElement(const Element& e, Fingerprint& f) {
+    f.Value(e.ActiveSelf());
+    if (!e.ActiveSelf()) return;  // nothing below a hidden element is drawn
+    f.Value(static_cast<int>(e.Kind()));
+    const RectGeometry& r = e.rect;
+    for (const Vec2 v : {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta,
+                         r.scale}) {
+        f.Value(v.x);
+        f.Value(v.y);
+    }
+    f.Value(r.rotation);
+    const Color c = e.GetColor();
+    for (const float x : {c.r, c.g, c.b, c.a}) f.Value(x);
+    f.Text(e.Text());
+    f.Text(e.Picture());
+    f.Value(e.FontSize());
+    f.Text(e.Alignment());
+    f.Value(e.Interactable());
+    f.Value(e.IsOn());
+    f.Value(e.Value());
+    f.Value(e.Options().size());
+    for (const std::string& o : e.Options()) f.Text(o);
+    f.Value(e.Flags().size());
+    for (const auto& [name, on] : e.Flags()) {
+        f.Text(name);
+        f.Value(on);
+    }
+    f.Value(e.ChildCount());
+    for (std::size_t i = 0; i < e.ChildCount(); ++i) FoldElement(e.Child(i), f);
+}
+
+bool AnyFlagSet(const Element& e) {
+    for (const auto& flag : e.Flags())
+        if (flag.second) return true;
+    return false;
+}
+
+}  // namespace
+
+std::uint64_t Engine::SceneFingerprint() const {
+    Fingerprint f;
+    f.Value(screen_ != nullptr);
+    if (screen_) FoldElement(screen_->Root(), f);
+    FoldElement(*surviving_, f);
+    return f.Get();
+}
+
+bool Engine::SceneAnimates() const {
+    bool animates = false;
+    ForEachVisible([&](const Element& e) { animates = animates || AnyFlagSet(e); });
+    return animates;
+}
+
+double Engine::SecondsToNextRoutine() const {
+    using WaitKind = detail::RoutineState::WaitKind;
+    double soonest = std::numeric_limits<double>::infinity();
+    for (const auto& state : routines_) {
+        if (state->done) continue;
+        switch (state->wait) {
+            case WaitKind::None:
+            case WaitKind::NextFrame:
+            case WaitKind::Until:
+                return 0.0;
+            case WaitKind::GameSeconds: {
+                const double left = state->resumeAt - Time::Elapsed();
+                if (left <= kTimeEpsilon) return 0.0;
+                if (Time::TimeScale() > 0.0f)
+                    soonest = std::min(soonest, left / Time::TimeScale());
+                break;
+            }
+            case WaitKind::UnscaledSeconds:
+                soonest = std::min(soonest, std::max(0.0, state->resumeAt - Time::UnscaledElapsed()));
+                break;
+        }
+    }
+    return soonest;
 }
 
 void Engine::SetFocus(bool hasFocus) {

@@ -17,6 +17,10 @@ namespace vp {
 class Engine;
 
 // What a window (or any real platform) provides to the frame loop.
+//
+// A backend that can rest says so through the last three calls: the loop then draws only when
+// the picture changes (or animates) and, while nothing happens, waits for the platform's
+// events instead of stepping at the full frame rate. The defaults draw and step every frame.
 class Backend {
   public:
     virtual ~Backend() = default;
@@ -29,6 +33,15 @@ class Backend {
     // A monotonic clock in seconds, and a sleep.
     virtual double Now() = 0;
     virtual void Sleep(double seconds) = 0;
+
+    // Whether the next frame must be drawn even if the scene is the same as last drawn (the
+    // window was resized or uncovered, a control is held down, a list is open, ...).
+    virtual bool NeedsRedraw() { return true; }
+    // Seconds until the backend itself has something timed to do (scripted input, a timed
+    // quit, pictures to make); 0 for every frame, infinity for nothing.
+    virtual double SecondsToNextWakeUp() { return 0.0; }
+    // Waits up to this long, returning early when an event arrives (the default sleeps).
+    virtual void WaitForEvents(double seconds) { Sleep(seconds); }
 };
 
 // The running game: the current screen, the surviving objects, the routines and the frame
@@ -75,7 +88,28 @@ class Engine {
     void Step(double unscaledDelta);
     // The window loop: pumps, steps, draws and presents at the target frame rate until the
     // backend reports a quit or Quit is called (before or during the loop). Returns 0.
+    //
+    // A frame is drawn when the scene's fingerprint differs from the one last drawn, when the
+    // backend asks, and while something animates by time alone (an element with an animation
+    // flag) at kAnimationFramesPerSecond. While the scene has not changed for kBusySeconds,
+    // the loop rests: it waits for events up to the next routine's wake-up, the backend's own,
+    // the next animation frame or kIdleStepSeconds (the components' Update still runs that
+    // often: clocks and countdowns they read move on), whichever comes first. Game time is
+    // the real time that passed either way, so a routine waiting N seconds wakes on time.
     int Run(Backend& backend);
+    static constexpr double kIdleStepSeconds = 0.1;
+    static constexpr double kBusySeconds = 0.25;
+    static constexpr int kAnimationFramesPerSecond = 30;
+
+    // Everything the drawing reads from the visible elements (their tree, kinds, geometry,
+    // looks, texts, states and flags), folded into one number: equal fingerprints draw the
+    // same picture at the same window size, but for animation flags, which draw with time.
+    std::uint64_t SceneFingerprint() const;
+    // Whether a visible element has an animation flag set.
+    bool SceneAnimates() const;
+    // Real seconds until the earliest routine is due: 0 when one waits for the next frame or
+    // a condition, infinity when none waits (or game time stands still for all that wait).
+    double SecondsToNextRoutine() const;
     void Quit() { quitRequested_ = true; }
     bool QuitRequested() const { return quitRequested_; }
     // Tells every component (OnApplicationFocus) that the app gained or lost focus.

@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
+#include <limits>
+
 #include "engine/AudioSource.h"
 #include "engine/EngineTestSupport.h"
 #include "engine/Time.h"
@@ -72,6 +76,108 @@ TEST(FrameLoopTest, RunPacesFramesAtTheTargetRateAndStopsOnQuit) {
     EXPECT_EQ(idle.pumps, 0);
     EXPECT_FALSE(engine.QuitRequested());
     Time::SetTargetFrameRate(60);
+}
+
+// A window that rests: it asks for no redraw of its own and has nothing timed; waiting for
+// events moves its clock on (no event ever comes).
+class RestingBackend : public Backend {
+  public:
+    bool PumpEvents(Engine&) override { return now < end; }
+    void Draw(const Engine&) override { draws.push_back(now); }
+    void Present() override {}
+    double Now() override { return now; }
+    void Sleep(double seconds) override { now += seconds; }
+    bool NeedsRedraw() override { return false; }
+    double SecondsToNextWakeUp() override { return std::numeric_limits<double>::infinity(); }
+    void WaitForEvents(double seconds) override { now += seconds; }
+
+    double now = 10.0;
+    double end = 15.0;
+    std::vector<double> draws;
+};
+
+// Waits two seconds of game time, then changes what is drawn.
+class LateChange : public Component {
+  public:
+    void Start() override {
+        StartRoutine([](LateChange* self) -> Routine {
+            co_await Wait(2.0);
+            self->wokeAt = Time::Elapsed();
+            self->element().SetText("changed");
+        }(this));
+    }
+    double wokeAt = -1;
+};
+
+TEST(FrameLoopTest, AnUnchangingSceneIsDrawnOnceAndTheLoopRestsYetRoutinesWakeOnTime) {
+    Engine engine;
+    engine.SetScreen(ScreenLoader::LoadText("rest", R"({"elements": [
+        {"name": "A", "kind": "text", "text": "before"}]})",
+                                            "rest.json"));
+    auto& late = engine.Find("A")->AddComponent<LateChange>();
+    Time::SetTargetFrameRate(60);
+    RestingBackend backend;
+    EXPECT_EQ(engine.Run(backend), 0);
+    // Two pictures in five seconds: the first frame and the changed text.
+    ASSERT_EQ(backend.draws.size(), 2u);
+    EXPECT_NEAR(late.wokeAt, 2.0, 1.0 / 60 + 1e-6);
+    EXPECT_NEAR(backend.draws[1] - backend.draws[0], 2.0, 1.0 / 60 + 1e-6);
+    // Full rate only just after a change; otherwise ten steps a second.
+    EXPECT_LT(Time::FrameCount(), 120u);
+    EXPECT_GT(Time::FrameCount(), 50u);
+    EXPECT_NEAR(Time::UnscaledElapsed(), 5.0, 0.11);
+}
+
+TEST(FrameLoopTest, SomethingBlinkingIsDrawnAtTheAnimationRate) {
+    Engine engine;
+    engine.SetScreen(ScreenLoader::LoadText("blink", R"({"elements": [
+        {"name": "Deal", "kind": "button", "flags": {"isBlinking": true}}]})",
+                                            "blink.json"));
+    Time::SetTargetFrameRate(60);
+    RestingBackend backend;
+    backend.end = 12.0;
+    engine.Run(backend);
+    const double perSecond = static_cast<double>(backend.draws.size()) / 2.0;
+    EXPECT_NEAR(perSecond, Engine::kAnimationFramesPerSecond, 3.0);
+    // Once it stops blinking, the picture rests again.
+    engine.Find("Deal")->SetFlag("isBlinking", false);
+    backend.draws.clear();
+    backend.end = 14.0;
+    engine.Run(backend);
+    EXPECT_EQ(backend.draws.size(), 1u);
+}
+
+TEST(FrameLoopTest, TheSceneFingerprintFollowsWhatIsDrawn) {
+    Engine engine;
+    engine.SetScreen(ScreenLoader::LoadText("print", R"({"elements": [
+        {"name": "A", "kind": "text", "text": "one", "children": [{"name": "B"}]},
+        {"name": "Hidden", "active": false}]})",
+                                            "print.json"));
+    const std::uint64_t first = engine.SceneFingerprint();
+    EXPECT_EQ(engine.SceneFingerprint(), first);
+    Element& a = *engine.Find("A");
+    Element& hidden = *engine.Find("Hidden");
+    const std::vector<std::function<void()>> changes = {
+        [&] { a.SetText("two"); },
+        [&] { a.rect.anchoredPosition.x += 1; },
+        [&] { engine.Find("B")->SetColor(Color{1, 0, 0, 1}); },
+        [&] { engine.Find("B")->SetActive(false); },
+        [&] { hidden.SetActive(true); },
+        [&] { a.SetInteractable(false); },
+        [&] { a.CreateChild("C"); },
+    };
+    std::vector<std::uint64_t> seen{first};
+    for (const auto& change : changes) {
+        change();
+        const std::uint64_t now = engine.SceneFingerprint();
+        EXPECT_EQ(std::count(seen.begin(), seen.end(), now), 0);
+        seen.push_back(now);
+    }
+    // What is under a hidden element is not drawn, and does not count.
+    hidden.SetActive(false);
+    const std::uint64_t hiddenOff = engine.SceneFingerprint();
+    hidden.SetText("anything");
+    EXPECT_EQ(engine.SceneFingerprint(), hiddenOff);
 }
 
 TEST(FrameLoopTest, FrameDurationTimeScaleAndElapsedTime) {

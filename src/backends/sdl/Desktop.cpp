@@ -26,6 +26,9 @@ class SoundingWindow : public Backend {
     void Present() override { window_->Present(); }
     double Now() override { return window_->Now(); }
     void Sleep(double seconds) override { window_->Sleep(seconds); }
+    bool NeedsRedraw() override { return window_->NeedsRedraw(); }
+    double SecondsToNextWakeUp() override { return window_->SecondsToNextWakeUp(); }
+    void WaitForEvents(double seconds) override { window_->WaitForEvents(seconds); }
 
   private:
     std::unique_ptr<SdlWindow> window_;
@@ -45,7 +48,7 @@ const bool kRegistered = [] {
 
 }  // namespace
 
-int RunWindow(const WindowRun& run, std::string& error) {
+int RunWindow(const WindowRun& run, std::string& error, WindowFigures* figures) {
     SdlWindow::Options wo;
     wo.width = run.width;
     wo.height = run.height;
@@ -75,10 +78,15 @@ int RunWindow(const WindowRun& run, std::string& error) {
         DesktopAudio audio(engine);
         if (run.onEngineReady) run.onEngineReady();
         engine.LoadScreenNow(run.screen.empty() ? engine.FirstScreen() : run.screen);
+        const double startedAt = window->Now();
         status = engine.Run(*window);
+        if (figures != nullptr) {
+            figures->framesDrawn = window->FramesPresented();
+            figures->seconds = window->Now() - startedAt;
+        }
         if (!run.screenshot.empty()) {
             // One more frame, kept: the last thing the player saw.
-            window->Draw(engine);
+            window->DrawFrame(engine);
             if (!window->SaveScreenshot(run.screenshot, error)) status = 1;
         }
     }

@@ -30,9 +30,16 @@ struct WindowRun {
     std::function<void()> onEngineReady;
 };
 
+// What a window run did: the frames drawn (shown, not merely stepped) and its length.
+struct WindowFigures {
+    long framesDrawn = 0;
+    double seconds = 0;
+};
+
 // Opens the window with sound and runs the app in it until it quits. The exit status; on a
-// failure to start (no display, a bad script) status 1 or 2 with the reason in error.
-int RunWindow(const WindowRun& run, std::string& error);
+// failure to start (no display, a bad script) status 1 or 2 with the reason in error. Fills
+// figures, when given, for a run that opened its window.
+int RunWindow(const WindowRun& run, std::string& error, WindowFigures* figures = nullptr);
 
 // Draws the engine's current screen offscreen at width x height pixels, as the window would,
 // and writes it as a PNG. False with the reason when it cannot.

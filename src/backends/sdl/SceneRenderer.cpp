@@ -330,7 +330,76 @@ bool SceneRenderer::IsOpaque(SDL_Texture* texture) const {
 void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double seconds) {
     viewport_ = viewport;
     seconds_ = seconds;
-    ++frame_;
+    split_ = nullptr;
+    if (keepStaticLayer_ && SDL_RenderTargetSupported(renderer_)) {
+        engine.ForEachVisible([&](const Element& e) {
+            if (split_ == nullptr && e.GetFlag("isBlinking")) split_ = &e;
+        });
+    }
+    if (split_ == nullptr) {
+        layer_.reset();
+        ++frame_;
+        DrawScene(engine);
+        WarmUp();
+        Evict();
+        return;
+    }
+    const LayerKey key{engine.SceneFingerprint(), split_,           pressed_,
+                       viewport_.drawableWidth,   viewport_.drawableHeight, viewport_.scale,
+                       viewport_.offsetX,         viewport_.offsetY};
+    if (!layer_ || !(key == layerKey_)) {
+        // Something besides the blink changed: the frame counts, textures age.
+        ++frame_;
+        if (!MakeStaticLayer(engine)) {
+            layer_.reset();
+            split_ = nullptr;
+            DrawScene(engine);
+            WarmUp();
+            Evict();
+            return;
+        }
+        layerKey_ = key;
+        Evict();
+    }
+    SDL_RenderCopy(renderer_, layer_.get(), nullptr, nullptr);
+    part_ = Part::FromSplit;
+    reachedSplit_ = false;
+    if (const Screen* screen = engine.CurrentScreen()) DrawTree(screen->Root(), {});
+    DrawTree(engine.Surviving(), {});
+    part_ = Part::All;
+}
+
+bool SceneRenderer::MakeStaticLayer(const Engine& engine) {
+    const int w = std::max(1, static_cast<int>(std::lround(viewport_.drawableWidth)));
+    const int h = std::max(1, static_cast<int>(std::lround(viewport_.drawableHeight)));
+    int tw = 0, th = 0;
+    if (layer_) SDL_QueryTexture(layer_.get(), nullptr, nullptr, &tw, &th);
+    if (!layer_ || tw != w || th != h) {
+        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
+                                       SDL_TEXTUREACCESS_TARGET, w, h));
+        if (!layer_) return false;
+        // Copied over the whole picture as it is: every pixel of the layer is opaque.
+        SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);
+    }
+    if (SDL_SetRenderTarget(renderer_, layer_.get()) != 0) return false;
+    part_ = Part::BeforeSplit;
+    reachedSplit_ = false;
+    ClearBackdrop(engine);
+    if (const Screen* screen = engine.CurrentScreen()) DrawTree(screen->Root(), {});
+    DrawTree(engine.Surviving(), {});
+    part_ = Part::All;
+    ++layersMade_;
+    return SDL_SetRenderTarget(renderer_, nullptr) == 0;
+}
+
+void SceneRenderer::DrawScene(const Engine& engine) {
+    part_ = Part::All;
+    ClearBackdrop(engine);
+    if (const Screen* screen = engine.CurrentScreen()) DrawTree(screen->Root(), {});
+    DrawTree(engine.Surviving(), {});
+}
+
+void SceneRenderer::ClearBackdrop(const Engine& engine) {
     const SDL_Color bars = ToSdl(kBars);
     SDL_SetRenderDrawColor(renderer_, bars.r, bars.g, bars.b, 255);
     const Screen* screen = engine.CurrentScreen();
@@ -350,10 +419,6 @@ void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double 
     } else {
         SDL_RenderClear(renderer_);
     }
-    if (screen != nullptr) DrawTree(screen->Root(), {});
-    DrawTree(engine.Surviving(), {});
-    WarmUp();
-    Evict();
 }
 
 void SceneRenderer::WarmUp() {
@@ -394,6 +459,11 @@ bool SceneRenderer::StartsWithOpaqueBackground(const Element& root) const {
 
 void SceneRenderer::DrawTree(const Element& e, Look look) {
     if (!e.ActiveSelf()) return;
+    if (&e == split_) reachedSplit_ = true;
+    // The static layer ends where the first blink begins; a frame over the layer draws from
+    // there on (what comes before is in the layer, though its looks still pass down).
+    if (part_ == Part::BeforeSplit && reachedSplit_) return;
+    const bool draws = part_ != Part::FromSplit || reachedSplit_;
     const bool blinking = e.GetFlag("isBlinking");
     const bool button = e.Kind() == ElementKind::Button;
     float glow = 0;
@@ -404,7 +474,7 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
     }
     const Rgba colour = ToRgba(e.GetColor());
     const Vec2 size = e.Size();
-    if (size.x > 0 && size.y > 0 && look.alpha > 0) {
+    if (draws && size.x > 0 && size.y > 0 && look.alpha > 0) {
         const Quad q = QuadOf(e);
         switch (e.Kind()) {
             case ElementKind::Plain:

@@ -47,6 +47,16 @@ class SceneRenderer {
     void Draw(const Engine& engine, const Viewport& viewport, double seconds);
     // The element the pointer is holding down (drawn pressed); null for none.
     void SetPressed(const Element* element) { pressed_ = element; }
+    // With the static layer kept (the window does), what lies under the first blinking element
+    // in drawing order is drawn once into a picture of its own while the scene stays the same
+    // (Engine::SceneFingerprint): a frame that only moves a blink copies that picture and
+    // draws from the blinking element on. Off by default (one-off pictures gain nothing).
+    void SetKeepStaticLayer(bool keep) { keepStaticLayer_ = keep; }
+    // How many times the static layer was drawn (once per change of the scene under a blink).
+    long StaticLayersMade() const { return layersMade_; }
+    // Makes a few of the card faces still to be made at a size already shown (Draw does too).
+    void WarmUp();
+    bool WarmUpPending() const { return !warmUp_.empty(); }
 
     // The element's rectangle on the drawable.
     Quad QuadOf(const Element& element) const;
@@ -86,6 +96,9 @@ class SceneRenderer {
         float brightness = 1;
     };
     void DrawTree(const Element& e, Look look);
+    void DrawScene(const Engine& engine);
+    void ClearBackdrop(const Engine& engine);
+    bool MakeStaticLayer(const Engine& engine);
     // Whether the first thing the screen draws is an opaque picture over the whole layout.
     bool StartsWithOpaqueBackground(const Element& root) const;
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
@@ -100,7 +113,6 @@ class SceneRenderer {
     SDL_Texture* RememberBaked(const std::string& key, SurfacePtr surface, Rgba colour, bool keep);
     SDL_Texture* Lookup(const std::string& key);
     void Evict();
-    void WarmUp();
     Rgba Shade(Rgba c, const Look& look) const;
 
     SDL_Renderer* renderer_;
@@ -125,6 +137,23 @@ class SceneRenderer {
     };
     std::deque<Pending> warmUp_;
     std::vector<std::tuple<int, int, std::string>> warmSizes_;
+
+    // The static layer: what it shows, and which part of the tree a frame draws.
+    enum class Part { All, BeforeSplit, FromSplit };
+    struct LayerKey {
+        std::uint64_t scene = 0;
+        const Element* split = nullptr;
+        const Element* pressed = nullptr;
+        float width = 0, height = 0, scale = 0, offsetX = 0, offsetY = 0;
+        bool operator==(const LayerKey&) const = default;
+    };
+    bool keepStaticLayer_ = false;
+    TexturePtr layer_;
+    LayerKey layerKey_;
+    long layersMade_ = 0;
+    Part part_ = Part::All;
+    const Element* split_ = nullptr;
+    bool reachedSplit_ = false;
 };
 
 }  // namespace vp::sdl

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
+#include <limits>
 
 #include "backends/sdl/Desktop.h"
 #include "backends/sdl/Keyboard.h"
@@ -52,6 +53,27 @@ bool ShowsNothing(const char* driver) {
     for (const char* d : {"offscreen", "dummy", "evdev"})
         if (SDL_strcasecmp(driver, d) == 0) return true;
     return false;
+}
+
+// The name of the OpenGL implementation behind an accelerated renderer when it rasterizes on
+// the processor (Mesa's llvmpipe, softpipe or swrast: a machine without a GPU, a virtual
+// display); "" for a real GPU or a renderer that is not OpenGL.
+std::string CpuRasterizer(SDL_Renderer* renderer) {
+    SDL_RendererInfo info{};
+    if (SDL_GetRendererInfo(renderer, &info) != 0 || info.name == nullptr) return {};
+    if (SDL_strncmp(info.name, "opengl", 6) != 0) return {};
+    // The renderer's context is current once it is made; glGetString(GL_RENDERER) names the
+    // implementation.
+    using GetString = const unsigned char* (*)(unsigned int);
+    constexpr unsigned int kGlRenderer = 0x1F01;
+    const auto getString = reinterpret_cast<GetString>(SDL_GL_GetProcAddress("glGetString"));
+    if (getString == nullptr) return {};
+    const auto* name = reinterpret_cast<const char*>(getString(kGlRenderer));
+    if (name == nullptr) return {};
+    const std::string text(name);
+    for (const char* cpu : {"llvmpipe", "softpipe", "swrast", "Software Rasterizer"})
+        if (text.find(cpu) != std::string::npos) return text;
+    return {};
 }
 
 }  // namespace
@@ -101,8 +123,19 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
-    if (!options.software)
+    // The software renderer shows its pictures through the display's own shared memory, not
+    // through an OpenGL texture (which costs more than the drawing itself without a GPU).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (!options.software) {
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
+        if (w->renderer_) {
+            if (const std::string cpu = CpuRasterizer(w->renderer_.get()); !cpu.empty()) {
+                Log::Info("the graphics driver draws on the processor (" + cpu +
+                          "): the window uses the software renderer, which costs less there");
+                w->renderer_.reset();
+            }
+        }
+    }
     if (!w->renderer_)
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
     if (!w->renderer_) {
@@ -111,6 +144,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     }
     w->fonts_ = std::make_unique<FontCache>();
     w->scene_ = std::make_unique<SceneRenderer>(w->renderer_.get(), *w->fonts_);
+    w->scene_->SetKeepStaticLayer(true);
     w->UpdateViewport();
     return w;
 }
@@ -153,51 +187,95 @@ bool SdlWindow::PumpEvents(Engine& engine) {
     if (startedAt_ < 0) startedAt_ = Now();
     if (quitAfter_ > 0 && Now() - startedAt_ >= quitAfter_) quitRequested_ = true;
     RunScript(engine);
-    SDL_Event ev;
-    while (SDL_PollEvent(&ev)) {
-        switch (ev.type) {
-            case SDL_QUIT:
-                quitRequested_ = true;
-                break;
-            case SDL_WINDOWEVENT:
-                switch (ev.window.event) {
-                    case SDL_WINDOWEVENT_SIZE_CHANGED:
-                    case SDL_WINDOWEVENT_RESIZED:
-                    case SDL_WINDOWEVENT_DISPLAY_CHANGED:
-                        UpdateViewport();
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_GAINED:
-                        engine.SetFocus(true);
-                        break;
-                    case SDL_WINDOWEVENT_FOCUS_LOST:
-                        // A press cannot outlive the focus: let it go where it is.
-                        if (mouseDown_) MouseUp(engine, kNowhere);
-                        engine.SetFocus(false);
-                        break;
-                    default:
-                        break;
-                }
-                break;
-            case SDL_MOUSEBUTTONDOWN:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    MouseDown(engine, ToLayout(ev.button.x, ev.button.y));
-                break;
-            case SDL_MOUSEMOTION:
-                MouseMove(engine, ToLayout(ev.motion.x, ev.motion.y));
-                break;
-            case SDL_MOUSEBUTTONUP:
-                if (ev.button.button == SDL_BUTTON_LEFT)
-                    MouseUp(engine, ToLayout(ev.button.x, ev.button.y));
-                break;
-            case SDL_KEYDOWN:
-            case SDL_KEYUP:
-                Key(engine, ev.key);
-                break;
-            default:
-                break;
-        }
+    if (held_) {
+        const SDL_Event ev = *held_;
+        held_.reset();
+        Handle(engine, ev);
     }
+    SDL_Event ev;
+    while (SDL_PollEvent(&ev)) Handle(engine, ev);
+    // Card faces still to be made at a size already shown are made between frames, drawn or
+    // not.
+    scene_->WarmUp();
     return !quitRequested_;
+}
+
+void SdlWindow::Handle(Engine& engine, const SDL_Event& ev) {
+    switch (ev.type) {
+        case SDL_QUIT:
+            quitRequested_ = true;
+            break;
+        case SDL_WINDOWEVENT:
+            // Shown, uncovered, resized, moved to another screen: whatever it was, the
+            // picture is drawn again.
+            redraw_ = true;
+            switch (ev.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                case SDL_WINDOWEVENT_RESIZED:
+                case SDL_WINDOWEVENT_DISPLAY_CHANGED:
+                    UpdateViewport();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    engine.SetFocus(true);
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    // A press cannot outlive the focus: let it go where it is.
+                    if (mouseDown_) MouseUp(engine, kNowhere);
+                    engine.SetFocus(false);
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            redraw_ = true;  // the key under it sinks
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                MouseDown(engine, ToLayout(ev.button.x, ev.button.y));
+            break;
+        case SDL_MOUSEMOTION:
+            // Only an open list follows a hovering mouse.
+            if (choice_.IsOpen() || popupTookPress_) redraw_ = true;
+            MouseMove(engine, ToLayout(ev.motion.x, ev.motion.y));
+            break;
+        case SDL_MOUSEBUTTONUP:
+            redraw_ = true;
+            if (ev.button.button == SDL_BUTTON_LEFT)
+                MouseUp(engine, ToLayout(ev.button.x, ev.button.y));
+            break;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            redraw_ = true;  // a list may close; F12 wants a frame
+            Key(engine, ev.key);
+            break;
+        default:
+            break;
+    }
+}
+
+bool SdlWindow::NeedsRedraw() {
+    return redraw_ || !pendingScreenshots_.empty();
+}
+
+double SdlWindow::SecondsToNextWakeUp() {
+    const double now = Now();
+    double soonest = std::numeric_limits<double>::infinity();
+    if (scene_->WarmUpPending() || !pendingScreenshots_.empty()) return 0;
+    if (scriptAt_ < script_.size()) soonest = std::max(0.0, scriptWaitUntil_ - now);
+    if (quitAfter_ > 0) {
+        const double start = startedAt_ < 0 ? now : startedAt_;
+        soonest = std::min(soonest, std::max(0.0, start + quitAfter_ - now));
+    }
+    return soonest;
+}
+
+void SdlWindow::WaitForEvents(double seconds) {
+    if (held_ || seconds <= 0) return;
+    // Whole milliseconds, rounded up: waking a little early would find the routine that
+    // was waited for not due yet.
+    const double ms = std::ceil(seconds * 1000.0);
+    const int timeout = ms >= 1e9 ? 1000000000 : static_cast<int>(ms);
+    SDL_Event ev;
+    if (SDL_WaitEventTimeout(&ev, timeout) == 1) held_ = ev;
 }
 
 void SdlWindow::MouseDown(Engine& engine, Vec2 p) {
@@ -300,6 +378,19 @@ std::unique_ptr<TextMeasure> SdlWindow::MakeTextMeasure() {
 }
 
 void SdlWindow::Draw(const Engine& engine) {
+    // Nobody sees a hidden or minimised window: it is drawn again when it shows (every window
+    // event asks for a redraw).
+    const Uint32 flags = SDL_GetWindowFlags(window_.get());
+    if ((flags & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) != 0 && pendingScreenshots_.empty()) {
+        skipped_ = true;
+        return;
+    }
+    DrawFrame(engine);
+}
+
+void SdlWindow::DrawFrame(const Engine& engine) {
+    redraw_ = false;
+    skipped_ = false;
     const Element* pressed = nullptr;
     if (!pressedPath_.empty() && mouseDown_) pressed = engine.Find(pressedPath_);
     scene_->SetPressed(pressed);
@@ -324,6 +415,7 @@ bool SdlWindow::SaveScreenshot(const std::string& path, std::string& error) {
 }
 
 void SdlWindow::Present() {
+    if (skipped_) return;
     // The back buffer is only defined before it is shown: screenshots are taken here.
     for (const std::string& path : pendingScreenshots_) {
         std::string error;
@@ -338,6 +430,7 @@ void SdlWindow::Present() {
     }
     pendingScreenshots_.clear();
     SDL_RenderPresent(renderer_.get());
+    ++framesPresented_;
 }
 
 // --- scripted input ---

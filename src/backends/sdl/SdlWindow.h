@@ -45,6 +45,12 @@ class SdlWindow : public Backend {
     void Present() override;
     double Now() override;
     void Sleep(double seconds) override;
+    // The window rests while nothing changes: it redraws for its own reasons only (resized,
+    // uncovered, a press or a list on screen, a screenshot asked for), and waits on SDL's
+    // event queue between frames.
+    bool NeedsRedraw() override;
+    double SecondsToNextWakeUp() override;
+    void WaitForEvents(double seconds) override;
 
     // Script steps, in the words of `vpoker script`: {"press": PATH or [x, y]} (a tap; layout
     // units), {"touch": ...} (the finger lands, or slides there while down), {"release": true},
@@ -58,6 +64,11 @@ class SdlWindow : public Backend {
     // Quits by itself this many seconds after the first frame (0: never).
     void SetQuitAfter(double seconds) { quitAfter_ = seconds; }
 
+    // Frames shown so far.
+    long FramesPresented() const { return framesPresented_; }
+    // Draws the frame whether the window is shown or not (Draw skips the drawing while the
+    // window is hidden or minimised and no screenshot waits for it).
+    void DrawFrame(const Engine& engine);
     // The last drawn frame as a PNG (call after Draw).
     bool SaveScreenshot(const std::string& path, std::string& error);
     const Viewport& GetViewport() const { return viewport_; }
@@ -69,6 +80,7 @@ class SdlWindow : public Backend {
   private:
     SdlWindow() = default;
     void UpdateViewport();
+    void Handle(Engine& engine, const SDL_Event& ev);
     Vec2 ToLayout(int windowX, int windowY) const;
     void MouseDown(Engine& engine, Vec2 p);
     void MouseMove(Engine& engine, Vec2 p);
@@ -87,6 +99,10 @@ class SdlWindow : public Backend {
     Viewport viewport_;
     Options options_;
     bool videoStarted_ = false;
+    bool redraw_ = true;
+    bool skipped_ = false;  // this frame was not drawn: nothing to present
+    long framesPresented_ = 0;
+    std::optional<SDL_Event> held_;  // the event that ended a wait, handled by the next pump
 
     bool mouseDown_ = false;
     std::string pressedPath_;      // the control the press landed on ("" for none)

@@ -119,6 +119,40 @@ TEST_F(SceneRendererTest, ABlinkingKeyPulsesAndAPressedOneSinks) {
     EXPECT_LT(down.r + down.g, up.r + up.g) << "a pressed key is darker";
 }
 
+// The window keeps what lies under the first blink as a picture of its own and draws only
+// from the blink on while nothing else changes: the frames must be the same as full ones.
+TEST_F(SceneRendererTest, FramesOverTheStaticLayerAreThoseOfAFullDrawing) {
+    Offscreen layered(720, 1280);
+    layered.Scene().SetKeepStaticLayer(true);
+    auto differing = [&] {
+        SDL_Surface* a = target.Surface();
+        SDL_Surface* b = layered.Surface();
+        int n = 0;
+        for (int y = 0; y < a->h; ++y) {
+            const auto* pa = static_cast<const std::uint8_t*>(a->pixels) + y * a->pitch;
+            const auto* pb = static_cast<const std::uint8_t*>(b->pixels) + y * b->pitch;
+            for (int x = 0; x < a->w * 4; ++x) n += std::abs(pa[x] - pb[x]) > 2 ? 1 : 0;
+        }
+        return n;
+    };
+    for (const double seconds : {0.0, 0.2, 1 / 2.4}) {
+        Draw(seconds);
+        layered.Render(driver.GetEngine(), seconds);
+        EXPECT_EQ(differing(), 0) << seconds;
+    }
+    EXPECT_EQ(layered.Scene().StaticLayersMade(), 1) << "the blink alone reuses the layer";
+    // A change to what is drawn before the blink makes the layer again.
+    driver.Find("Disabled/Label")->SetText("ON");
+    Draw(0.5);
+    layered.Render(driver.GetEngine(), 0.5);
+    EXPECT_EQ(differing(), 0);
+    EXPECT_EQ(layered.Scene().StaticLayersMade(), 2);
+    driver.Find("Blink")->SetFlag("isBlinking", false);
+    Draw(0.6);
+    layered.Render(driver.GetEngine(), 0.6);
+    EXPECT_EQ(differing(), 0) << "nothing blinks: a plain drawing";
+}
+
 TEST_F(SceneRendererTest, OnceACardIsShownTheRestOfTheDeckIsMadeAFewAFrame) {
     Draw();
     const std::size_t first = target.Scene().CachedTextureCount();

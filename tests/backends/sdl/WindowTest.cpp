@@ -7,9 +7,11 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <string>
 
+#include "engine/Engine.h"
 #include "support/RunCommand.h"
 
 namespace vp::sdl {
@@ -60,7 +62,8 @@ class WindowTest : public ::testing::Test {
     }
     // The program as a player starts it; with testScreens its screens are this test's own.
     test::CommandResult Play(const std::string& script, const std::string& extra = "",
-                             bool testScreens = false) {
+                             bool testScreens = false,
+                             const std::string& audio = "SDL_AUDIODRIVER=dummy") {
         const fs::path scriptFile = dir / "script.json";
         std::ofstream(scriptFile) << script;
         const std::string assets =
@@ -71,7 +74,7 @@ class WindowTest : public ::testing::Test {
         // reported against no code of ours. Our drawing is leak-checked offscreen.
         env += "ASAN_OPTIONS=detect_leaks=0 ";
         return test::RunCommand("cd '" + dir.string() + "' && " + env +
-                                "SDL_AUDIODRIVER=dummy timeout 60 xvfb-run -a " + test::Vpoker() +
+                                audio + " timeout 60 xvfb-run -a " + test::Vpoker() +
                                 " play --software --size 360x640" + " --data-dir '" +
                                 (dir / "data").string() + "' --input '" + scriptFile.string() +
                                 "' " + extra + " 2>&1");
@@ -270,7 +273,11 @@ TEST_F(WindowTest, NewPlayerGoesThroughTheScreensCollectsTheGiftAVideoAndTheSoci
                         "--config '" + (dir / "config.json").string() + "'");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_EQ(r.out.find("input script:"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("VIDEO FINISHED"), std::string::npos) << r.out;
+    // What the stand-ins did is in the log file, not on the console.
+    std::ifstream logFile(dir / "data" / "vpoker.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_NE(log.find("VIDEO FINISHED"), std::string::npos) << log;
+    EXPECT_EQ(r.out.find("VIDEO FINISHED"), std::string::npos) << r.out;
 
     // 2000 to start, the 500 gift, one 50 video and the 500 login bonus.
     const std::string prefs = test::RunCommand(test::Vpoker() + " prefs list --data-dir '" +
@@ -298,12 +305,66 @@ TEST_F(WindowTest, NewPlayerGoesThroughTheScreensCollectsTheGiftAVideoAndTheSoci
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
-    const auto r =
-        test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY SDL_VIDEODRIVER=x11 " + test::Vpoker() +
-                         " play --data-dir '" + (dir / "data").string() + "' 2>&1 >/dev/null");
-    EXPECT_EQ(r.status, 1);
-    EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
-    EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    // With nothing set SDL would settle on a driver that shows nothing; a driver named
+    // outright that cannot open says the same.
+    for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
+        const auto r = test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                                        std::string(driver) + "timeout 20 " + test::Vpoker() +
+                                        " play --data-dir '" + (dir / "data").string() +
+                                        "' 2>&1 >/dev/null");
+        EXPECT_EQ(r.status, 1) << driver << r.out;
+        EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
+        EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
+    }
+}
+
+// The console shows what a player can act on; what the framework, the stand-ins, SDL and the
+// sound system say goes to vpoker.log, and --verbose shows it on the console too.
+TEST_F(WindowTest, TheConsoleKeepsToWarningsAndErrorsUnlessVerbose) {
+    const char* quiet[] = {"Unsupported platform", "Platform is Editor", "Cross-promotion",
+                           "ALSA"};
+    const std::string script = R"([{"wait": 0.8}, {"quit": true}])";
+    const auto r = Play(script, "--screen startScreen");
+    ASSERT_EQ(r.status, 0) << r.out;
+    for (const char* line : quiet) EXPECT_EQ(r.out.find(line), std::string::npos) << r.out;
+    std::ifstream logFile(dir / "data" / "vpoker.log");
+    const std::string log((std::istreambuf_iterator<char>(logFile)), {});
+    EXPECT_NE(log.find("warning: Unsupported platform: Desktop PC"), std::string::npos) << log;
+    EXPECT_NE(log.find("Platform is Editor"), std::string::npos) << log;
+
+    const auto verbose = Play(script, "--screen startScreen --verbose");
+    ASSERT_EQ(verbose.status, 0) << verbose.out;
+    EXPECT_NE(verbose.out.find("Platform is Editor"), std::string::npos) << verbose.out;
+    EXPECT_NE(verbose.out.find("warning: Unsupported platform"), std::string::npos);
+}
+
+TEST_F(WindowTest, TheSoundSystemsOwnLinesStayOffTheConsole) {
+    // ALSA asked for outright: on a machine without a sound card it has much to say.
+    const auto r = Play(R"([{"wait": 0.5}, {"quit": true}])", "--screen startScreen",
+                        /*testScreens=*/false, "SDL_AUDIODRIVER=alsa");
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(r.out.find("ALSA lib"), std::string::npos) << r.out;
+}
+
+// A screen with nothing moving is drawn once and then left alone; the table, whose DEAL
+// button blinks, is drawn at the animation's own rate, not at the full frame rate.
+TEST_F(WindowTest, AStillScreenIsNotDrawnAgainAndAnIdleTableOnlyForItsBlink) {
+    const auto still = Play(R"([{"wait": 0.3}])", "--screen startScreen --seconds 2 --report-cpu");
+    ASSERT_EQ(still.status, 0) << still.out;
+    const auto frames = [](const std::string& out) {
+        const auto at = out.find(" frames drawn");
+        if (at == std::string::npos) return -1L;
+        const auto from = out.rfind(' ', at - 1);
+        return std::stol(out.substr(from + 1, at - from - 1));
+    };
+    EXPECT_GE(frames(still.out), 1) << still.out;
+    EXPECT_LE(frames(still.out), 6) << still.out;
+
+    const auto table = Play(R"([{"wait": 0.5}, {"press": "BonusCoinsCloseButton"}])",
+                            "--variant 'JACKS OR BETTER' --seconds 3 --report-cpu");
+    ASSERT_EQ(table.status, 0) << table.out;
+    EXPECT_GT(frames(table.out), 30) << table.out;
+    EXPECT_LT(frames(table.out), 3 * (Engine::kAnimationFramesPerSecond + 15)) << table.out;
 }
 
 TEST_F(WindowTest, ABadInputScriptIsRefusedBeforeAnythingOpens) {
