@@ -475,7 +475,12 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
     const Rgba colour = ToRgba(e.GetColor());
     const Vec2 size = e.Size();
     if (draws && size.x > 0 && size.y > 0 && look.alpha > 0) {
-        const Quad q = QuadOf(e);
+        const bool edges = ExtendsToTheEdges(e);
+        const Quad q = edges ? Quad{{{{0, 0},
+                                      {viewport_.drawableWidth, 0},
+                                      {viewport_.drawableWidth, viewport_.drawableHeight},
+                                      {0, viewport_.drawableHeight}}}}
+                             : QuadOf(e);
         switch (e.Kind()) {
             case ElementKind::Plain:
                 // A container, unless it was given a colour of its own (a highlight bar).
@@ -485,7 +490,13 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
                 DrawText(e, q, look, colour);
                 break;
             case ElementKind::Picture:
-                DrawPicture(e, q, look);
+                if (edges) {
+                    DrawPicture(e, q, look, PixelsOf(viewport_.drawableWidth, 1),
+                                PixelsOf(viewport_.drawableHeight, 1));
+                } else {
+                    DrawPicture(e, q, look, PixelsOf(size.x, viewport_.scale),
+                                PixelsOf(size.y, viewport_.scale));
+                }
                 break;
             case ElementKind::Button:
                 if (!DrawPictureButton(e, q, look)) DrawButton(e, q, look, glow);
@@ -511,11 +522,22 @@ void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba co
     Text(q, e.Text(), opaque, e.FontSize() * viewport_.scale, w, h, AlignOf(e), tint);
 }
 
-void SceneRenderer::DrawPicture(const Element& e, const Quad& q, Look look) {
+bool SceneRenderer::ExtendsToTheEdges(const Element& e) const {
+    if (e.Kind() != ElementKind::Picture && e.Kind() != ElementKind::Plain) return false;
+    if (e.Kind() == ElementKind::Plain && e.GetColor() == Color{}) return false;
+    // Only what looks the same however wide: a colour, the felt, the splash.
+    const std::string& picture = e.Picture();
+    if (!picture.empty() && picture != "TableBackground" && picture != "Splash") return false;
+    const Rect r = e.WorldRect();
+    if (r.x > 0.5f || r.y > 0.5f || r.x + r.width < kLayoutWidth - 0.5f ||
+        r.y + r.height < kLayoutHeight - 0.5f)
+        return false;
+    const Transform2D t = e.WorldTransform();
+    return std::abs(t.b) < 1e-4f && std::abs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
+}
+
+void SceneRenderer::DrawPicture(const Element& e, const Quad& q, Look look, int w, int h) {
     const Rgba colour = ToRgba(e.GetColor());
-    const Vec2 size = e.Size();
-    const int w = PixelsOf(size.x, viewport_.scale);
-    const int h = PixelsOf(size.y, viewport_.scale);
     // Pictures that are only lines are drawn as lines.
     if (const auto lines = BuiltinPictures::Lines(e.Picture(), w); !lines.empty()) {
         for (const auto& [u, du] : lines)

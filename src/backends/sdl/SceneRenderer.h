@@ -36,6 +36,11 @@ namespace vp::sdl {
 // - toggle: a rounded plate in its colour with a check box at its left, ticked when on;
 // - choice list: a rounded box with the chosen option and an arrow; a click opens the list.
 //
+// A window of another shape than the layout shows the layout whole and centred; the screen's
+// backdrops (a colour, the felt or the splash over the whole layout: the background, the dim
+// behind a popup) go on to the window's edges, so that a landscape window is the table on its
+// felt rather than a strip between bars.
+//
 // The animation flag "isBlinking" makes a button glow in a pulse and anything else fade in and
 // out, together with what is on it. An element's own alpha reaches only itself, as in the
 // engine's model; a blink reaches its whole subtree.
@@ -102,7 +107,10 @@ class SceneRenderer {
     // Whether the first thing the screen draws is an opaque picture over the whole layout.
     bool StartsWithOpaqueBackground(const Element& root) const;
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
-    void DrawPicture(const Element& e, const Quad& q, Look look);
+    // A picture drawn over q at w x h pixels.
+    void DrawPicture(const Element& e, const Quad& q, Look look, int w, int h);
+    // Whether the element is a backdrop that goes on past the layout to the window's edges.
+    bool ExtendsToTheEdges(const Element& e) const;
     void DrawButton(const Element& e, const Quad& q, Look look, float glow);
     bool DrawPictureButton(const Element& e, const Quad& q, Look look);
     void DrawToggle(const Element& e, const Quad& q, Look look);

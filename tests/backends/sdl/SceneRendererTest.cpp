@@ -181,9 +181,8 @@ TEST_F(SceneRendererTest, TexturesOfPassingTextsAreLetGo) {
     EXPECT_LT(target.Scene().CachedTextureCount(), settled + 300);
 }
 
-TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredBetweenBars) {
+TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredOnItsBackdrop) {
     Offscreen wide(1000, 1280);
-    for (int i = 0; i < 2; ++i) wide.Render(driver.GetEngine(), i);
     auto at = [&](int x, int y) {
         SDL_Surface* s = wide.Surface();
         SDL_Color c{};
@@ -191,9 +190,18 @@ TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredBetweenBars) {
                     &c.g, &c.b, &c.a);
         return c;
     };
+    wide.Render(driver.GetEngine(), 0);
+    // The background covers the whole layout: it goes on to both edges.
+    EXPECT_EQ(at(40, 640).r, 0x20);
+    EXPECT_EQ(at(960, 640).g, 0x20);
+    EXPECT_EQ(at(140 + 100, 100).r, 255) << "the red box, moved by the side's width";
+    // The box covers only part of the layout: it stays where the layout puts it.
+    EXPECT_EQ(at(100, 100).r, 0x20);
+    // Without a backdrop, bars.
+    driver.Find("Bg")->SetActive(false);
+    wide.Render(driver.GetEngine(), 1);
     EXPECT_EQ(at(40, 640).g, 30) << "a bar";
     EXPECT_EQ(at(960, 640).g, 30) << "a bar";
-    EXPECT_EQ(at(140 + 100, 100).r, 255) << "the red box, moved by the bar's width";
 }
 
 // The size a text is drawn at, as the best-fit helper asks for it: its font size when it fits,

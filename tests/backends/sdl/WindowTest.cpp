@@ -75,7 +75,9 @@ class WindowTest : public ::testing::Test {
         env += "ASAN_OPTIONS=detect_leaks=0 ";
         return test::RunCommand("cd '" + dir.string() + "' && " + env +
                                 audio + " timeout 60 xvfb-run -a " + test::Vpoker() +
-                                " play --software --size 360x640" + " --data-dir '" +
+                                " play --software" +
+                                (extra.find("--size") == std::string::npos ? " --size 360x640" : "") +
+                                " --data-dir '" +
                                 (dir / "data").string() + "' --input '" + scriptFile.string() +
                                 "' " + extra + " 2>&1");
     }
@@ -302,6 +304,36 @@ TEST_F(WindowTest, NewPlayerGoesThroughTheScreensCollectsTheGiftAVideoAndTheSoci
                           [](SDL_Color c) { return c.r > 200 && c.g > 170 && c.b < 120; }),
               300);
     EXPECT_LT(start.Count(0, 0, 360, 640, dark), 360 * 640 / 10);
+}
+
+// A landscape window shows the whole table in its middle, on the felt that goes on to both
+// edges; no dark bars.
+TEST_F(WindowTest, ALandscapeWindowShowsTheTableOnFeltToItsEdges) {
+    const auto r = Play(R"([
+      {"wait": 0.8}, {"press": "BonusCoinsCloseButton"}, {"wait": 0.3},
+      {"press": "DealButton"}, {"wait": 1.5}, {"quit": true}
+    ])",
+                        "--size 1138x640 --variant 'JACKS OR BETTER' --seed 5 --screenshot wide.png");
+    ASSERT_EQ(r.status, 0) << r.out;
+    const Picture p((dir / "wide.png").string());
+    ASSERT_NE(p.s, nullptr) << r.out;
+    ASSERT_EQ(p.s->w, 1138);
+    ASSERT_EQ(p.s->h, 640);
+    // The layout is 360 x 640 in the middle: x 389 to 749.
+    const auto felt = [](SDL_Color c) { return c.b > c.r + 50 && c.b > c.g + 20; };
+    const auto bar = [](SDL_Color c) { return c.r < 20 && c.g > 20 && c.g < 45 && c.b < 35; };
+    for (const int x0 : {0, 760}) {
+        EXPECT_GT(p.Count(x0, 0, x0 + 370, 640, felt), 370 * 640 * 9 / 10) << "side at " << x0;
+        EXPECT_EQ(p.Count(x0, 0, x0 + 370, 640, bar), 0) << "side at " << x0;
+    }
+    // The five cards face up across the middle (layout y 520 is pixel 380).
+    for (int i = 0; i < 5; ++i) {
+        const int cx = 389 + (76 + 142 * i) / 2;
+        EXPECT_GT(p.Count(cx - 25, 345, cx + 25, 415,
+                          [](SDL_Color c) { return c.r > 225 && c.g > 225 && c.b > 215; }),
+                  1500)
+            << "card " << i + 1;
+    }
 }
 
 TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
