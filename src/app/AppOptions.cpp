@@ -14,6 +14,7 @@
 #include "app/OptionChecks.h"
 #include "base/PrintableText.h"
 #include "cards/HandDetector.h"
+#include "engine/AssetDirectories.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
 #include "engine/DataDirectoryLock.h"
@@ -141,9 +142,11 @@ void ApplyCommonOptions(const CommonOptions& o) {
     if (o.fromNotification)
         LocalNotificationService::Instance().SetLaunchNotification(*o.fromNotification);
     // The run's header in the log file, so that a run seeded from the system can be replayed.
+    // Where its screens come from tells an installed program from one in its build tree.
     Log::WriteToFile(LogLevel::Log, "run: seed " + std::to_string(Random::CurrentSeed()) +
                                         ", culture " + Culture::Name() + ", data directory " +
-                                        DataDirectory::Get().string());
+                                        DataDirectory::Get().string() + ", assets " +
+                                        AssetDirectories::Folder("screens").parent_path().string());
 }
 
 const std::string& ConfigPath() {

@@ -78,9 +78,9 @@ inline constexpr int kDataDirectoryInUseStatus = 3;
 // store prefs.sqlite there, the random generator (the seed given, or one from the system), the
 // culture from the environment, the configuration (the one read from --config, or the path for
 // the framework start-up to read) and the notification the app was opened from (handed to the
-// local-notification service); then a line with the seed, the culture and the directory goes to the
-// log file. Never throws; problems with the files are logged and the run goes on (see Preferences,
-// Log). May be called again, e.g. by tests.
+// local-notification service); then a line with the seed, the culture, the directory and the
+// assets folder goes to the log file. Never throws; problems with the files are logged and the
+// run goes on (see Preferences, Log). May be called again, e.g. by tests.
 // With the log file, the shared hand detector's warnings go to the log as well.
 void ApplyCommonOptions(const CommonOptions& o);
 

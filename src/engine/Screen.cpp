@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "base/SmallFile.h"
+#include "engine/AssetDirectories.h"
 #include "engine/Component.h"
 #include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
@@ -546,14 +547,9 @@ std::string LineAndColumn(std::string_view text, std::size_t byte) {
 
 std::filesystem::path ScreenLoader::Directory() {
     if (!DirectoryOverride().empty()) return DirectoryOverride();
-    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0') {
-        // An assets folder without screens of its own (sounds or pictures only) leaves the
-        // screens to the source tree.
-        std::error_code ec;
-        const std::filesystem::path dir = std::filesystem::path(env) / "screens";
-        if (std::filesystem::is_directory(dir, ec)) return dir;
-    }
-    return std::filesystem::path(VPOKER_SOURCE_ASSETS) / "screens";
+    // An assets folder without screens of its own (sounds or pictures only) leaves the
+    // screens to the next one.
+    return AssetDirectories::Folder("screens");
 }
 
 void ScreenLoader::SetDirectory(std::filesystem::path dir) {

@@ -53,8 +53,8 @@ class Screen {
 // "ScreenError", shows the message.
 class ScreenLoader {
   public:
-    // The folder of NAME.json files: $VPOKER_ASSETS/screens when that folder exists, else
-    // the source tree's assets/screens (SetDirectory overrides both).
+    // The folder of NAME.json files: the first assets folder with screens (AssetDirectories:
+    // $VPOKER_ASSETS, the installed ones, the source tree's); SetDirectory overrides them.
     static std::filesystem::path Directory();
     static void SetDirectory(std::filesystem::path dir);
     static std::filesystem::path FileFor(std::string_view name);

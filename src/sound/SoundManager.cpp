@@ -2,6 +2,7 @@
 
 #include <filesystem>
 
+#include "engine/AssetDirectories.h"
 #include "engine/AudioSource.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -13,11 +14,10 @@ namespace vp {
 VP_REGISTER_COMPONENT(SoundManager);
 
 namespace {
-// The packaged clips: the build's synthesized ones when present, else the source tree's.
+// The packaged clips: the first assets folder that has them (the installed ones, or the
+// build's synthesized ones).
 std::filesystem::path PackagedFolder(const std::string& folder) {
-    const std::filesystem::path built = std::filesystem::path(VPOKER_BINARY_ASSETS) / folder;
-    if (std::filesystem::exists(built)) return built;
-    return std::filesystem::path(VPOKER_SOURCE_ASSETS) / folder;
+    return AssetDirectories::Folder(folder);
 }
 }  // namespace
 

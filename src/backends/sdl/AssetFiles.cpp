@@ -5,17 +5,14 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/AssetDirectories.h"
+
 namespace vp::sdl {
 
 namespace {
 
 std::vector<std::filesystem::path> Roots() {
-    std::vector<std::filesystem::path> roots;
-    if (const char* env = std::getenv("VPOKER_ASSETS"); env != nullptr && *env != '\0')
-        roots.emplace_back(env);
-    roots.emplace_back(VPOKER_BINARY_ASSETS);
-    roots.emplace_back(VPOKER_SOURCE_ASSETS);
-    return roots;
+    return AssetDirectories::Roots();
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "engine/AssetDirectories.h"
 #include "engine/Log.h"
 
 namespace vp::sdl {
@@ -34,7 +35,7 @@ std::vector<std::string> FontDirs() {
          {"/usr/share/fonts/truetype/dejavu", "/usr/share/fonts/dejavu", "/usr/share/fonts/TTF",
           "/usr/share/fonts/truetype", "/usr/local/share/fonts", "/usr/share/fonts"})
         dirs.emplace_back(d);
-    dirs.emplace_back(std::string(VPOKER_SOURCE_ASSETS) + "/fonts");
+    for (const auto& root : AssetDirectories::Roots()) dirs.push_back((root / "fonts").string());
     return dirs;
 }
 

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <limits>
 
+#include "backends/sdl/AppIcon.h"
 #include "backends/sdl/Desktop.h"
 #include "backends/sdl/Keyboard.h"
 #include "backends/sdl/PngFile.h"
@@ -143,6 +144,7 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     w->fonts_ = std::make_unique<FontCache>();
+    if (SurfacePtr icon = DrawAppIcon(*w->fonts_, 64)) SDL_SetWindowIcon(w->window_.get(), icon.get());
     w->scene_ = std::make_unique<SceneRenderer>(w->renderer_.get(), *w->fonts_);
     w->scene_->SetKeepStaticLayer(true);
     w->UpdateViewport();
