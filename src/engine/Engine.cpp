@@ -218,8 +218,8 @@ int Engine::Run(Backend& backend) {
         const double frameEnd = fps > 0 ? now + 1.0 / fps : now;
         double wakeAt = frameEnd;
         if (now - changedAt >= kBusySeconds && !ScreenLoadPending()) {
-            double rest = std::min({kIdleStepSeconds, SecondsToNextRoutine(),
-                                    backend.SecondsToNextWakeUp()});
+            double rest =
+                std::min({kIdleStepSeconds, SecondsToNextRoutine(), backend.SecondsToNextWakeUp()});
             if (animates) rest = std::min(rest, drawnAt + kAnimationFrame - now);
             wakeAt = std::max(frameEnd, now + rest);
         }
@@ -264,8 +264,8 @@ void FoldElement(const Element& e, Fingerprint& f) {
     if (!e.ActiveSelf()) return;  // nothing below a hidden element is drawn
     f.Value(static_cast<int>(e.Kind()));
     const RectGeometry& r = e.rect;
-    for (const Vec2 v : {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta,
-                         r.scale}) {
+    for (const Vec2 v :
+         {r.anchorMin, r.anchorMax, r.pivot, r.anchoredPosition, r.sizeDelta, r.scale}) {
         f.Value(v.x);
         f.Value(v.y);
     }
@@ -325,12 +325,12 @@ double Engine::SecondsToNextRoutine() const {
             case WaitKind::GameSeconds: {
                 const double left = state->resumeAt - Time::Elapsed();
                 if (left <= kTimeEpsilon) return 0.0;
-                if (Time::TimeScale() > 0.0f)
-                    soonest = std::min(soonest, left / Time::TimeScale());
+                if (Time::TimeScale() > 0.0f) soonest = std::min(soonest, left / Time::TimeScale());
                 break;
             }
             case WaitKind::UnscaledSeconds:
-                soonest = std::min(soonest, std::max(0.0, state->resumeAt - Time::UnscaledElapsed()));
+                soonest =
+                    std::min(soonest, std::max(0.0, state->resumeAt - Time::UnscaledElapsed()));
                 break;
         }
     }

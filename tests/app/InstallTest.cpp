@@ -24,8 +24,9 @@ class InstallTest : public ::testing::Test {
   protected:
     void SetUp() override {
         prefix = dir / "prefix";
-        const auto r = test::RunCommand("'" VPOKER_CMAKE "' --install '" VPOKER_BUILD_DIR
-                                        "' --prefix '" + prefix.string() + "' 2>&1");
+        const auto r =
+            test::RunCommand("'" VPOKER_CMAKE "' --install '" VPOKER_BUILD_DIR "' --prefix '" +
+                             prefix.string() + "' 2>&1");
         ASSERT_EQ(r.status, 0) << r.out;
     }
     // Three hands of the installed program, with VPOKER_ASSETS unset; around, when given, is a
@@ -44,20 +45,20 @@ class InstallTest : public ::testing::Test {
 };
 
 TEST_F(InstallTest, TheProgramItsAssetsADesktopEntryAndTheIconGoUnderThePrefix) {
-    for (const char* file : {"bin/vpoker", "share/vpoker/screens/startScreen.json",
-                             "share/vpoker/screens/modeSelection.json",
-                             "share/vpoker/screens/game.json", "share/vpoker/config/vpoker.json",
-                             "share/vpoker/sounds/button2.wav", "share/vpoker/sounds/ambient01.wav",
-                             "share/icons/hicolor/48x48/apps/vpoker.png",
-                             "share/icons/hicolor/256x256/apps/vpoker.png"})
+    for (const char* file :
+         {"bin/vpoker", "share/vpoker/screens/startScreen.json",
+          "share/vpoker/screens/modeSelection.json", "share/vpoker/screens/game.json",
+          "share/vpoker/config/vpoker.json", "share/vpoker/sounds/button2.wav",
+          "share/vpoker/sounds/ambient01.wav", "share/icons/hicolor/48x48/apps/vpoker.png",
+          "share/icons/hicolor/256x256/apps/vpoker.png"})
         EXPECT_TRUE(fs::is_regular_file(prefix / file)) << file;
     // The desktop's menu starts the installed program, with the installed icon.
     const std::string entry = Slurp(prefix / "share/applications/vpoker.desktop");
-    EXPECT_NE(entry.find("Exec=" + (prefix / "bin/vpoker").string() + " play\n"),
-              std::string::npos)
+    EXPECT_NE(entry.find("Exec=" + (prefix / "bin/vpoker").string() + " play\n"), std::string::npos)
         << entry;
-    EXPECT_NE(entry.find("Icon=" + (prefix / "share/icons/hicolor/256x256/apps/vpoker.png").string()),
-              std::string::npos)
+    EXPECT_NE(
+        entry.find("Icon=" + (prefix / "share/icons/hicolor/256x256/apps/vpoker.png").string()),
+        std::string::npos)
         << entry;
     EXPECT_NE(entry.find("Categories=Game;"), std::string::npos) << entry;
 
@@ -76,9 +77,9 @@ TEST_F(InstallTest, TheInstalledProgramNeedsNothingFromTheTreesItWasBuiltIn) {
                          dir.Path().string() + "' 2>&1")
             .status != 0)
         GTEST_SKIP() << "mounting over a folder is not permitted here (needs unshare -m as root)";
-    const auto r = PlayInstalled("unshare -m sh -c 'mount -t tmpfs none \"" VPOKER_SOURCE_ASSETS
-                                 "\" && mount -t tmpfs none \"" VPOKER_BINARY_ASSETS
-                                 "\" && exec \"$@\"' sh");
+    const auto r =
+        PlayInstalled("unshare -m sh -c 'mount -t tmpfs none \"" VPOKER_SOURCE_ASSETS
+                      "\" && mount -t tmpfs none \"" VPOKER_BINARY_ASSETS "\" && exec \"$@\"' sh");
     ASSERT_EQ(r.status, 0) << r.out;
     EXPECT_NE(r.out.find("balanced"), std::string::npos) << r.out;
     EXPECT_NE(Log().find("assets " + (prefix / "share" / "vpoker").string() + "\n"),

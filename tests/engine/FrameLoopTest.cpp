@@ -160,7 +160,9 @@ TEST(FrameLoopTest, TheSceneFingerprintFollowsWhatIsDrawn) {
     const std::vector<std::function<void()>> changes = {
         [&] { a.SetText("two"); },
         [&] { a.rect.anchoredPosition.x += 1; },
-        [&] { engine.Find("B")->SetColor(Color{1, 0, 0, 1}); },
+        [&] {
+            engine.Find("B")->SetColor(Color{1, 0, 0, 1});
+        },
         [&] { engine.Find("B")->SetActive(false); },
         [&] { hidden.SetActive(true); },
         [&] { a.SetInteractable(false); },

@@ -569,7 +569,8 @@ TEST_F(ScreenFlowTest, ALinkNoBrowserCouldOpenSaysSoOnScreen) {
     Frames(1);
     ASSERT_TRUE(Visible("NotificationToast"));
     EXPECT_EQ(Text("NotificationToast/Title"), "LINK NOT OPENED");
-    EXPECT_EQ(Text("NotificationToast/Text"), "No browser could open https://www.example.com/privacy");
+    EXPECT_EQ(Text("NotificationToast/Text"),
+              "No browser could open https://www.example.com/privacy");
     // A link refused before any browser is asked says why, after the first message's turn.
     Press("SocialPageButton");
     Driver().Seconds(NotificationToast::SECONDS + 0.1);

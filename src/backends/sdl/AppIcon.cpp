@@ -12,8 +12,9 @@ SurfacePtr DrawAppIcon(FontCache& fonts, int size) {
     const float s = static_cast<float>(size);
     Canvas tile(size, size);
     const Rgba top = Rgba::Bytes(26, 95, 200), bottom = Rgba::Bytes(10, 47, 120);
-    tile.FillRoundRect(0, 0, s, s, s * 0.2f,
-                       [=](float, float y) { return Mix(top, bottom, std::clamp(y / s, 0.f, 1.f)); });
+    tile.FillRoundRect(0, 0, s, s, s * 0.2f, [=](float, float y) {
+        return Mix(top, bottom, std::clamp(y / s, 0.f, 1.f));
+    });
     tile.StrokeRoundRect(0, 0, s, s, s * 0.2f, std::max(1.0f, s * 0.035f),
                          Rgba::Bytes(255, 216, 74));
     SurfacePtr icon = tile.ToSurface();

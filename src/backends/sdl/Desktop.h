@@ -2,8 +2,8 @@
 
 // The desktop front end's one public header: what the app's commands need, with no SDL in it.
 
-#include <nlohmann/json.hpp>
 #include <functional>
+#include <nlohmann/json.hpp>
 #include <string>
 
 namespace vp {

@@ -344,9 +344,9 @@ void SceneRenderer::Draw(const Engine& engine, const Viewport& viewport, double 
         Evict();
         return;
     }
-    const LayerKey key{engine.SceneFingerprint(), split_,           pressed_,
-                       viewport_.drawableWidth,   viewport_.drawableHeight, viewport_.scale,
-                       viewport_.offsetX,         viewport_.offsetY};
+    const LayerKey key{
+        engine.SceneFingerprint(), split_,          pressed_,          viewport_.drawableWidth,
+        viewport_.drawableHeight,  viewport_.scale, viewport_.offsetX, viewport_.offsetY};
     if (!layer_ || !(key == layerKey_)) {
         // Something besides the blink changed: the frame counts, textures age.
         ++frame_;
@@ -375,8 +375,8 @@ bool SceneRenderer::MakeStaticLayer(const Engine& engine) {
     int tw = 0, th = 0;
     if (layer_) SDL_QueryTexture(layer_.get(), nullptr, nullptr, &tw, &th);
     if (!layer_ || tw != w || th != h) {
-        layer_.reset(SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888,
-                                       SDL_TEXTUREACCESS_TARGET, w, h));
+        layer_.reset(
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h));
         if (!layer_) return false;
         // Copied over the whole picture as it is: every pixel of the layer is opaque.
         SDL_SetTextureBlendMode(layer_.get(), SDL_BLENDMODE_NONE);

@@ -22,8 +22,7 @@ void SdlLine(void* /*userdata*/, int /*category*/, SDL_LogPriority priority, con
 }
 
 // The ALSA library's error handler: file, line, function, error number, then a printf format.
-void AlsaLine(const char* file, int line, const char* function, int err,
-                         const char* format, ...) {
+void AlsaLine(const char* file, int line, const char* function, int err, const char* format, ...) {
     char text[512] = "";
     if (format != nullptr) {
         va_list args;
@@ -35,8 +34,13 @@ void AlsaLine(const char* file, int line, const char* function, int err,
     out += text;
     if (err != 0) out.append(": ").append(std::strerror(err < 0 ? -err : err));
     if (function != nullptr && file != nullptr)
-        out.append(" (").append(function).append(", ").append(file).append(":").append(
-            std::to_string(line)).append(")");
+        out.append(" (")
+            .append(function)
+            .append(", ")
+            .append(file)
+            .append(":")
+            .append(std::to_string(line))
+            .append(")");
     Log::Detail(LogLevel::Log, out);
 }
 

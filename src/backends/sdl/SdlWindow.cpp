@@ -144,7 +144,8 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     w->fonts_ = std::make_unique<FontCache>();
-    if (SurfacePtr icon = DrawAppIcon(*w->fonts_, 64)) SDL_SetWindowIcon(w->window_.get(), icon.get());
+    if (SurfacePtr icon = DrawAppIcon(*w->fonts_, 64))
+        SDL_SetWindowIcon(w->window_.get(), icon.get());
     w->scene_ = std::make_unique<SceneRenderer>(w->renderer_.get(), *w->fonts_);
     w->scene_->SetKeepStaticLayer(true);
     w->UpdateViewport();

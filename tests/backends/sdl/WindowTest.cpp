@@ -73,13 +73,11 @@ class WindowTest : public ::testing::Test {
         // libraries keep when the window closes (D-Bus, modules SDL loaded and let go) is
         // reported against no code of ours. Our drawing is leak-checked offscreen.
         env += "ASAN_OPTIONS=detect_leaks=0 ";
-        return test::RunCommand("cd '" + dir.string() + "' && " + env +
-                                audio + " timeout 60 xvfb-run -a " + test::Vpoker() +
-                                " play --software" +
-                                (extra.find("--size") == std::string::npos ? " --size 360x640" : "") +
-                                " --data-dir '" +
-                                (dir / "data").string() + "' --input '" + scriptFile.string() +
-                                "' " + extra + " 2>&1");
+        return test::RunCommand(
+            "cd '" + dir.string() + "' && " + env + audio + " timeout 60 xvfb-run -a " +
+            test::Vpoker() + " play --software" +
+            (extra.find("--size") == std::string::npos ? " --size 360x640" : "") + " --data-dir '" +
+            (dir / "data").string() + "' --input '" + scriptFile.string() + "' " + extra + " 2>&1");
     }
     fs::path dir;
 };
@@ -309,11 +307,12 @@ TEST_F(WindowTest, NewPlayerGoesThroughTheScreensCollectsTheGiftAVideoAndTheSoci
 // A landscape window shows the whole table in its middle, on the felt that goes on to both
 // edges; no dark bars.
 TEST_F(WindowTest, ALandscapeWindowShowsTheTableOnFeltToItsEdges) {
-    const auto r = Play(R"([
+    const auto r =
+        Play(R"([
       {"wait": 0.8}, {"press": "BonusCoinsCloseButton"}, {"wait": 0.3},
       {"press": "DealButton"}, {"wait": 1.5}, {"quit": true}
     ])",
-                        "--size 1138x640 --variant 'JACKS OR BETTER' --seed 5 --screenshot wide.png");
+             "--size 1138x640 --variant 'JACKS OR BETTER' --seed 5 --screenshot wide.png");
     ASSERT_EQ(r.status, 0) << r.out;
     const Picture p((dir / "wide.png").string());
     ASSERT_NE(p.s, nullptr) << r.out;
@@ -340,10 +339,10 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
     // With nothing set SDL would settle on a driver that shows nothing; a driver named
     // outright that cannot open says the same.
     for (const char* driver : {"", "SDL_VIDEODRIVER=x11 "}) {
-        const auto r = test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
-                                        std::string(driver) + "timeout 20 " + test::Vpoker() +
-                                        " play --data-dir '" + (dir / "data").string() +
-                                        "' 2>&1 >/dev/null");
+        const auto r =
+            test::RunCommand("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER " +
+                             std::string(driver) + "timeout 20 " + test::Vpoker() +
+                             " play --data-dir '" + (dir / "data").string() + "' 2>&1 >/dev/null");
         EXPECT_EQ(r.status, 1) << driver << r.out;
         EXPECT_NE(r.out.find("xvfb-run"), std::string::npos) << r.out;
         EXPECT_NE(r.out.find("no display"), std::string::npos) << r.out;
@@ -353,8 +352,7 @@ TEST_F(WindowTest, WithoutADisplayItSaysSoInOneLine) {
 // The console shows what a player can act on; what the framework, the stand-ins, SDL and the
 // sound system say goes to vpoker.log, and --verbose shows it on the console too.
 TEST_F(WindowTest, TheConsoleKeepsToWarningsAndErrorsUnlessVerbose) {
-    const char* quiet[] = {"Unsupported platform", "Platform is Editor", "Cross-promotion",
-                           "ALSA"};
+    const char* quiet[] = {"Unsupported platform", "Platform is Editor", "Cross-promotion", "ALSA"};
     const std::string script = R"([{"wait": 0.8}, {"quit": true}])";
     const auto r = Play(script, "--screen startScreen");
     ASSERT_EQ(r.status, 0) << r.out;
