@@ -58,8 +58,7 @@ int Play(const PlayOptions& o) {
     // smaller than that.
     if (!o.size.empty() && !ParseSize(o.size, sdl::kMinimumWindowWidth, sdl::kMinimumWindowHeight,
                                       run.width, run.height)) {
-        std::fprintf(stderr,
-                     "vpoker play: --size takes WIDTHxHEIGHT (at least %dx%d), not %s\n",
+        std::fprintf(stderr, "vpoker play: --size takes WIDTHxHEIGHT (at least %dx%d), not %s\n",
                      sdl::kMinimumWindowWidth, sdl::kMinimumWindowHeight,
                      PrintableText(o.size, 40).c_str());
         return 2;
