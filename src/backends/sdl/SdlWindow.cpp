@@ -91,10 +91,13 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
     // Without a desktop SDL would settle on a driver that shows nothing, and the game would
     // play where nobody sees it. A driver asked for by name is taken as asked.
     const bool driverChosen = Set("SDL_VIDEODRIVER");
+#if defined(__unix__) && !defined(__APPLE__)
+    // (X11 and Wayland desktops say where they are in the environment)
     if (!driverChosen && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) {
         error = "no display (neither DISPLAY nor WAYLAND_DISPLAY is set)";
         return nullptr;
     }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
         error = std::string("no display: ") + SDL_GetError();
         return nullptr;
