@@ -57,6 +57,8 @@ class SceneRenderer {
     // (Engine::SceneFingerprint): a frame that only moves a blink copies that picture and
     // draws from the blinking element on. Off by default (one-off pictures gain nothing).
     void SetKeepStaticLayer(bool keep) { keepStaticLayer_ = keep; }
+    // Forgets the static layer (the renderer lost what its targets held).
+    void DropStaticLayer() { layer_.reset(); }
     // How many times the static layer was drawn (once per change of the scene under a blink).
     long StaticLayersMade() const { return layersMade_; }
     // Makes a few of the card faces still to be made at a size already shown (Draw does too).

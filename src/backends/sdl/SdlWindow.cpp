@@ -127,21 +127,35 @@ std::unique_ptr<SdlWindow> SdlWindow::Open(const Options& options, std::string& 
         return nullptr;
     }
     SDL_SetWindowMinimumSize(w->window_.get(), kMinimumWindowWidth, kMinimumWindowHeight);
-    // The software renderer shows its pictures through the display's own shared memory, not
-    // through an OpenGL texture (which costs more than the drawing itself without a GPU).
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (!options.software) {
+    // On X11 the software renderer shows its pictures through the display's own shared memory,
+    // not through an OpenGL texture (which costs more than the drawing itself without a GPU).
+    // Other drivers may have no such way: they keep SDL's choice.
+    const char* videoDriver = SDL_GetCurrentVideoDriver();
+    const bool x11 = videoDriver != nullptr && SDL_strcmp(videoDriver, "x11") == 0;
+    if (x11) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    const auto software = [&] {
+        w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    };
+    const auto accelerated = [&] {
         w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_ACCELERATED));
-        if (w->renderer_) {
+    };
+    if (!options.software) {
+        accelerated();
+        if (w->renderer_ && x11) {
             if (const std::string cpu = CpuRasterizer(w->renderer_.get()); !cpu.empty()) {
-                Log::Info("the graphics driver draws on the processor (" + cpu +
-                          "): the window uses the software renderer, which costs less there");
+                // A window has one renderer at a time: the one goes before the other comes.
                 w->renderer_.reset();
+                software();
+                if (w->renderer_) {
+                    Log::Info("the graphics driver draws on the processor (" + cpu +
+                              "): the window uses the software renderer, which costs less there");
+                } else {
+                    accelerated();
+                }
             }
         }
     }
-    if (!w->renderer_)
-        w->renderer_.reset(SDL_CreateRenderer(w->window_.get(), -1, SDL_RENDERER_SOFTWARE));
+    if (!w->renderer_) software();
     if (!w->renderer_) {
         error = std::string("cannot draw in the window: ") + SDL_GetError();
         return nullptr;
@@ -252,6 +266,12 @@ void SdlWindow::Handle(Engine& engine, const SDL_Event& ev) {
         case SDL_KEYUP:
             redraw_ = true;  // a list may close; F12 wants a frame
             Key(engine, ev.key);
+            break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            // What the renderer's pictures held is gone.
+            scene_->DropStaticLayer();
+            redraw_ = true;
             break;
         default:
             break;
