@@ -112,18 +112,27 @@ class Autoplayer {
         s_.trainerOn = PrefKeys::TrainerActive.Get() == 1;
         trainerPanel_ = driver_.Find("TrainerUI");
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
+        expected_ = GameCore::coins;
+        // What the game screen put back as it started, noted before another frame goes by: a
+        // hand put back after its DRAW draws and is paid by itself within two frames, while the
+        // popups below are still being closed.
+        const bool resumedDeal = core_->hasDealed;
+        const bool resumedDoubleUp = !resumedDeal && core_->CardView(1).isDoubleUpGame;
+        const std::int64_t resumedStake = resumedDeal       ? core_->Stake()
+                                          : resumedDoubleUp ? core_->justWonCoins
+                                                            : 0;
         // A gift ready at the start puts its popup over the table; the player closes it.
         driver_.Frames(1);
         ClosePopups();
-        expected_ = GameCore::coins;
-        if (core_->hasDealed) {
+        if (resumedDeal) {
             // The game screen put back a hand that an earlier run left before its payout (its
-            // stake still taken): it is played out first, its stake outside the count.
-            s_.resumedStake = core_->Stake();
+            // stake still taken): it is played out first, its stake outside the count (its
+            // payout counts, also when it came while the popups were closed).
+            s_.resumedStake = resumedStake;
             if (!PlayDealtHand(0, core_->betNumber)) return;
-        } else if (core_->CardView(1).isDoubleUpGame) {
+        } else if (resumedDoubleUp) {
             // The same for a double-up left before the pick.
-            s_.resumedStake = core_->justWonCoins;
+            s_.resumedStake = resumedStake;
             ++s_.doubleUps;
             DoubleUpOutcome outcome{};
             if (!PickDoubleUp(0, s_.resumedStake, outcome)) return;

@@ -266,6 +266,8 @@ class CrashSafety : public ::testing::Test {
         std::int64_t coins = 0;
         std::int64_t stakes = 0;
         std::string cutAt;
+        // The records on the tables, for the messages.
+        std::string records;
     };
 
     // Opens the store as the next run would and checks it against the journal.
@@ -308,10 +310,11 @@ class CrashSafety : public ::testing::Test {
         }
         const auto coins = ParseBankroll(store.GetString("coins"));
         EXPECT_TRUE(coins.has_value()) << "kill " << kill;
-        TableState state{coins.value_or(0), 0, {}};
+        TableState state{coins.value_or(0), 0, {}, {}};
         for (const std::string& key : RoundKeys()) {
             const std::string record = store.GetString(key);
             if (record.empty()) continue;
+            state.records += key + " = " + record + "\n";
             const auto r = nlohmann::json::parse(record, nullptr, false);
             EXPECT_TRUE(r.is_object() && r["stake"].is_number_integer())
                 << "kill " << kill << ": " << record;
@@ -380,7 +383,11 @@ TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
         EXPECT_EQ(summary["end"].get<std::int64_t>(), after.coins);
         EXPECT_EQ(state.coins + state.stakes, summary["start"].get<std::int64_t>() +
                                                   summary["resumedStake"].get<std::int64_t>() +
-                                                  after.stakes);
+                                                  after.stakes)
+            << "before the run: " << state.coins << " coins and\n"
+            << state.records << "the run: " << summary.dump() << "\n"
+            << test::ReadFile(dir_.Path() / "err") << "after it: " << after.coins << " coins and\n"
+            << after.records;
         state = after;
     }
     EXPECT_EQ(state.stakes, 0);
