@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -26,11 +28,15 @@
 #include <thread>
 #include <vector>
 
+#include "cards/CardText.h"
+#include "cards/Deck.h"
 #include "engine/PreferenceStore.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
+#include "game/RoundRecord.h"
 #include "support/RunCommand.h"
 #include "support/ServiceHelpers.h"
+#include "variants/VariantCatalogue.h"
 
 extern char** environ;
 
@@ -202,6 +208,41 @@ std::string CheckBankrollChanges(const fs::path& file, int& stakes, int& settled
     return problems;
 }
 
+// A deal at a bet of one credit at five coins, as the table records it: the hand, the rest of
+// the deck under it in deck order, the holds made and whether DRAW was pressed.
+std::string DealRecord(const char* variant, const char* hand, std::array<int, 5> holds,
+                       bool drawn) {
+    const auto paytable = VariantCatalogue::Create(variant, false);
+    RoundRecord r;
+    r.kind = RoundRecord::Kind::Deal;
+    r.stake = 5;
+    r.variant = variant;
+    r.bet = 1;
+    r.coinsPerBet = 5;
+    std::string error;
+    EXPECT_TRUE(ParseHandLine(hand, *paytable->deck, r.cards, error)) << error;
+    for (const Card& c : paytable->deck->cards)
+        if (std::none_of(r.cards.begin(), r.cards.end(),
+                         [&c](const Card& held) { return SameCard(c, held); }))
+            r.pile.push_back(c);
+    r.holds = holds;
+    r.drawn = drawn;
+    return r.ToText();
+}
+
+// A double-up of a payout of 10 coins before the pick: the dealer's card and four face down.
+std::string DoubleUpRecord(const char* variant, const char* cards) {
+    RoundRecord r;
+    r.kind = RoundRecord::Kind::DoubleUp;
+    r.stake = 10;
+    r.variant = variant;
+    r.bet = 1;
+    r.coinsPerBet = 5;
+    std::string error;
+    EXPECT_TRUE(ParseHandLine(cards, StandardDeck(), r.cards, error)) << error;
+    return r.ToText();
+}
+
 std::size_t FileSize(const fs::path& p) {
     std::error_code ec;
     const auto n = fs::file_size(p, ec);
@@ -308,16 +349,20 @@ class CrashSafety : public ::testing::Test {
             std::ofstream out(JournalFile(), std::ios::app);
             out << (asPending ? "done\n" : "dropped\n");
         }
+        return ReadTables(store, "kill " + std::to_string(kill));
+    }
+
+    // The bankroll and the rounds on the tables, as the store holds them.
+    static TableState ReadTables(PreferenceStore& store, const std::string& when) {
         const auto coins = ParseBankroll(store.GetString("coins"));
-        EXPECT_TRUE(coins.has_value()) << "kill " << kill;
+        EXPECT_TRUE(coins.has_value()) << when;
         TableState state{coins.value_or(0), 0, {}, {}};
         for (const std::string& key : RoundKeys()) {
             const std::string record = store.GetString(key);
             if (record.empty()) continue;
             state.records += key + " = " + record + "\n";
             const auto r = nlohmann::json::parse(record, nullptr, false);
-            EXPECT_TRUE(r.is_object() && r["stake"].is_number_integer())
-                << "kill " << kill << ": " << record;
+            EXPECT_TRUE(r.is_object() && r["stake"].is_number_integer()) << when << ": " << record;
             if (!r.is_object() || !r["stake"].is_number_integer()) continue;
             state.stakes += r["stake"].get<std::int64_t>();
             if (key != GameRound::kRoundInPlayKey) continue;
@@ -409,6 +454,77 @@ TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
     // Kills land at all sorts of moments, among them inside rounds (a fifth to a third of them
     // as a rule; fewer than three would be a one-in-a-thousand run).
     EXPECT_GE(killedMidRound, 3);
+}
+
+// One start on a store that an interrupted run left with a round on a table, for each way a
+// round can be left there: the run plays it out first (its stake in "resumedStake"), gives
+// the stake back when the cards were not dealt yet, or leaves another variant's round waiting.
+// A hand left after its DRAW draws and is paid by itself while the gift popup of the start-up
+// is being closed; it is the resumed round all the same.
+TEST_F(CrashSafety, ARoundLeftOnATableAddsUpAtTheNextStart) {
+    const std::string inPlay = GameRound::kRoundInPlayKey;
+    const auto waiting = [](const char* variant) {
+        return GameRound::kWaitingRoundKeyPrefix + std::string(variant);
+    };
+    struct Case {
+        const char* name;
+        const char* variant;  // of the run that starts
+        std::string key;
+        std::string record;
+        std::int64_t resumedStake;
+        std::int64_t stakesLeft;
+    };
+    const Case cases[] = {
+        {"a paying hand drawn with all five held", "JACKS OR BETTER", inPlay,
+         DealRecord("PTJacksOrBetter", "Ah Ad Ac Ks Kd", {1, 1, 1, 1, 1}, true), 5, 0},
+        {"a paying hand drawn, waiting for its table", "JACKS OR BETTER",
+         waiting("PTJacksOrBetter"),
+         DealRecord("PTJacksOrBetter", "Ah Ad Ks Th 5c", {1, 1, 0, 0, 0}, true), 5, 0},
+        {"a losing hand drawn", "DEUCES WILD", inPlay,
+         DealRecord("PTDeucesWild", "3h 5d 9c Js Kh", {1, 1, 1, 1, 0}, true), 5, 0},
+        {"a hand with holds made", "JOKER POKER", inPlay,
+         DealRecord("PTJokerPoker", "X Kd 7c 7s 2h", {1, 0, 1, 1, 0}, false), 5, 0},
+        {"a hand just dealt, waiting for its table", "JOKER POKER", waiting("PTJokerPoker"),
+         DealRecord("PTJokerPoker", "Ts 9s 4c Qd 3h", {0, 0, 0, 0, 0}, false), 5, 0},
+        {"a double-up before the pick", "DEUCES WILD", inPlay,
+         DoubleUpRecord("PTDeucesWild", "8c As 2d Jh 5s"), 10, 0},
+        {"another variant's hand", "DEUCES WILD", inPlay,
+         DealRecord("PTJacksOrBetter", "Ah Ad Ks Th 5c", {1, 1, 0, 0, 0}, true), 0, 5},
+        {"a stake without its cards", "JACKS OR BETTER", inPlay, R"({"stake":5})", 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::remove_all(Data());
+        fs::create_directories(Data());
+        TableState before;
+        {
+            PreferenceStore store;
+            store.Open(Data() / "prefs.sqlite");
+            const std::pair<std::string_view, std::string_view> entries[] = {{"coins", "1000"},
+                                                                             {c.key, c.record}};
+            store.SetStrings(entries);
+            before = ReadTables(store, "before");
+        }
+        Child run(Autoplay(c.variant, 3, 7), dir_.Path() / "out", dir_.Path() / "err",
+                  {"SDL_AUDIODRIVER=dummy"});
+        const int status = run.Wait();
+        const std::string out = test::ReadFile(dir_.Path() / "out");
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            << out << test::ReadFile(dir_.Path() / "err");
+        const auto summary = nlohmann::json::parse(out, nullptr, false);
+        ASSERT_TRUE(summary.is_object()) << out;
+        EXPECT_TRUE(summary["balanced"].get<bool>()) << out;
+        EXPECT_EQ(summary["resumedStake"].get<std::int64_t>(), c.resumedStake) << out;
+        PreferenceStore store;
+        store.Open(Data() / "prefs.sqlite");
+        const TableState after = ReadTables(store, "after");
+        EXPECT_EQ(after.stakes, c.stakesLeft) << after.records;
+        EXPECT_EQ(summary["end"].get<std::int64_t>(), after.coins);
+        EXPECT_EQ(before.coins + before.stakes, summary["start"].get<std::int64_t>() +
+                                                    summary["resumedStake"].get<std::int64_t>() +
+                                                    after.stakes)
+            << out;
+    }
 }
 
 TEST_F(CrashSafety, ASecondGameOnTheSameDataDirectoryIsRefusedAndLosesNothing) {
