@@ -45,6 +45,13 @@ class Paytable {
     // "PTJacksOrBetter" for the built-in variants; a paytable read from a file answers
     // "Paytable".
     virtual std::string_view ClassName() const { return "Paytable"; }
+    // What the record of a round in play names this table by, so that a round resumes only in
+    // the very table it was dealt in: the class name of a built-in variant; for a table read
+    // from a player's file, its file and the hash of its rows (recordName).
+    std::string RecordName() const {
+        return recordName.empty() ? std::string(ClassName()) : recordName;
+    }
+    std::string recordName;
 
     // Fills every zero column from 2 to 5 with column 1 times the bet; running it again
     // changes nothing.

@@ -1,5 +1,7 @@
 #include "engine/Input.h"
 
+#include <algorithm>
+#include <array>
 #include <utility>
 
 #include "engine/Element.h"
@@ -23,6 +25,24 @@ KeyState& Back() {
     return state;
 }
 
+// Keys, wheel and text since the last frame began (pending) and as this frame reads them.
+struct TypedState {
+    std::array<int, static_cast<std::size_t>(NavKey::Count)> pendingKeys{};
+    std::array<int, static_cast<std::size_t>(NavKey::Count)> keys{};
+    float pendingWheel = 0.0f;
+    float wheel = 0.0f;
+    std::string pendingText;
+    std::string text;
+};
+
+TypedState& Typed() {
+    static TypedState state;
+    return state;
+}
+
+// Typed text is a name or a few words, never a paste of a whole file.
+constexpr std::size_t kMaxTypedPerFrame = 256;
+
 std::vector<PointerInput>& PendingPointer() {
     static std::vector<PointerInput> queue;
     return queue;
@@ -38,6 +58,29 @@ bool Input::GetBackKeyDown() {
 }
 bool Input::GetBackKeyUp() {
     return Back().up;
+}
+
+int Input::GetNavKeyDown(NavKey key) {
+    if (key == NavKey::Count) return 0;
+    return Typed().keys[static_cast<std::size_t>(key)];
+}
+float Input::WheelDelta() {
+    return Typed().wheel;
+}
+const std::string& Input::TypedText() {
+    return Typed().text;
+}
+
+void Input::NavKeyPressed(NavKey key) {
+    if (key == NavKey::Count) return;
+    ++Typed().pendingKeys[static_cast<std::size_t>(key)];
+}
+void Input::Wheel(float notches) {
+    Typed().pendingWheel += notches;
+}
+void Input::TextTyped(std::string_view text) {
+    std::string& t = Typed().pendingText;
+    t.append(text.substr(0, kMaxTypedPerFrame - std::min(t.size(), kMaxTypedPerFrame)));
 }
 
 void Input::SetBackKey(bool down) {
@@ -59,6 +102,14 @@ void Input::BeginFrame(bool backKeyTaken) {
     k.up = wasHeld && !k.held;
     k.wentDownSince = false;
     k.wentUpSince = false;
+
+    TypedState& t = Typed();
+    t.keys = t.pendingKeys;
+    t.pendingKeys = {};
+    t.wheel = t.pendingWheel;
+    t.pendingWheel = 0.0f;
+    t.text = std::move(t.pendingText);
+    t.pendingText.clear();
 }
 
 void Input::Queue(PointerInput input) {
@@ -94,6 +145,7 @@ std::vector<PointerInput> Input::TakePointerInputs() {
 
 void Input::Reset() {
     Back() = KeyState{};
+    Typed() = TypedState{};
     PendingPointer().clear();
     pointerPressed_ = false;
     pointerPosition_ = {};

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/Geometry.h"
@@ -22,6 +24,10 @@ struct PointerEvent {
     Vec2 position{};
 };
 
+// The keys that move through lists and edit texts, read as went-down in this frame (a key held
+// down repeats as the platform repeats it).
+enum class NavKey { Up, Down, PageUp, PageDown, Home, End, Enter, Backspace, Count };
+
 // Keys and the pointer. The back key (Escape, the phone's back button) is read as held or as
 // went-down / went-up in this frame; a press and release between two frames still counts as
 // held and went down for one frame. While something on top takes the back key (an ad on
@@ -35,6 +41,13 @@ class Input {
     static bool GetBackKeyUp();
     static bool PointerPressed() { return pointerPressed_; }
     static Vec2 PointerPosition() { return pointerPosition_; }
+    // How often the key went down since the frame before (0 when it did not).
+    static int GetNavKeyDown(NavKey key);
+    // The mouse wheel's turn since the frame before, in notches: positive away from the
+    // player (the list moves down, showing what is above).
+    static float WheelDelta();
+    // The text typed since the frame before (UTF-8), "" when none.
+    static const std::string& TypedText();
 
     // Backend side.
     static void SetBackKey(bool down);
@@ -44,6 +57,9 @@ class Input {
     static void PointerDownOn(Element& target);
     static void PointerMoveOnto(Element& target);
     static void PointerUpOn(Element& target);
+    static void NavKeyPressed(NavKey key);
+    static void Wheel(float notches);
+    static void TextTyped(std::string_view text);
 
     // Engine side. backKeyTaken: something on top takes the back key in this frame.
     static void BeginFrame(bool backKeyTaken = false);

@@ -594,7 +594,7 @@ void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Car
 }
 
 void GameCore::ResumeInterruptedRound() {
-    const std::string variant(EnsurePaytable().ClassName());
+    const std::string variant = EnsurePaytable().RecordName();
     if (ResumableRound && ResumableRound->variant != variant) SetRoundAside();
     if (!ResumableRound) ResumableRound = TakeWaitingRound(variant);
     if (!ResumableRound) return;

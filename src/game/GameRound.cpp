@@ -160,7 +160,7 @@ RoundRecord GameRound::DealtRound() const {
     RoundRecord round;
     round.kind = RoundRecord::Kind::Deal;
     round.stake = Stake();
-    round.variant = std::string(EnsurePaytable().ClassName());
+    round.variant = EnsurePaytable().RecordName();
     round.bet = betNumber;
     round.coinsPerBet = coinsPerBet;
     round.cards = hand;
@@ -172,7 +172,7 @@ RoundRecord GameRound::DoubleUpRound() const {
     RoundRecord round;
     round.kind = RoundRecord::Kind::DoubleUp;
     round.stake = justWonCoins;
-    round.variant = std::string(EnsurePaytable().ClassName());
+    round.variant = EnsurePaytable().RecordName();
     round.bet = betNumber;
     round.coinsPerBet = coinsPerBet;
     round.cards = hand;

@@ -8,6 +8,9 @@
 
 #include "cards/CardText.h"
 #include "cards/Deck.h"
+#include "analysis/PaytableFile.h"
+#include "analysis/PaytableSpec.h"
+#include "engine/DataDirectory.h"
 #include "engine/Log.h"
 #include "game/Money.h"
 #include "variants/VariantCatalogue.h"
@@ -17,6 +20,17 @@ namespace vp {
 namespace {
 
 using nlohmann::json;
+
+// The player's table a record names ("file:NAME.json#HASH"), from paytables/ of the data
+// directory, when its rows still hash alike; null otherwise.
+std::unique_ptr<Paytable> OwnPaytableFor(const std::string& name) {
+    std::string file;
+    std::string hash;
+    if (!ParseFileRecordName(name, file, hash)) return nullptr;
+    PaytableLoad load = LoadPaytableFile((DataDirectory::Get() / "paytables" / file).string());
+    if (!load.paytable || PaytableSpec::Of(*load.paytable).RowsHashText() != hash) return nullptr;
+    return std::move(load.paytable);
+}
 
 const json* Member(const json& r, const char* key) {
     const auto it = r.find(key);
@@ -170,14 +184,22 @@ RoundReading RoundRecord::Read(std::string_view text) {
 
     const json* variant = Member(r, "variant");
     std::unique_ptr<Paytable> paytable;
+    std::string recordedName;
     if (variant != nullptr && variant->is_string() &&
-        variant->get_ref<const std::string&>().size() <= 64)
+        variant->get_ref<const std::string&>().size() <= 96) {
         paytable = VariantCatalogue::Create(variant->get<std::string>(), false);
+        // A table of the player's own is named by its file and its rows: the round resumes
+        // only while that file holds those very rows.
+        if (!paytable) {
+            paytable = OwnPaytableFor(variant->get<std::string>());
+            if (paytable) recordedName = variant->get<std::string>();
+        }
+    }
     if (!paytable) return asStake("it names no variant of this game");
     const auto bet = Integer(r, "bet", 1, 5);
     const auto coinsPerBet = Integer(r, "coinsPerBet", 1, std::numeric_limits<std::int32_t>::max());
     if (!bet || !coinsPerBet) return asStake("its bet or coin value is not one of this game");
-    record.variant = std::string(paytable->ClassName());
+    record.variant = recordedName.empty() ? std::string(paytable->ClassName()) : recordedName;
     record.bet = static_cast<int>(*bet);
     record.coinsPerBet = *coinsPerBet;
 

@@ -34,7 +34,7 @@ class RoundRecord {
 
     Kind kind = Kind::Stake;
     std::int64_t stake = 0;
-    std::string variant;  // the paytable's class name
+    std::string variant;  // the paytable's class name, or its file and rows (Paytable::RecordName)
     int bet = 0;
     std::int64_t coinsPerBet = 0;
     // The hand as dealt, or the dealer's card and the four face-down cards.

@@ -37,6 +37,7 @@ void ModeSelection::Awake() {
     RegisterHandler("OptionsPressed", [this] { OptionsPressed(); });
     RegisterHandler("AddFriendsPressed", [this] { AddFriendsPressed(); });
     RegisterHandler("XPMButtonPressed", [this] { XPMButtonPressed(); });
+    RegisterHandler("AllGamesPressed", [this] { AllGamesPressed(); });
     CoinGift::InstallNotificationHook();
 
     SocialLogin::Hooks hooks;
@@ -125,6 +126,11 @@ void ModeSelection::ModeSelectedPressed(const std::string& modeID) {
     paytables.erase(it);
     Preferences::SetInt("ShowBadge_" + modeID, 0);
     Engine::Get().LoadScreen("game");
+}
+
+void ModeSelection::AllGamesPressed() {
+    PlayClick();
+    Engine::Get().LoadScreen("gameLibrary");
 }
 
 void ModeSelection::BuyCoinsPressed() {

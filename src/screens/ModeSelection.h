@@ -38,6 +38,8 @@ class ModeSelection : public Component, public CashDisplay {
     void OptionsPressed();
     void AddFriendsPressed();
     void XPMButtonPressed();
+    // The game library: every game, with its return.
+    void AllGamesPressed();
 
     void UpdateCash();
     void RefreshCash() override { UpdateCash(); }

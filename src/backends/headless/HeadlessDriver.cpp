@@ -209,6 +209,36 @@ void HeadlessDriver::BackRelease() {
     Frames(1);
 }
 
+void HeadlessDriver::NavKey(vp::NavKey key) {
+    Input::NavKeyPressed(key);
+    Frames(1);
+}
+
+void HeadlessDriver::Wheel(float notches) {
+    Input::Wheel(notches);
+    Frames(1);
+}
+
+void HeadlessDriver::Type(std::string_view text) {
+    Input::TextTyped(text);
+    Frames(1);
+}
+
+bool HeadlessDriver::NavKeyFromName(std::string_view name, vp::NavKey& key) {
+    static constexpr std::pair<std::string_view, vp::NavKey> kNames[] = {
+        {"up", NavKey::Up},         {"down", NavKey::Down},
+        {"pageup", NavKey::PageUp}, {"pagedown", NavKey::PageDown},
+        {"home", NavKey::Home},     {"end", NavKey::End},
+        {"enter", NavKey::Enter},   {"backspace", NavKey::Backspace}};
+    for (const auto& [n, k] : kNames) {
+        if (n == name) {
+            key = k;
+            return true;
+        }
+    }
+    return false;
+}
+
 void HeadlessDriver::SetFocus(bool hasFocus) {
     engine_->SetFocus(hasFocus);
 }

@@ -7,6 +7,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Engine.h"
+#include "engine/Input.h"
 
 namespace vp {
 
@@ -98,6 +99,14 @@ class HeadlessDriver {
     void BackHold();
     void BackRelease();
     void SetFocus(bool hasFocus);
+    // A list or text key pressed once, a wheel turn (notches, positive away from the player)
+    // and typed text; each then steps one frame.
+    void NavKey(vp::NavKey key);
+    void Wheel(float notches);
+    void Type(std::string_view text);
+    // "up", "down", "pageup", "pagedown", "home", "end", "enter", "backspace"; false for any
+    // other name.
+    static bool NavKeyFromName(std::string_view name, vp::NavKey& key);
 
     Element* Find(std::string_view path) const { return engine_->Find(path); }
     // Throw std::runtime_error naming the path when it does not exist.

@@ -1,7 +1,9 @@
 #include "backends/headless/ScriptRunner.h"
 
+#include <chrono>
 #include <cmath>
 #include <stdexcept>
+#include <thread>
 
 #include "engine/JsonExcerpt.h"
 #include "engine/RichText.h"
@@ -23,7 +25,9 @@ bool IsCommentKey(const std::string& key) {
 std::string ActionOf(const nlohmann::json& step, std::string& problem) {
     std::string action;
     for (const auto& [key, value] : step.items()) {
-        if (IsCommentKey(key) || (key == "option" && step.contains("choose"))) continue;
+        if (IsCommentKey(key) || (key == "option" && step.contains("choose")) ||
+            (key == "seconds" && step.contains("until")))
+            continue;
         if (!action.empty()) {
             problem = "a step does one thing; found both \"" + action + "\" and \"" + key + "\"";
             return {};
@@ -125,6 +129,25 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
         }
         return out;
     }
+    if (action == "key") {
+        vp::NavKey key{};
+        if (!arg.is_string() || !HeadlessDriver::NavKeyFromName(arg.get<std::string>(), key))
+            return fail("\"key\" takes up, down, pageup, pagedown, home, end, enter or backspace");
+        driver_.NavKey(key);
+        return out;
+    }
+    if (action == "wheel") {
+        if (!arg.is_number() || !std::isfinite(arg.get<double>()) ||
+            std::fabs(arg.get<double>()) > 1000.0)
+            return fail("\"wheel\" takes notches from -1000 to 1000");
+        driver_.Wheel(static_cast<float>(arg.get<double>()));
+        return out;
+    }
+    if (action == "type") {
+        if (!arg.is_string()) return fail("\"type\" takes a text");
+        driver_.Type(arg.get<std::string>());
+        return out;
+    }
     if (action == "wait") {
         if (!arg.is_number() || !std::isfinite(arg.get<double>()) || arg.get<double>() < 0.0 ||
             arg.get<double>() > kMaxWaitSeconds)
@@ -139,6 +162,35 @@ ScriptRunner::StepOutcome ScriptRunner::RunStep(const nlohmann::json& step) {
             return fail("\"frames\" takes a whole number from 0 to " + std::to_string(kMaxFrames));
         driver_.Frames(static_cast<int>(arg.get<long long>()));
         return out;
+    }
+    if (action == "until") {
+        // Work the game hands to a thread of its own (the returns of the library) ends in real
+        // time: frames are stepped at their own pace until the expectation holds.
+        if (!arg.is_object()) return fail("\"until\" takes what \"expect\" takes");
+        const auto s = step.find("seconds");
+        double limit = 10.0;
+        if (s != step.end()) {
+            if (!s->is_number() || !std::isfinite(s->get<double>()) || s->get<double>() < 0.0 ||
+                s->get<double>() > kMaxUntilSeconds)
+                return fail("\"seconds\" takes 0 to " +
+                            std::to_string(static_cast<int>(kMaxUntilSeconds)));
+            limit = s->get<double>();
+        }
+        const auto began = std::chrono::steady_clock::now();
+        long long frames = 0;
+        for (;;) {
+            StepOutcome check = Expect(arg, out);
+            if (check.ok) {
+                check.description += " (" + std::to_string(frames) + " frames)";
+                return check;
+            }
+            if (std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count() >=
+                limit)
+                return fail(check.message + " after " + std::to_string(frames) + " frames");
+            std::this_thread::sleep_for(std::chrono::duration<double>(driver_.StepSeconds()));
+            driver_.Frames(1);
+            ++frames;
+        }
     }
     if (action == "expect") {
         if (!arg.is_object()) return fail("\"expect\" takes an object");

@@ -57,6 +57,7 @@ class ScriptRunner {
     // Longest single wait and frame count a step may ask for (a typo must not hang a run).
     static constexpr double kMaxWaitSeconds = 3600.0;
     static constexpr long long kMaxFrames = 216000;
+    static constexpr double kMaxUntilSeconds = 600.0;
 
   private:
     StepOutcome RunStep(const nlohmann::json& step);

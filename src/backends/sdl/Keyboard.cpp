@@ -35,6 +35,30 @@ KeyAction ActionForKey(SDL_Keycode key) {
     }
 }
 
+NavKey NavKeyForKey(SDL_Keycode key) {
+    switch (key) {
+        case SDLK_UP:
+            return NavKey::Up;
+        case SDLK_DOWN:
+            return NavKey::Down;
+        case SDLK_PAGEUP:
+            return NavKey::PageUp;
+        case SDLK_PAGEDOWN:
+            return NavKey::PageDown;
+        case SDLK_HOME:
+            return NavKey::Home;
+        case SDLK_END:
+            return NavKey::End;
+        case SDLK_RETURN:
+        case SDLK_KP_ENTER:
+            return NavKey::Enter;
+        case SDLK_BACKSPACE:
+            return NavKey::Backspace;
+        default:
+            return NavKey::Count;
+    }
+}
+
 std::string_view TargetOf(KeyAction action) {
     switch (action) {
         case KeyAction::DealDraw:

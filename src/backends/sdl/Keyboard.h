@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/Input.h"
+
 namespace vp {
 class Engine;
 }
@@ -18,6 +20,9 @@ namespace vp::sdl {
 enum class KeyAction { None, DealDraw, BetOne, BetMax, Hold1, Hold2, Hold3, Hold4, Hold5 };
 
 KeyAction ActionForKey(SDL_Keycode key);
+// The list and text key of a key (arrows, page keys, Home, End, Enter, Backspace); Count for
+// any other.
+NavKey NavKeyForKey(SDL_Keycode key);
 // The element a key presses: "DealButton", "Bet1Button", "Bet5Button", "Card1".."Card5".
 std::string_view TargetOf(KeyAction action);
 

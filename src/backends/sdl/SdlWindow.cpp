@@ -267,6 +267,17 @@ void SdlWindow::Handle(Engine& engine, const SDL_Event& ev) {
             redraw_ = true;  // a list may close; F12 wants a frame
             Key(engine, ev.key);
             break;
+        case SDL_MOUSEWHEEL:
+            // Lists scroll with the wheel; a "natural" setting turns it the other way.
+            redraw_ = true;
+            if (!choice_.IsOpen())
+                Input::Wheel(static_cast<float>(
+                    ev.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -ev.wheel.y : ev.wheel.y));
+            break;
+        case SDL_TEXTINPUT:
+            redraw_ = true;
+            if (!choice_.IsOpen()) Input::TextTyped(ev.text.text);
+            break;
         case SDL_RENDER_TARGETS_RESET:
         case SDL_RENDER_DEVICE_RESET:
             // What the renderer's pictures held is gone.
@@ -359,7 +370,11 @@ void SdlWindow::Key(Engine& engine, const SDL_KeyboardEvent& key) {
         Input::SetBackKey(down);
         return;
     }
-    if (!down || key.repeat != 0) return;
+    if (!down) return;
+    // List and text keys go to whatever reads them, held keys repeating.
+    if (const NavKey nav = NavKeyForKey(sym); nav != NavKey::Count && !choice_.IsOpen())
+        Input::NavKeyPressed(nav);
+    if (key.repeat != 0) return;
     if (sym == SDLK_F12) {
         ScreenshotKey();
         return;

@@ -1,0 +1,93 @@
+#include "screens/library/ReturnWorker.h"
+
+#include <algorithm>
+#include <exception>
+
+#include "analysis/ReturnAnalysis.h"
+
+namespace vp {
+
+ReturnWorker::ReturnWorker(int urgentThreads)
+    : urgentThreads_(std::max(1, urgentThreads)), thread_([this] { Loop(); }) {}
+
+ReturnWorker::~ReturnWorker() {
+    {
+        std::lock_guard lock(mutex_);
+        stop_ = true;
+        jobs_.clear();
+    }
+    wake_.notify_all();
+    thread_.join();
+}
+
+void ReturnWorker::Request(const PaytableSpec& spec, bool urgent) {
+    Job job{spec, spec.RowsHashText(), urgent};
+    {
+        std::lock_guard lock(mutex_);
+        if (urgent) {
+            // Only the latest edit matters: an older one still waiting is dropped.
+            std::erase_if(jobs_, [](const Job& j) { return j.urgent; });
+            std::erase_if(jobs_, [&job](const Job& j) { return j.hash == job.hash; });
+            if (job.hash == inWork_) return;
+            jobs_.push_front(std::move(job));
+        } else {
+            if (job.hash == inWork_) return;
+            if (std::any_of(jobs_.begin(), jobs_.end(),
+                            [&job](const Job& j) { return j.hash == job.hash; }))
+                return;
+            jobs_.push_back(std::move(job));
+        }
+    }
+    wake_.notify_one();
+}
+
+std::vector<ReturnWorker::Result> ReturnWorker::TakeResults() {
+    std::vector<Result> out;
+    std::lock_guard lock(mutex_);
+    out.swap(results_);
+    return out;
+}
+
+std::size_t ReturnWorker::Pending() const {
+    std::lock_guard lock(mutex_);
+    return jobs_.size() + (inWork_.empty() ? 0 : 1);
+}
+
+ReturnWorker::Result ReturnWorker::Analyze(const PaytableSpec& spec, int threads) {
+    Result r;
+    r.hash = spec.RowsHashText();
+    const std::unique_ptr<Paytable> paytable = spec.Build();
+    if (!paytable) {
+        r.ok = false;
+        return r;
+    }
+    try {
+        const ReturnAnalysis a = AnalyzeReturn(*paytable, 5, threads);
+        r.returnValue = a.returnValue;
+        r.sd = a.sdPerCredit;
+        r.seconds = a.seconds;
+    } catch (const std::exception&) {
+        r.ok = false;
+    }
+    return r;
+}
+
+void ReturnWorker::Loop() {
+    for (;;) {
+        Job job;
+        {
+            std::unique_lock lock(mutex_);
+            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            if (stop_) return;
+            job = std::move(jobs_.front());
+            jobs_.pop_front();
+            inWork_ = job.hash;
+        }
+        Result r = Analyze(job.spec, job.urgent ? urgentThreads_ : 1);
+        std::lock_guard lock(mutex_);
+        inWork_.clear();
+        results_.push_back(std::move(r));
+    }
+}
+
+}  // namespace vp

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "analysis/PaytableSpec.h"
+
+namespace vp {
+
+// Works out returns under optimal play at five credits on a thread of its own, one table at a
+// time, so that no frame waits for one. Requests and results cross by two queues under a lock;
+// the main thread polls the results once per frame. An urgent request (the table being
+// edited) goes first and supersedes the urgent one still waiting; a table already waiting is
+// not queued twice. The destructor lets the table in work finish (a tenth of a second at
+// most) and joins the thread.
+class ReturnWorker {
+  public:
+    struct Result {
+        std::string hash;  // PaytableSpec::RowsHashText
+        double returnValue = 0;
+        double sd = 0;  // per hand, in bets
+        double seconds = 0;
+        bool ok = true;  // false when the rows do not make a table (never for a loaded file)
+    };
+
+    explicit ReturnWorker(int urgentThreads = 2);
+    ~ReturnWorker();
+    ReturnWorker(const ReturnWorker&) = delete;
+    ReturnWorker& operator=(const ReturnWorker&) = delete;
+
+    void Request(const PaytableSpec& spec, bool urgent);
+    std::vector<Result> TakeResults();
+    // Tables waiting or in work.
+    std::size_t Pending() const;
+
+    // The same work on the calling thread.
+    static Result Analyze(const PaytableSpec& spec, int threads);
+
+  private:
+    struct Job {
+        PaytableSpec spec;
+        std::string hash;
+        bool urgent = false;
+    };
+    void Loop();
+
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<Job> jobs_;
+    std::vector<Result> results_;
+    std::string inWork_;
+    bool stop_ = false;
+    int urgentThreads_;
+    std::thread thread_;
+};
+
+}  // namespace vp

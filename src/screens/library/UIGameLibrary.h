@@ -1,0 +1,80 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "engine/Component.h"
+#include "screens/library/GameLibrary.h"
+
+namespace vp {
+
+class LibraryReturns;
+class UIScrollList;
+class UITextField;
+
+// The game library: every built-in game and every paytable file of the player's, grouped by
+// deck ("MY GAMES" last), by name or by return within a group, each row showing the name, the
+// pays that tell it apart and its return under optimal play at five credits, worked out in the
+// background and kept in the data directory. A row opens its table; EDIT A COPY opens the
+// paytable editor on it; the player's own rows can be renamed and deleted. The last game
+// played is offered first ("CONTINUE: JACKS OR BETTER"). Escape goes back to mode selection.
+//
+// Store keys: "libraryLastGame" (string, the class name or "file:" + file name of the last
+// game opened here), "librarySort" (int, 1 = by return), "paytableEditorSource" (string, the
+// game the editor copies, as "libraryLastGame" names it).
+class UIGameLibrary : public Component {
+  public:
+    void Configure(const nlohmann::json& fields) override;
+    void Awake() override;
+    void Start() override;
+    void Update() override;
+
+    void OpenPressed(int entryIndex);
+    void EditPressed(int entryIndex);
+    void RenamePressed(int entryIndex);
+    void DeletePressed(int entryIndex);
+    void ContinuePressed();
+    void SortPressed();
+    void BackPressed();
+    void RenameOkPressed();
+    void RenameCancelPressed();
+    void DeleteYesPressed();
+    void DeleteNoPressed();
+
+    const std::vector<LibraryEntry>& Entries() const { return entries_; }
+    // The entry a row of the list shows, -1 for a heading.
+    int EntryOfRow(int row) const;
+    UIScrollList& List() const { return *list_; }
+    bool SortedByReturn() const { return sortByReturn_; }
+    // Reads the folder again and rebuilds the list.
+    void Reload();
+
+  private:
+    void Build();
+    void FillReturns();
+    void ShowStatus(const std::string& text);
+    void ShowContinue();
+    int FindEntry(const std::string& key) const;
+
+    std::string rowTemplate_ = "GameRow";
+    std::string headingTemplate_ = "HeadingRow";
+    std::string errorTemplate_ = "ErrorRow";
+    std::vector<LibraryEntry> entries_;
+    std::vector<int> rowEntries_;  // per list row: its entry, -1 for a heading
+    UIScrollList* list_ = nullptr;
+    LibraryReturns* returns_ = nullptr;
+    Element* status_ = nullptr;
+    Element* sortText_ = nullptr;
+    Element* continueButton_ = nullptr;
+    Element* renamePopup_ = nullptr;
+    Element* deletePopup_ = nullptr;
+    Element* deleteText_ = nullptr;
+    UITextField* renameField_ = nullptr;
+    int popupEntry_ = -1;
+    bool sortByReturn_ = false;
+    unsigned generation_ = ~0u;
+    bool sortedWithAll_ = false;
+};
+
+}  // namespace vp
