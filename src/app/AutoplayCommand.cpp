@@ -31,6 +31,7 @@
 #include "game/GameServices.h"
 #include "game/Money.h"
 #include "table/UICard.h"
+#include "screens/library/GameLibrary.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -39,6 +40,7 @@ namespace {
 
 struct AutoplayOptions {
     std::string variant;
+    std::string paytableFile;
     long long hands = 0;
     int bet = 1;
     std::optional<long long> denomination;
@@ -549,11 +551,26 @@ std::string ToText(const Summary& s) {
 }
 
 int Run(AutoplayOptions o) {
-    const VariantDefinition* variant = VariantCatalogue::Find(o.variant);
-    if (variant == nullptr) {
-        std::fprintf(stderr, "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
-                     PrintableText(o.variant, 80).c_str());
+    if (o.variant.empty() == o.paytableFile.empty()) {
+        std::fprintf(stderr, "vpoker autoplay: give --variant NAME or --paytable FILE\n");
         return 2;
+    }
+    std::unique_ptr<Paytable> paytable;
+    if (!o.paytableFile.empty()) {
+        std::string error;
+        paytable = GameLibrary::OpenFile(o.paytableFile, error);
+        if (!paytable) {
+            std::fprintf(stderr, "vpoker autoplay: %s\n", EscapedText(error).c_str());
+            return 2;
+        }
+    } else {
+        paytable = VariantCatalogue::Create(o.variant);
+        if (!paytable) {
+            std::fprintf(stderr,
+                         "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
+                         PrintableText(o.variant, 80).c_str());
+            return 2;
+        }
     }
     auto strategy = HoldStrategies::Create(o.hold);
     if (!strategy) {
@@ -577,7 +594,7 @@ int Run(AutoplayOptions o) {
         Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
     // The options popup's switch, stored where the game reads it at every deal.
     if (o.trainer) PrefKeys::TrainerActive.Set(*o.trainer ? 1 : 0);
-    GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+    GameCore::CurrentPaytable = std::move(paytable);
     // The hands alone move the bankroll: no coin gift, no advertisements.
     GameServices::Set(GameServices::Quiet());
 
@@ -607,7 +624,11 @@ void Setup(CLI::App& app) {
     auto o = std::make_shared<AutoplayOptions>();
     auto* cmd = app.add_subcommand(
         "autoplay", "Play hands headlessly through the game screen and check the bankroll");
-    cmd->add_option("--variant", o->variant, "Variant by mode name or class name")->required();
+    cmd->add_option("--variant", o->variant, "Variant by mode name or class name");
+    cmd->add_option("--paytable", o->paytableFile,
+                    "Play the paytable of this file instead (the vpoker analyze --paytable "
+                    "format)")
+        ->type_name("FILE");
     cmd->add_option("--hands", o->hands, "Rounds to play")->required()->check(WholeNumberIn(0));
     cmd->add_option("--bet", o->bet, "Credits bet per hand")->check(CLI::Range(1, 5));
     cmd->add_option_function<long long>(

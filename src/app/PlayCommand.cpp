@@ -15,6 +15,7 @@
 #include "base/PrintableText.h"
 #include "engine/Screen.h"
 #include "game/GameCore.h"
+#include "screens/library/GameLibrary.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -23,6 +24,7 @@ namespace {
 
 struct PlayOptions {
     std::string variant;
+    std::string paytableFile;
     std::string screen;
     std::string size;
     bool software = false;
@@ -53,6 +55,19 @@ int Play(const PlayOptions& o) {
             return 2;
         }
     }
+    std::unique_ptr<Paytable> fromFile;
+    if (!o.paytableFile.empty()) {
+        if (!o.variant.empty()) {
+            std::fprintf(stderr, "vpoker play: give --variant or --paytable, not both\n");
+            return 2;
+        }
+        std::string error;
+        fromFile = GameLibrary::OpenFile(o.paytableFile, error);
+        if (!fromFile) {
+            std::fprintf(stderr, "vpoker play: %s\n", EscapedText(error).c_str());
+            return 2;
+        }
+    }
     sdl::WindowRun run;
     // Below 360 x 640 the table's smallest texts stop being readable: the window never gets
     // smaller than that.
@@ -78,7 +93,7 @@ int Play(const PlayOptions& o) {
     // A chosen variant goes straight to the table; otherwise the app starts on its first
     // screen, or on the table (with its fallback variant) while there is no first screen.
     run.screen = o.screen;
-    if (variant != nullptr) {
+    if (variant != nullptr || fromFile) {
         run.screen = "game";
     } else if (run.screen.empty() &&
                !std::filesystem::exists(ScreenLoader::FileFor("startScreen"))) {
@@ -94,6 +109,7 @@ int Play(const PlayOptions& o) {
     ApplyCommonOptions(o.common);
     if (variant != nullptr)
         GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
+    if (fromFile) GameCore::CurrentPaytable = std::move(fromFile);
     std::string error;
     sdl::WindowFigures figures;
     double user0 = 0, system0 = 0;
@@ -128,6 +144,10 @@ void Setup(CLI::App& app) {
     cmd->add_option("--variant", o->variant,
                     "Start at the table with this variant (mode name or class name)")
         ->type_name("NAME");
+    cmd->add_option("--paytable", o->paytableFile,
+                    "Start at the table with the paytable of this file (the vpoker analyze "
+                    "--paytable format)")
+        ->type_name("FILE");
     cmd->add_option("--screen", o->screen, "Start on this screen (default: startScreen)")
         ->type_name("NAME");
     cmd->add_option("--size", o->size, "Window size in points, e.g. 540x960 (default: fitted)")

@@ -10,6 +10,8 @@
 #include "backends/headless/ScriptFile.h"
 #include "backends/headless/ScriptRunner.h"
 #include "base/PrintableText.h"
+#include "game/GameRound.h"
+#include "screens/library/GameLibrary.h"
 
 namespace vp {
 
@@ -17,6 +19,7 @@ namespace {
 
 struct ScriptOptions {
     std::string file;
+    std::string paytableFile;
     bool json = false;
     CommonOptions common;
 };
@@ -26,6 +29,16 @@ int Run(const ScriptOptions& o) {
     if (std::string error; !LoadScriptFile(o.file, steps, error)) {
         std::fprintf(stderr, "vpoker script: %s\n", EscapedText(error).c_str());
         return 2;
+    }
+
+    std::unique_ptr<Paytable> paytable;
+    if (!o.paytableFile.empty()) {
+        std::string error;
+        paytable = GameLibrary::OpenFile(o.paytableFile, error);
+        if (!paytable) {
+            std::fprintf(stderr, "vpoker script: %s\n", EscapedText(error).c_str());
+            return 2;
+        }
     }
 
     // Without --data-dir the run plays on a fresh store of its own, never on the player's
@@ -38,8 +51,11 @@ int Run(const ScriptOptions& o) {
     HeadlessDriver driver;
     // The framework starts before any service is used, as the app's first screen starts it.
     Framework::Start();
+    // The table of the file is the game screen's, as if the player had chosen it.
+    if (paytable) GameRound::CurrentPaytable = std::move(paytable);
     ScriptRunner runner(driver);
     const ScriptRunner::Report report = runner.Run(steps);
+    GameRound::CurrentPaytable.reset();
     if (o.json) {
         std::printf("%s\n", ScriptRunner::ToJson(report)
                                 .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)
@@ -56,6 +72,10 @@ void Setup(CLI::App& app) {
         "script", "Run the game headlessly through a JSON list of steps and check what it shows");
     cmd->add_option("FILE", o->file, "The script: a JSON list of steps (see docs/screens.md)")
         ->required();
+    cmd->add_option("--paytable", o->paytableFile,
+                    "Play the paytable of this file at the table (the vpoker analyze --paytable "
+                    "format)")
+        ->type_name("FILE");
     cmd->add_flag("--json", o->json, "Print the outcome as JSON");
     AddCommonOptions(*cmd, o->common, DefaultDataDir::Fresh);
     cmd->callback([o] { CommandRegistry::SetExitStatus(Run(*o)); });

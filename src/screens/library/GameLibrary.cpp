@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
+#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "analysis/PaytableFile.h"
 #include "base/PrintableText.h"
 #include "base/SmallFile.h"
@@ -189,8 +190,23 @@ std::unique_ptr<Paytable> GameLibrary::Open(const LibraryEntry& entry) {
     if (!entry.Loads()) return nullptr;
     if (!entry.custom) return VariantCatalogue::Create(entry.className);
     std::unique_ptr<Paytable> p = entry.spec.Build();
-    if (p) p->recordName = "file:" + entry.file + "#" + entry.hash;
+    if (!p) return nullptr;
+    p->recordName = "file:" + entry.file + "#" + entry.hash;
+    // Every deal is reported as a built-in game's is.
+    p->dealTrackingID = AnalyticsEventCatalogue::HANDS_PLAYED;
     return p;
+}
+
+std::unique_ptr<Paytable> GameLibrary::OpenFile(const std::string& path, std::string& error) {
+    PaytableLoad load = LoadPaytableFile(path);
+    if (!load.paytable) {
+        error = load.error;
+        return nullptr;
+    }
+    load.paytable->recordName = "file:" + std::filesystem::path(path).filename().string() + "#" +
+                                PaytableSpec::Of(*load.paytable).RowsHashText();
+    load.paytable->dealTrackingID = AnalyticsEventCatalogue::HANDS_PLAYED;
+    return std::move(load.paytable);
 }
 
 std::string GameLibrary::CleanName(std::string_view typed) {

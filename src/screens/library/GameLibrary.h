@@ -58,6 +58,9 @@ class GameLibrary {
     // The paytable to play: a new object; a player's file is named in round records by its
     // file and its rows' hash.
     static std::unique_ptr<Paytable> Open(const LibraryEntry& entry);
+    // A paytable file anywhere (the command line's --paytable), named in round records the
+    // same way; the error line when it does not load.
+    static std::unique_ptr<Paytable> OpenFile(const std::string& path, std::string& error);
 
     // Names a player may give: letters, digits, space and - _ . ' & + ! only, at most
     // kMaxNameLength; others are dropped, spaces at the ends trimmed, letters upper-cased.
