@@ -26,10 +26,11 @@ int Run(const LibraryOptions& o) {
     if (!o.dataDir.empty()) DataDirectory::Set(o.dataDir);
     std::vector<LibraryEntry> entries = GameLibrary::Scan(GameLibrary::PaytablesDir());
     // As the library lists them: by deck, the player's own last, by name within each.
-    std::stable_sort(entries.begin(), entries.end(), [](const LibraryEntry& a, const LibraryEntry& b) {
-        if (a.group != b.group) return a.group < b.group;
-        return a.name < b.name;
-    });
+    std::stable_sort(entries.begin(), entries.end(),
+                     [](const LibraryEntry& a, const LibraryEntry& b) {
+                         if (a.group != b.group) return a.group < b.group;
+                         return a.name < b.name;
+                     });
     // Returns come from the game's cache when it has them; the rest are worked out here, on
     // every core, and kept for the game.
     ReturnCache cache;
@@ -85,9 +86,9 @@ int Run(const LibraryOptions& o) {
         }
         const std::string ret =
             j["return"].is_number() ? GameLibrary::ReturnText(j["return"].get<double>()) : "?";
-        const std::string where =
-            j["custom"].get<bool>() ? "file " + EscapedText(j["file"].get<std::string>())
-                                    : j["class"].get<std::string>();
+        const std::string where = j["custom"].get<bool>()
+                                      ? "file " + EscapedText(j["file"].get<std::string>())
+                                      : j["class"].get<std::string>();
         std::printf("  %-32s %9s  %s\n", name.c_str(), ret.c_str(), where.c_str());
     }
     return 0;

@@ -8,16 +8,20 @@
 namespace vp {
 
 ReturnWorker::ReturnWorker(int urgentThreads)
-    : urgentThreads_(std::max(1, urgentThreads)), thread_([this] { Loop(); }) {}
+    : urgentThreads_(std::max(1, urgentThreads)),
+      thread_([this] { Loop(false); }),
+      urgentThread_([this] { Loop(true); }) {}
 
 ReturnWorker::~ReturnWorker() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
         jobs_.clear();
+        urgentJobs_.clear();
     }
     wake_.notify_all();
     thread_.join();
+    urgentThread_.join();
 }
 
 void ReturnWorker::Request(const PaytableSpec& spec, bool urgent) {
@@ -26,19 +30,18 @@ void ReturnWorker::Request(const PaytableSpec& spec, bool urgent) {
         std::lock_guard lock(mutex_);
         if (urgent) {
             // Only the latest edit matters: an older one still waiting is dropped.
-            std::erase_if(jobs_, [](const Job& j) { return j.urgent; });
-            std::erase_if(jobs_, [&job](const Job& j) { return j.hash == job.hash; });
-            if (job.hash == inWork_) return;
-            jobs_.push_front(std::move(job));
+            urgentJobs_.clear();
+            if (job.hash == urgentInWork_) return;
+            urgentJobs_.push_back(std::move(job));
         } else {
-            if (job.hash == inWork_) return;
+            if (job.hash == inWork_ || job.hash == urgentInWork_) return;
             if (std::any_of(jobs_.begin(), jobs_.end(),
                             [&job](const Job& j) { return j.hash == job.hash; }))
                 return;
             jobs_.push_back(std::move(job));
         }
     }
-    wake_.notify_one();
+    wake_.notify_all();
 }
 
 std::vector<ReturnWorker::Result> ReturnWorker::TakeResults() {
@@ -50,7 +53,8 @@ std::vector<ReturnWorker::Result> ReturnWorker::TakeResults() {
 
 std::size_t ReturnWorker::Pending() const {
     std::lock_guard lock(mutex_);
-    return jobs_.size() + (inWork_.empty() ? 0 : 1);
+    return jobs_.size() + urgentJobs_.size() + (inWork_.empty() ? 0 : 1) +
+           (urgentInWork_.empty() ? 0 : 1);
 }
 
 ReturnWorker::Result ReturnWorker::Analyze(const PaytableSpec& spec, int threads) {
@@ -72,20 +76,22 @@ ReturnWorker::Result ReturnWorker::Analyze(const PaytableSpec& spec, int threads
     return r;
 }
 
-void ReturnWorker::Loop() {
+void ReturnWorker::Loop(bool urgent) {
+    std::deque<Job>& jobs = urgent ? urgentJobs_ : jobs_;
+    std::string& inWork = urgent ? urgentInWork_ : inWork_;
     for (;;) {
         Job job;
         {
             std::unique_lock lock(mutex_);
-            wake_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
+            wake_.wait(lock, [&] { return stop_ || !jobs.empty(); });
             if (stop_) return;
-            job = std::move(jobs_.front());
-            jobs_.pop_front();
-            inWork_ = job.hash;
+            job = std::move(jobs.front());
+            jobs.pop_front();
+            inWork = job.hash;
         }
-        Result r = Analyze(job.spec, job.urgent ? urgentThreads_ : 1);
+        Result r = Analyze(job.spec, urgent ? urgentThreads_ : 1);
         std::lock_guard lock(mutex_);
-        inWork_.clear();
+        inWork.clear();
         results_.push_back(std::move(r));
     }
 }

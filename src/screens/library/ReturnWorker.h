@@ -11,12 +11,13 @@
 
 namespace vp {
 
-// Works out returns under optimal play at five credits on a thread of its own, one table at a
-// time, so that no frame waits for one. Requests and results cross by two queues under a lock;
-// the main thread polls the results once per frame. An urgent request (the table being
-// edited) goes first and supersedes the urgent one still waiting; a table already waiting is
-// not queued twice. The destructor lets the table in work finish (a tenth of a second at
-// most) and joins the thread.
+// Works out returns under optimal play at five credits on threads of their own, so that no
+// frame waits for one: one thread works through the list of the library, another takes the
+// urgent requests (the table being edited), so that an edit never waits behind the list. An
+// urgent request supersedes the urgent one still waiting; a table already waiting is not
+// queued twice. Requests and results cross by queues under a lock; the main thread polls the
+// results once per frame. The destructor lets the tables in work finish (a tenth of a second
+// at most) and joins the threads.
 class ReturnWorker {
   public:
     struct Result {
@@ -46,16 +47,19 @@ class ReturnWorker {
         std::string hash;
         bool urgent = false;
     };
-    void Loop();
+    void Loop(bool urgent);
 
     mutable std::mutex mutex_;
     std::condition_variable wake_;
-    std::deque<Job> jobs_;
+    std::deque<Job> jobs_;        // the list
+    std::deque<Job> urgentJobs_;  // at most one
     std::vector<Result> results_;
     std::string inWork_;
+    std::string urgentInWork_;
     bool stop_ = false;
     int urgentThreads_;
     std::thread thread_;
+    std::thread urgentThread_;
 };
 
 }  // namespace vp

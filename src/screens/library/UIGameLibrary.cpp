@@ -7,6 +7,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "engine/Time.h"
 #include "game/GameRound.h"
 #include "screens/FieldReaders.h"
 #include "screens/ScreenHelpers.h"
@@ -193,6 +194,8 @@ void UIGameLibrary::Update() {
             FillReturns();
         }
     }
+    sinceTyped_ += Time::UnscaledDeltaTime();
+    if (!popup && !Input::TypedText().empty()) Find(Input::TypedText());
     if (Input::GetBackKeyDown()) {
         if (renamePopup_->ActiveSelf()) {
             RenameCancelPressed();
@@ -200,6 +203,22 @@ void UIGameLibrary::Update() {
             DeleteNoPressed();
         } else {
             BackPressed();
+        }
+    }
+}
+
+void UIGameLibrary::Find(const std::string& typed) {
+    if (sinceTyped_ > 1.0f) search_.clear();
+    sinceTyped_ = 0;
+    search_ = GameLibrary::TypedName(search_ + typed);
+    if (search_.empty()) return;
+    for (std::size_t r = 0; r < rowEntries_.size(); ++r) {
+        const int index = rowEntries_[r];
+        if (index < 0) continue;
+        const std::string& name = entries_[static_cast<std::size_t>(index)].name;
+        if (GameLibrary::TypedName(name).starts_with(search_)) {
+            list_->Select(static_cast<int>(r));
+            return;
         }
     }
 }

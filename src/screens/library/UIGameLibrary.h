@@ -49,6 +49,9 @@ class UIGameLibrary : public Component {
     bool SortedByReturn() const { return sortByReturn_; }
     // Reads the folder again and rebuilds the list.
     void Reload();
+    // Typing a name selects the first game whose name starts with what was typed (a pause of
+    // a second starts a new search).
+    void Find(const std::string& typed);
 
   private:
     void Build();
@@ -75,6 +78,8 @@ class UIGameLibrary : public Component {
     bool sortByReturn_ = false;
     unsigned generation_ = ~0u;
     bool sortedWithAll_ = false;
+    std::string search_;
+    float sinceTyped_ = 0;
 };
 
 }  // namespace vp

@@ -5,11 +5,11 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
-#include <filesystem>
 #include <chrono>
+#include <filesystem>
 #include <fstream>
-#include <thread>
 #include <nlohmann/json.hpp>
+#include <thread>
 
 #include "analysis/PaytableFile.h"
 #include "engine/DataDirectory.h"
@@ -123,8 +123,7 @@ TEST_F(LibraryFilesTest, ListsEveryGameAndEveryFileABadOneWithItsError) {
     // The wild games show their wild rows, the bonus games four of a kind and its bonuses.
     EXPECT_EQ(GameLibrary::BuiltIn("PTDeucesWild").pays.find("4 DEUCES 200"), 0u)
         << GameLibrary::BuiltIn("PTDeucesWild").pays;
-    EXPECT_NE(GameLibrary::BuiltIn("PTDoubleDoubleBonusPoker").pays.find("160"),
-              std::string::npos);
+    EXPECT_NE(GameLibrary::BuiltIn("PTDoubleDoubleBonusPoker").pays.find("160"), std::string::npos);
 }
 
 TEST_F(LibraryFilesTest, SaveRenameAndDeleteStayInsideTheFolder) {
@@ -136,7 +135,8 @@ TEST_F(LibraryFilesTest, SaveRenameAndDeleteStayInsideTheFolder) {
     EXPECT_TRUE(fs::exists(Paytables() / "x.json"));
     ASSERT_TRUE(GameLibrary::Delete(Paytables(), GameLibrary::Scan(Paytables()).back(), error));
     spec.name = "jacks or better";
-    const std::string file = GameLibrary::Save(Paytables(), entries, spec, "PTJacksOrBetter", error);
+    const std::string file =
+        GameLibrary::Save(Paytables(), entries, spec, "PTJacksOrBetter", error);
     ASSERT_EQ(file, "jacks-or-better-2.json") << error;
     const PaytableLoad load = LoadPaytableFile((Paytables() / file).string());
     ASSERT_TRUE(load.paytable) << load.error;
@@ -174,8 +174,9 @@ TEST_F(LibraryFilesTest, AnOwnTableIsNamedInRoundRecordsByItsFileAndRows) {
 TEST_F(LibraryFilesTest, ACacheThatDoesNotReadIsWorkedOutAgainWithALogLine) {
     const fs::path file = dir_ / "returns.json";
     Log::OpenFile((dir_ / "test.log").string());
-    for (const char* text : {"not json", "{\"returns\": {\"0123456789abcdef\": {\"return\": \"x\"}}}",
-                             "{\"returns\": []}"}) {
+    for (const char* text :
+         {"not json", "{\"returns\": {\"0123456789abcdef\": {\"return\": \"x\"}}}",
+          "{\"returns\": []}"}) {
         std::ofstream(file, std::ios::trunc) << text;
         ReturnCache cache;
         cache.Load(file);
