@@ -30,8 +30,8 @@
 #include "game/GamePopup.h"
 #include "game/GameServices.h"
 #include "game/Money.h"
-#include "table/UICard.h"
 #include "screens/library/GameLibrary.h"
+#include "table/UICard.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -566,8 +566,7 @@ int Run(AutoplayOptions o) {
     } else {
         paytable = VariantCatalogue::Create(o.variant);
         if (!paytable) {
-            std::fprintf(stderr,
-                         "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
+            std::fprintf(stderr, "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
                          PrintableText(o.variant, 80).c_str());
             return 2;
         }
