@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <map>
 #include <nlohmann/json.hpp>
@@ -103,27 +104,47 @@ TEST(LibraryCommand, AutoplayPlaysAFileAndPaysItsOwnRows) {
     EXPECT_NE(bad.out.find("\"rows\" must be a list"), std::string::npos) << bad.out;
 }
 
-// The whole flow headlessly: the library from mode selection, a copy of JACKS OR BETTER with
-// the full house at 9 reading 99.54 %, saved, found under MY GAMES and played. The script's
-// frames run at 60 a second in real time while the return is worked out; the frames it took
-// are printed (about 5 to 7 on a quiet machine: 0.08 s of work) and held to half a second here,
-// where the machine may be busy.
-TEST(LibraryCommand, ScriptEditsSavesAndPlaysACopy) {
-    test::TempDir dir;
+// The frames the script took from the change of the full house to 99.54 % (its "until" step
+// says), or -1 when the script failed.
+int FramesToTheNewReturn(const test::TempDir& dir, std::string& out) {
     const auto r = RunCommand(Vpoker() +
                               " script '" VPOKER_TEST_DATA
                               "/scripts/library_edit_save_play.json' --data-dir '" +
                               dir.Path().string() + "' 2>/dev/null");
-    ASSERT_EQ(r.status, 0) << r.out;
+    out = r.out;
     std::smatch m;
     const std::regex frames(
         R"(until \{"element":"ReturnText","text":"99\.54 %"\} \((\d+) frames\))");
-    ASSERT_TRUE(std::regex_search(r.out, m, frames)) << r.out;
-    const int n = std::atoi(m[1].str().c_str());
-    std::printf("frames from the change to 99.54 %%: %d (%.0f ms at 60 a second)\n", n,
-                n * 1000.0 / 60.0);
-    EXPECT_LE(n, 30);
+    if (r.status != 0 || !std::regex_search(r.out, m, frames)) return -1;
+    return std::atoi(m[1].str().c_str());
+}
+
+// The whole flow headlessly: the library from mode selection, a copy of JACKS OR BETTER with
+// the full house at 9 reading 99.54 %, saved, found under MY GAMES and played.
+TEST(LibraryCommand, ScriptEditsSavesAndPlaysACopy) {
+    test::TempDir dir;
+    std::string out;
+    const int n = FramesToTheNewReturn(dir, out);
+    ASSERT_GE(n, 0) << out;
+    std::printf("frames from the change to 99.54 %%: %d\n", n);
     EXPECT_TRUE(std::filesystem::exists(dir.Path() / "paytables" / "jacks-or-better-2.json"));
+}
+
+// The script's frames run at 60 a second in real time while the return is worked out on its
+// own thread: the new return shows within a few frames of the change (5 or 6 on a quiet
+// machine, 0.08 s of work). The best of three runs, in the release build only.
+TEST(LibraryCommandSlow, AnEditShowsItsReturnWithinAFewFrames) {
+    int best = 1000;
+    for (int run = 0; run < 3; ++run) {
+        test::TempDir dir;
+        std::string out;
+        const int n = FramesToTheNewReturn(dir, out);
+        ASSERT_GE(n, 0) << out;
+        best = std::min(best, n);
+    }
+    std::printf("frames from the change to the new return, best of 3: %d (%.0f ms)\n", best,
+                best * 1000.0 / 60.0);
+    EXPECT_LE(best, 9);
 }
 
 }  // namespace

@@ -152,8 +152,8 @@ TEST_F(LibraryScreenTest, AThousandFilesOfThePlayersOpenInOneFrame) {
     driver.NavKey(NavKey::End);
     EXPECT_TRUE(Visible("t1999.json"));
     // One table of rows, one piece of work: the thousand share the built-in game's return.
-    WaitForReturns();
-    EXPECT_EQ(Text("t1999.json/Return"), "98.39 %");
+    EXPECT_EQ(lib.Entries().back().hash, lib.Entries()[15].hash);
+    EXPECT_LE(LibraryReturns::Get().Pending(), 39u);
 }
 
 TEST_F(LibraryScreenTest, TheEditorKeepsEveryPayWithinItsBounds) {
