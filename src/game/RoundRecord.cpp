@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "cards/CardText.h"
-#include "cards/Deck.h"
 #include "analysis/PaytableFile.h"
 #include "analysis/PaytableSpec.h"
+#include "cards/CardText.h"
+#include "cards/Deck.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
 #include "game/Money.h"

@@ -260,6 +260,38 @@ TEST_F(LibraryScreenTest, DeletingAGameWhoseTableIsStillInPlay) {
     EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
 }
 
+TEST_F(LibraryScreenTest, ARoundCutShortInAnOwnTableComesBackOnlyInThatTable) {
+    WriteTable("mine.json", Jacks("MINE"));
+    WriteTable("other.json", Jacks("OTHER"));
+    UIGameLibrary& lib = OpenLibrary();
+    lib.OpenPressed(EntryIndex(lib, "file:mine.json"));
+    driver.Frames(2);
+    core = driver.Find("GameCore")->GetComponent<GameCore>();
+    const std::int64_t before = GameCore::coins;
+    DealHand("Ah Kh Qh Jh 3c");
+    ASSERT_EQ(GameCore::coins, before - Core().Stake());
+
+    // The next run starts at the fallback table, then the player opens another table of the
+    // same rows, then the one the round was dealt in.
+    GameRound::CurrentPaytable.reset();
+    GameRound::LoadBankroll();
+    Start("JACKS OR BETTER");
+    EXPECT_FALSE(Core().hasDealed);
+    UIGameLibrary& again = OpenLibrary();
+    again.OpenPressed(EntryIndex(again, "file:other.json"));
+    driver.Frames(2);
+    core = driver.Find("GameCore")->GetComponent<GameCore>();
+    EXPECT_FALSE(Core().hasDealed) << "the same rows, but another file";
+    UIGameLibrary& third = OpenLibrary();
+    third.OpenPressed(EntryIndex(third, "file:mine.json"));
+    driver.Frames(2);
+    core = driver.Find("GameCore")->GetComponent<GameCore>();
+    EXPECT_EQ(Text("ModeName"), "MINE");
+    ASSERT_TRUE(Core().hasDealed);
+    EXPECT_EQ(CardToText(Core().hand[0]), "Ah");
+    EXPECT_EQ(CardToText(Core().hand[4]), "3c");
+}
+
 TEST_F(LibraryScreenTest, RenamingAFileGivesItANameOfItsOwn) {
     WriteTable("mine.json", Jacks("MINE"));
     UIGameLibrary& lib = OpenLibrary();
