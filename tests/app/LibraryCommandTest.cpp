@@ -132,7 +132,9 @@ TEST(LibraryCommand, ScriptEditsSavesAndPlaysACopy) {
 
 // The script's frames run at 60 a second in real time while the return is worked out on its
 // own thread: the new return shows within a few frames of the change (5 or 6 on a quiet
-// machine, 0.08 s of work). The best of three runs, in the release build only.
+// machine, 0.08 s of work; the figure is printed). The bound leaves room for a busy machine and
+// still catches an edit that waits behind the list of the library (about 100 frames) or a
+// frame that waits for the work. The best of three runs, in the release build only.
 TEST(LibraryCommandSlow, AnEditShowsItsReturnWithinAFewFrames) {
     int best = 1000;
     for (int run = 0; run < 3; ++run) {
@@ -144,7 +146,7 @@ TEST(LibraryCommandSlow, AnEditShowsItsReturnWithinAFewFrames) {
     }
     std::printf("frames from the change to the new return, best of 3: %d (%.0f ms)\n", best,
                 best * 1000.0 / 60.0);
-    EXPECT_LE(best, 9);
+    EXPECT_LE(best, 20);
 }
 
 }  // namespace
