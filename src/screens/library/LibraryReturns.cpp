@@ -87,7 +87,8 @@ LibraryReturns& LibraryReturns::Get() {
 }
 
 void LibraryReturns::Awake() {
-    cache_.Load(CacheFile());
+    cacheFile_ = CacheFile();
+    cache_.Load(cacheFile_);
     worker_ = std::make_unique<ReturnWorker>();
 }
 
@@ -95,19 +96,23 @@ void LibraryReturns::Update() {
     Poll();
     sinceSave_ += Time::UnscaledDeltaTime();
     // Written when the worker is idle, or every few seconds while it works through a list.
-    if (cache_.Dirty() && (Pending() == 0 || sinceSave_ > 5.0)) SaveCache();
+    if (cache_.Dirty() && (Pending() == 0 || sinceSave_ > 5.0)) SaveCache(true);
 }
 
 void LibraryReturns::OnDestroy() {
-    if (cache_.Dirty()) SaveCache();
+    Poll();
     worker_.reset();
+    // The folder of the run may be gone by now (a test's); it is not made again.
+    std::error_code ec;
+    if (cache_.Dirty() && std::filesystem::is_directory(cacheFile_.parent_path(), ec))
+        SaveCache(false);
 }
 
-void LibraryReturns::SaveCache() {
+void LibraryReturns::SaveCache(bool makeFolder) {
     sinceSave_ = 0;
     std::error_code ec;
-    std::filesystem::create_directories(CacheFile().parent_path(), ec);
-    if (std::string error; !cache_.Save(CacheFile(), error))
+    if (makeFolder) std::filesystem::create_directories(cacheFile_.parent_path(), ec);
+    if (std::string error; !cache_.Save(cacheFile_, error))
         Log::Warning("The returns are not kept for the next run: " + error);
 }
 

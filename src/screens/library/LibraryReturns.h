@@ -61,8 +61,10 @@ class LibraryReturns : public Component {
     static std::filesystem::path CacheFile();
 
   private:
-    void SaveCache();
+    // Into the data directory of the run that made it (created when makeFolder).
+    void SaveCache(bool makeFolder);
 
+    std::filesystem::path cacheFile_;
     ReturnCache cache_;
     std::unique_ptr<ReturnWorker> worker_;
     unsigned generation_ = 0;
