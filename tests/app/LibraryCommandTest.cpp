@@ -104,6 +104,23 @@ TEST(LibraryCommand, AutoplayPlaysAFileAndPaysItsOwnRows) {
     EXPECT_NE(bad.out.find("\"rows\" must be a list"), std::string::npos) << bad.out;
 }
 
+TEST(LibraryCommand, ScriptPlaysTheTableOfAFile) {
+    test::TempDir dir;
+    const auto file = dir.Path() / "nine-six.json";
+    test::WriteFile(file, OwnTable("NINE SIX", 1, 9));
+    const auto script = dir.Path() / "table.json";
+    test::WriteFile(script, R"([{"screen": "game"}, {"frames": 2},
+        {"expect": {"element": "ModeName", "text": "NINE SIX"}},
+        {"expect": {"element": "rowHolder/Row4/Pay5", "text": "45"}}])");
+    const auto r = RunCommand(Vpoker() + " script '" + script.string() + "' --paytable '" +
+                              file.string() + "' 2>/dev/null");
+    EXPECT_EQ(r.status, 0) << r.out;
+    EXPECT_EQ(RunCommand(Vpoker() + " script '" + script.string() + "' --paytable '" +
+                         (dir.Path() / "missing.json").string() + "' 2>/dev/null")
+                  .status,
+              2);
+}
+
 // The frames the script took from the change of the full house to 99.54 % (its "until" step
 // says), or -1 when the script failed.
 int FramesToTheNewReturn(const test::TempDir& dir, std::string& out) {
