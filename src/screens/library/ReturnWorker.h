@@ -28,7 +28,7 @@ class ReturnWorker {
         bool ok = true;  // false when the rows do not make a table (never for a loaded file)
     };
 
-    explicit ReturnWorker(int urgentThreads = 2);
+    explicit ReturnWorker(int urgentThreads = 1);
     ~ReturnWorker();
     ReturnWorker(const ReturnWorker&) = delete;
     ReturnWorker& operator=(const ReturnWorker&) = delete;
