@@ -148,8 +148,8 @@ TEST(LibraryCommand, ScriptEditsSavesAndPlaysACopy) {
 }
 
 // The script's frames run at 60 a second in real time while the return is worked out on its
-// own thread: the new return shows within a few frames of the change (5 or 6 on a quiet
-// machine, 0.08 s of work; the figure is printed). The bound leaves room for a busy machine and
+// own thread: the new return shows within a few frames of the change (4 to 6 on a quiet
+// machine, 0.04 s of work; the figure is printed). The bound leaves room for a busy machine and
 // still catches an edit that waits behind the list of the library (about 100 frames) or a
 // frame that waits for the work. The best of three runs, in the release build only.
 TEST(LibraryCommandSlow, AnEditShowsItsReturnWithinAFewFrames) {
