@@ -74,6 +74,13 @@ inline DynamicIntPref ShowBadge(std::string_view modeId) {
     return DynamicIntPref{"ShowBadge_" + std::string(modeId)};
 }
 
+// The game library: the last game opened there (a class name, or "file:" + the file name of
+// one of the player's paytables), its order (1 = by return, 0 = by name) and the game the
+// paytable editor copies (named as the last game is).
+inline constexpr StringPref libraryLastGame{"libraryLastGame"};
+inline constexpr IntPref librarySort{"librarySort"};
+inline constexpr StringPref paytableEditorSource{"paytableEditorSource"};
+
 // The fixed keys, for tools and tests that walk the whole store.
 struct Entry {
     std::string_view key;

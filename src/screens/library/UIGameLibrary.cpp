@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -18,10 +19,6 @@
 namespace vp {
 
 namespace {
-
-constexpr const char* kLastGameKey = "libraryLastGame";
-constexpr const char* kSortKey = "librarySort";
-constexpr const char* kEditorSourceKey = "paytableEditorSource";
 
 void SetChildText(Element& row, std::string_view child, const std::string& text) {
     if (Element* e = row.Find(child)) e->SetText(text);
@@ -66,7 +63,7 @@ void UIGameLibrary::Start() {
         if (const int entry = EntryOfRow(row); entry >= 0) OpenPressed(entry);
     };
     returns_ = &LibraryReturns::Get();
-    sortByReturn_ = Preferences::GetInt(kSortKey) == 1;
+    sortByReturn_ = PrefKeys::librarySort.Get() == 1;
     Reload();
 }
 
@@ -92,7 +89,7 @@ int UIGameLibrary::FindEntry(const std::string& key) const {
 }
 
 void UIGameLibrary::ShowContinue() {
-    const int last = FindEntry(Preferences::GetString(kLastGameKey));
+    const int last = FindEntry(PrefKeys::libraryLastGame.Get());
     const bool shown = last >= 0 && entries_[static_cast<std::size_t>(last)].Loads();
     continueButton_->SetActive(shown);
     if (shown)
@@ -233,7 +230,7 @@ void UIGameLibrary::OpenPressed(int entryIndex) {
         return;
     }
     GameRound::CurrentPaytable = std::move(paytable);
-    Preferences::SetString(kLastGameKey, e.Key());
+    PrefKeys::libraryLastGame.Set(e.Key());
     Engine::Get().LoadScreen("game");
 }
 
@@ -242,7 +239,7 @@ void UIGameLibrary::EditPressed(int entryIndex) {
     const LibraryEntry& e = entries_[static_cast<std::size_t>(entryIndex)];
     if (!e.Loads()) return;
     PlayClick();
-    Preferences::SetString(kEditorSourceKey, e.Key());
+    PrefKeys::paytableEditorSource.Set(e.Key());
     Engine::Get().LoadScreen("paytableEditor");
 }
 
@@ -273,8 +270,7 @@ void UIGameLibrary::RenameOkPressed() {
         ShowStatus("NOT RENAMED: " + error);
         return;
     }
-    if (Preferences::GetString(kLastGameKey) == e.Key())
-        Preferences::SetString(kLastGameKey, "file:" + file);
+    if (PrefKeys::libraryLastGame.Get() == e.Key()) PrefKeys::libraryLastGame.Set("file:" + file);
     Reload();
 }
 
@@ -319,13 +315,13 @@ void UIGameLibrary::DeleteNoPressed() {
 }
 
 void UIGameLibrary::ContinuePressed() {
-    OpenPressed(FindEntry(Preferences::GetString(kLastGameKey)));
+    OpenPressed(FindEntry(PrefKeys::libraryLastGame.Get()));
 }
 
 void UIGameLibrary::SortPressed() {
     PlayClick();
     sortByReturn_ = !sortByReturn_;
-    Preferences::SetInt(kSortKey, sortByReturn_ ? 1 : 0);
+    PrefKeys::librarySort.Set(sortByReturn_ ? 1 : 0);
     sortedWithAll_ = returns_->Pending() == 0;
     Build();
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "Halyard/PrefKeys.h"
 #include "analysis/PaytableFile.h"
 #include "cards/CardCombinationCreator.h"
 #include "engine/Element.h"
@@ -19,7 +20,6 @@
 namespace vp {
 
 namespace {
-constexpr const char* kEditorSourceKey = "paytableEditorSource";
 constexpr Color kStale{1.0f, 1.0f, 1.0f, 0.45f};
 constexpr Color kFresh{1.0f, 1.0f, 1.0f, 1.0f};
 }  // namespace
@@ -62,7 +62,7 @@ void UIPaytableEditor::Start() {
 
     // The copy starts from the game the library named; a name that no longer loads (a file
     // deleted since) falls back to JACKS OR BETTER, said so on the screen.
-    sourceKey_ = Preferences::GetString(kEditorSourceKey);
+    sourceKey_ = PrefKeys::paytableEditorSource.Get();
     const std::vector<LibraryEntry> entries = GameLibrary::Scan(GameLibrary::PaytablesDir());
     const LibraryEntry* source = nullptr;
     for (const LibraryEntry& e : entries)
