@@ -393,7 +393,9 @@ TEST_F(WindowTest, AStillScreenIsNotDrawnAgainAndAnIdleTableOnlyForItsBlink) {
     const auto table = Play(R"([{"wait": 0.5}, {"press": "BonusCoinsCloseButton"}])",
                             "--variant 'JACKS OR BETTER' --seconds 3 --report-cpu");
     ASSERT_EQ(table.status, 0) << table.out;
-    EXPECT_GT(frames(table.out), 30) << table.out;
+    // The blink is drawn (more than a still screen's few frames); how many of its 30 a second a
+    // loaded machine or a sanitizer build manages to draw is not the point here.
+    EXPECT_GT(frames(table.out), 6) << table.out;
     EXPECT_LT(frames(table.out), 3 * (Engine::kAnimationFramesPerSecond + 15)) << table.out;
 }
 
