@@ -3,6 +3,7 @@
 #include <set>
 
 #include "coach/CoachDrill.h"
+#include "coach/CoachVerdict.h"
 
 namespace vp {
 namespace {
@@ -59,6 +60,25 @@ TEST(CoachDrill, RenamedSuitsKeepTheShapeOfTheDeal) {
         EXPECT_EQ(d[0].value, Value::Queen);
         EXPECT_EQ(d[0].suit == d[2].suit, true);  // the queen and king of one suit stay suited
     }
+}
+
+}  // namespace
+}  // namespace vp
+
+namespace vp {
+namespace {
+
+TEST(CoachVerdictFeed, EveryListenerHearsEachVerdictUntilItDropsItsToken) {
+    CoachVerdictFeed feed;
+    int first = 0, second = 0;
+    auto a = feed.Subscribe([&](const CoachVerdict&) { ++first; });
+    auto b = feed.Subscribe([&](const CoachVerdict& v) { second += v.heldMask; });
+    feed.Publish(CoachVerdict{.heldMask = 3, .bestMask = 3, .heldEV = 1.0, .bestEV = 1.0});
+    b.reset();
+    feed.Publish(CoachVerdict{.heldMask = 5});
+    EXPECT_EQ(first, 2);
+    EXPECT_EQ(second, 3);
+    EXPECT_EQ(feed.Listeners(), 1u);
 }
 
 }  // namespace

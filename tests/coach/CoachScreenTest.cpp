@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "backends/sdl/Keyboard.h"
 #include "coach/CoachJudgement.h"
 #include "coach/CoachOptions.h"
 #include "coach/UICoach.h"
@@ -140,7 +141,8 @@ TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyw
     Hold({1, 2, 3});
     ASSERT_TRUE(driver.Press("DealButton"));
     ASSERT_TRUE(Visible("CoachWarningPopup"));
-    ASSERT_TRUE(driver.Press("DrawAnywayButton"));
+    EXPECT_EQ(sdl::PressForKey(driver.GetEngine(), sdl::ActionForKey(SDLK_RETURN)), "");
+    driver.Frames(1);
     EXPECT_FALSE(Visible("CoachWarningPopup"));
     Wait(0.6);
     EXPECT_FALSE(Core().hasDealed);
