@@ -29,9 +29,8 @@ void UICoach::Awake() {
     RegisterHandler("WhyClosePressed", [this] { WhyClosePressed(); });
     RegisterHandler("PractiseMyMistakesPressed", [this] { PractiseMyMistakesPressed(); });
     RegisterHandler("PractiseHardHandsPressed", [this] { PractiseHardHandsPressed(); });
-}
-
-void UICoach::Start() {
+    // Found here, not at Start: the game screen may deal (an interrupted round dealt again)
+    // before this component's Start has run.
     gameCore = &NeedComponentOn<GameCore>(*this, "GameCore");
     panel = &Need("CoachPanel");
     wordsText = &Need("CoachWords");
@@ -43,10 +42,12 @@ void UICoach::Start() {
     for (std::size_t i = 0; i < whyLines.size(); ++i)
         whyLines[i] = &Need("CoachWhyLine" + std::to_string(i + 1));
     warning = &NeedComponentOn<UICoachWarning>(*this, "CoachWarningPopup");
-    Hide();
+}
+
+void UICoach::Start() {
     // The tables are built while the player looks at the table, so that the first deal's
     // values are there before its DRAW.
-    if (CoachOptions::Load().On()) EnsureTables();
+    if (CoachOptions::Load().On() && !tables_) EnsureTables();
 }
 
 CoachTables& UICoach::EnsureTables() {
@@ -61,6 +62,7 @@ std::array<Card, 5> UICoach::NextDrillDeal() {
 }
 
 void UICoach::OnDeal(const std::array<Card, 5>& dealt, int bet, bool drillHand) {
+    if (panel == nullptr) return;  // never awoken: its screen failed to build
     Hide();
     // A drill that is over leaves the table with this deal.
     if (drill_ && drill_->Done()) drill_.reset();
