@@ -1,5 +1,7 @@
 #include "coach/UICoach.h"
 
+#include <algorithm>
+
 #include "coach/UICoachWarning.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
@@ -217,10 +219,15 @@ void UICoach::PractiseMyMistakesPressed() {
 
 void UICoach::PractiseHardHandsPressed() {
     const std::vector<std::array<Card, 5>>& hard = EnsureTables().HardDeals(gameCore->betNumber);
+    // Five different deals at random (all of them when there are fewer).
     std::vector<std::array<Card, 5>> deals;
-    for (int k = 0; k < kDrillHands && !hard.empty(); ++k)
-        deals.push_back(
-            hard[static_cast<std::size_t>(Random::Range(0, static_cast<int>(hard.size())))]);
+    std::vector<std::size_t> picked;
+    while (deals.size() < std::min<std::size_t>(kDrillHands, hard.size())) {
+        const auto k = static_cast<std::size_t>(Random::Range(0, static_cast<int>(hard.size())));
+        if (std::find(picked.begin(), picked.end(), k) != picked.end()) continue;
+        picked.push_back(k);
+        deals.push_back(hard[k]);
+    }
     if (hard.empty() && !tables_->Error().empty())
         Log::Warning("PRACTISE HARD HANDS: " + tables_->Error());
     StartDrill("PRACTISE HARD HANDS", std::move(deals));
