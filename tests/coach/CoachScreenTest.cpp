@@ -5,6 +5,8 @@
 #include "coach/CoachOptions.h"
 #include "coach/UICoach.h"
 #include "support/GameScreen.h"
+#include "table/UIPaytable.h"
+#include "table/UIPaytableRow.h"
 
 namespace vp::test {
 namespace {
@@ -23,8 +25,9 @@ class CoachScreenTest : public GameScreenTest {
         ASSERT_NE(coach, nullptr);
         listening = Core().coachVerdicts.Subscribe(
             [this](const CoachVerdict& v) { verdicts.push_back(v); });
-        // Bet five, then back to the table's start (the bet-five button deals at once).
-        for (int i = 0; i < 4; ++i) ASSERT_TRUE(driver.Press("Bet1Button"));
+        // Bet five through BET ONE (the bet-five button deals at once).
+        for (int i = 0; i < 5 && Core().betNumber != 5; ++i)
+            ASSERT_TRUE(driver.Press("Bet1Button"));
         ASSERT_EQ(Core().betNumber, 5);
     }
     std::string CardsOnTable() {
@@ -71,6 +74,28 @@ TEST_F(CoachScreenTest, ThePanelAfterTheDrawGivesBothHoldsTheirValuesAndTheCost)
     // The next deal clears it.
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_FALSE(Visible("CoachPanel"));
+}
+
+TEST_F(CoachScreenTest, ThePanelKeepsClearOfThePayColumnsAndTheCardsOfEveryLayout) {
+    // The shortest and the longest paytables place their rows differently.
+    for (const char* variant : {"JACKS OR BETTER", "DEUCES AND JOKER POKER"}) {
+        SCOPED_TRACE(variant);
+        StartWith(CoachMode::AfterTheDraw, 0, variant);
+        driver.Frames(1);
+        const Rect panelRect = driver.Find("CoachPanel")->WorldRect();
+        const auto overlaps = [&](const Rect& r) {
+            return panelRect.x < r.x + r.width && r.x < panelRect.x + panelRect.width &&
+                   panelRect.y < r.y + r.height && r.y < panelRect.y + panelRect.height;
+        };
+        for (const UIPaytableRow* row : Core().PaytableView().Rows())
+            for (int column = 2; column <= 6; ++column)
+                EXPECT_FALSE(overlaps(row->Column(column).WorldRect()))
+                    << row->Column(1).Text() << " column " << column;
+        for (int i = 0; i < 5; ++i)
+            EXPECT_FALSE(overlaps(Core().CardView(i).element().WorldRect())) << "card " << i;
+        listening.reset();
+        verdicts.clear();
+    }
 }
 
 TEST_F(CoachScreenTest, TheBestHoldAndOneAsGoodReadRight) {
