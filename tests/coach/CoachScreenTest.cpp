@@ -247,6 +247,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
         ASSERT_EQ(Core().CardView(1).cardValue, Value::Queen);
         ASSERT_EQ(Core().CardView(2).cardValue, Value::King);
         Hold(right ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{1, 2, 3});
+        EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");  // holds not kept
         DrawAndWait();
         EXPECT_EQ(Core().justWonCoins, 0);  // nothing paid, whatever the cards
         EXPECT_EQ(GameCore::coins, coins);
