@@ -110,9 +110,19 @@ std::string CoachCreditsText(double credits) {
     return (credits < 0 ? "\u2212" : "") + Figure(credits) + " CREDITS";
 }
 
-std::vector<std::string> CoachWhyLines(const std::array<Card, 5>& deal,
-                                       const CoachHoldValues& values, int count) {
-    std::vector<std::string> lines;
+std::string CoachWhyRow::Line() const {
+    return pattern + "  " + held;
+}
+
+std::string CoachWhyRow::Value() const {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6f", credits);
+    return text;
+}
+
+std::vector<CoachWhyRow> CoachWhyRows(const std::array<Card, 5>& deal,
+                                      const CoachHoldValues& values, int count) {
+    std::vector<CoachWhyRow> rows;
     const std::array<int, 32> order = values.Order();
     for (int k = 0; k < count && k < 32; ++k) {
         const int m = order[static_cast<std::size_t>(k)];
@@ -123,12 +133,9 @@ std::vector<std::string> CoachWhyLines(const std::array<Card, 5>& deal,
             held += CardToText(deal[static_cast<std::size_t>(i)]);
         }
         if (held.empty()) held = "(draw five)";
-        char line[128];
-        std::snprintf(line, sizeof line, "%s  %-15s %12.6f", HoldMaskPattern(m).c_str(),
-                      held.c_str(), values.Credits(m));
-        lines.emplace_back(line);
+        rows.push_back({HoldMaskPattern(m), held, values.Credits(m)});
     }
-    return lines;
+    return rows;
 }
 
 }  // namespace vp

@@ -48,9 +48,16 @@ std::string CoachHoldWords(const std::array<Card, 5>& deal, int heldMask, int be
 std::string CoachCostText(double cost);
 // "4.12 CREDITS".
 std::string CoachCreditsText(double credits);
-// The WHY view: the best `count` holds, best first, one line each as advise prints them:
-// the pattern, the cards held in card notation, the value in credits.
-std::vector<std::string> CoachWhyLines(const std::array<Card, 5>& deal,
-                                       const CoachHoldValues& values, int count);
+// The WHY view: the best `count` holds, best first (equal values in mask order), as advise
+// lists them: the pattern, the cards held in card notation, the value in credits.
+struct CoachWhyRow {
+    std::string pattern;  // "11000"
+    std::string held;     // "Qh Qc", "(draw five)"
+    double credits = 0.0;
+    std::string Line() const;   // "11000  Qh Qc" (the pattern and the cards)
+    std::string Value() const;  // "7.631822"
+};
+std::vector<CoachWhyRow> CoachWhyRows(const std::array<Card, 5>& deal,
+                                      const CoachHoldValues& values, int count);
 
 }  // namespace vp

@@ -41,8 +41,10 @@ void UICoach::Awake() {
     drillBar = &Need("CoachDrill");
     drillText = &Need("CoachDrillText");
     why = &Need("CoachWhy");
-    for (std::size_t i = 0; i < whyLines.size(); ++i)
+    for (std::size_t i = 0; i < whyLines.size(); ++i) {
         whyLines[i] = &Need("CoachWhyLine" + std::to_string(i + 1));
+        whyValues[i] = &Need("CoachWhyValue" + std::to_string(i + 1));
+    }
     warning = &NeedComponentOn<UICoachWarning>(*this, "CoachWarningPopup");
 }
 
@@ -180,9 +182,11 @@ void UICoach::Hide() {
 void UICoach::WhyPressed() {
     if (!values_) return;
     PlayClick();
-    const std::vector<std::string> lines = CoachWhyLines(dealt_, *values_, kWhyLines);
-    for (std::size_t i = 0; i < whyLines.size(); ++i)
-        whyLines[i]->SetText(i < lines.size() ? lines[i] : "");
+    const std::vector<CoachWhyRow> rows = CoachWhyRows(dealt_, *values_, kWhyLines);
+    for (std::size_t i = 0; i < whyLines.size(); ++i) {
+        whyLines[i]->SetText(i < rows.size() ? rows[i].Line() : "");
+        whyValues[i]->SetText(i < rows.size() ? rows[i].Value() : "");
+    }
     why->SetActive(true);
 }
 

@@ -89,6 +89,7 @@ class UICoach : public Component {
     Element* drillText = nullptr;
     Element* why = nullptr;
     std::array<Element*, kWhyLines> whyLines{};
+    std::array<Element*, kWhyLines> whyValues{};
     UICoachWarning* warning = nullptr;
 
     std::unique_ptr<CoachTables> tables_;

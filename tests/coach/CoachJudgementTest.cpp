@@ -97,13 +97,19 @@ TEST_F(CoachJudgementTest, TheWarningKeepsToItsThreshold) {
 TEST_F(CoachJudgementTest, WhyListsTheFiveBestHoldsAsAdviseDoes) {
     const auto deal = Deal("Qh Qc Kh 5s 8d");
     const CoachHoldValues values = CoachHoldValues::Of(*bet5, deal);
-    const std::vector<std::string> lines = CoachWhyLines(deal, values, 5);
-    ASSERT_EQ(lines.size(), 5u);
-    EXPECT_EQ(lines[0], "11000  Qh Qc               7.631822");
-    EXPECT_EQ(lines[1], "11100  Qh Qc Kh            7.039778");
+    const std::vector<CoachWhyRow> rows = CoachWhyRows(deal, values, 5);
+    ASSERT_EQ(rows.size(), 5u);
+    EXPECT_EQ(rows[0].Line(), "11000  Qh Qc");
+    EXPECT_EQ(rows[0].Value(), "7.631822");
+    EXPECT_EQ(rows[1].Line(), "11100  Qh Qc Kh");
     // Best first, ties in mask order as advise lists them.
-    EXPECT_EQ(lines[2].substr(0, 5), "11010");
-    EXPECT_EQ(lines[3].substr(0, 5), "11001");
+    EXPECT_EQ(rows[2].pattern, "11010");
+    EXPECT_EQ(rows[3].pattern, "11001");
+    EXPECT_EQ(rows[3].credits, rows[1].credits);
+    EXPECT_EQ(CoachWhyRows(Deal("2s 4d 7h 9c 3s"),
+                           CoachHoldValues::Of(*bet1, Deal("2s 4d 7h 9c 3s")), 1)[0]
+                  .held,
+              "(draw five)");
 }
 
 TEST(CoachWords, CostsKeepTheFiguresThatShowThem) {

@@ -65,9 +65,10 @@ TEST_F(CoachScreenTest, ThePanelAfterTheDrawGivesBothHoldsTheirValuesAndTheCost)
     // WHY: the five best holds, best first.
     ASSERT_TRUE(driver.Press("CoachWhyButton"));
     ASSERT_TRUE(Visible("CoachWhy"));
-    EXPECT_EQ(Text("CoachWhyLine1"), "11000  Qh Qc               7.631822");
-    EXPECT_EQ(Text("CoachWhyLine2").substr(0, 5), "11100");
-    EXPECT_NE(Text("CoachWhyLine5"), "");
+    EXPECT_EQ(Text("CoachWhyLine1"), "11000  Qh Qc");
+    EXPECT_EQ(Text("CoachWhyValue1"), "7.631822");
+    EXPECT_EQ(Text("CoachWhyLine2"), "11100  Qh Qc Kh");
+    EXPECT_NE(Text("CoachWhyValue5"), "");
     ASSERT_TRUE(driver.Press("CoachWhyCloseButton"));
     EXPECT_FALSE(Visible("CoachWhy"));
 
