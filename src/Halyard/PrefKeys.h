@@ -52,6 +52,10 @@ inline constexpr IntPref IsSoundOn{"IsSoundOn"};
 inline constexpr IntPref IsAmbientOn{"IsAmbientOn"};
 inline constexpr IntPref ShowNotifications{"ShowNotifications"};
 inline constexpr IntPref TrainerActive{"TrainerActive"};
+// The exact coach: 0 off, 1 a panel after the draw, 2 also a warning before a costly draw.
+inline constexpr IntPref CoachMode{"CoachMode"};
+// The warning's threshold: 0 any mistake, 1 over 0.1 credit, 2 over 1 credit.
+inline constexpr IntPref CoachWarnThreshold{"CoachWarnThreshold"};
 
 // Trainer hint and review prompt.
 inline constexpr IntPref trainerTooltipShowCounter{"trainerTooltipShowCounter"};
@@ -86,7 +90,7 @@ struct Entry {
     std::string_view key;
     bool isString;
 };
-inline constexpr std::array<Entry, 24> ALL = {{
+inline constexpr std::array<Entry, 26> ALL = {{
     {"coins", true},
     {"coinsPerBet", false},
     {"NumerOfStarts", false},
@@ -99,6 +103,8 @@ inline constexpr std::array<Entry, 24> ALL = {{
     {"IsAmbientOn", false},
     {"ShowNotifications", false},
     {"TrainerActive", false},
+    {"CoachMode", false},
+    {"CoachWarnThreshold", false},
     {"trainerTooltipShowCounter", false},
     {"NumberOfPlays", false},
     {"PlayerHasSeenReviewPrompt", false},

@@ -22,6 +22,8 @@
 #include "backends/headless/HeadlessDriver.h"
 #include "base/PrintableText.h"
 #include "cards/HandDetector.h"
+#include "coach/CoachOptions.h"
+#include "coach/CoachVerdict.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -46,11 +48,24 @@ struct AutoplayOptions {
     std::optional<long long> denomination;
     std::optional<long long> coins;
     std::string hold = "none";
-    std::optional<bool> trainer;  // --trainer on|off; none: as the store has it
-    int doubles = 0;              // --double N: double-ups taken after each win
+    std::optional<bool> trainer;     // --trainer on|off; none: as the store has it
+    std::optional<CoachMode> coach;  // --coach on|after|warn|off; none: as the store has it
+    int doubles = 0;                 // --double N: double-ups taken after each win
     bool json = false;
     CommonOptions common;
 };
+
+const char* CoachModeName(CoachMode mode) {
+    switch (mode) {
+        case CoachMode::AfterTheDraw:
+            return "after";
+        case CoachMode::WarnBeforeTheDraw:
+            return "warn";
+        case CoachMode::Off:
+            break;
+    }
+    return "off";
+}
 
 struct Summary {
     std::string variant;
@@ -67,6 +82,12 @@ struct Summary {
     long long notOptimal = 0;
     long long trainerSearches = 0;  // deals whose trainer search finished
     long long doubleUps = 0;        // double-ups played, each with its stake and payout
+    // The exact coach's verdicts, one per draw while it is on.
+    CoachMode coachMode = CoachMode::Off;
+    long long coached = 0;
+    long long mistakes = 0;
+    double costCredits = 0.0;
+    long long warnings = 0;  // draws the warning held back (DRAW ANYWAY was pressed)
     // The stake of a round (a deal or a double-up) that an earlier, interrupted run left on the
     // table and this one played out first (taken before "start"); 0 when there was none.
     std::int64_t resumedStake = 0;
@@ -113,6 +134,14 @@ class Autoplayer {
         s_.start = GameCore::coins;
         s_.trainerOn = PrefKeys::TrainerActive.Get() == 1;
         trainerPanel_ = driver_.Find("TrainerUI");
+        s_.coachMode = CoachOptions::Load().mode;
+        coachListening_ = core_->coachVerdicts.Subscribe([this](const CoachVerdict& v) {
+            ++s_.coached;
+            if (v.Mistake()) {
+                ++s_.mistakes;
+                s_.costCredits += v.Cost();
+            }
+        });
         detector_.SetPaytable(GameCore::CurrentPaytable.get());
         expected_ = GameCore::coins;
         // What the game screen put back as it started, noted before another frame goes by: a
@@ -322,6 +351,12 @@ class Autoplayer {
             if (fingerDown) driver_.Release();
             if (!Press("DealButton")) return false;
         }
+        // The coach's warning holds the draw back; this player draws anyway.
+        if (Element* warning = driver_.Find("CoachWarningPopup");
+            warning != nullptr && warning->ActiveInHierarchy()) {
+            ++s_.warnings;
+            if (!Press("DrawAnywayButton")) return false;
+        }
         for (int guard = 0; core_->hasDealed; ++guard) {
             if (guard > 10) {
                 Fail("the draw was never paid in hand " + std::to_string(number));
@@ -464,6 +499,7 @@ class Autoplayer {
     HeadlessDriver driver_;
     GameCore* core_ = nullptr;
     Element* trainerPanel_ = nullptr;
+    std::shared_ptr<void> coachListening_;
     HandDetector detector_;
     std::int64_t expected_ = 0;
     bool failed_ = false;
@@ -485,6 +521,12 @@ nlohmann::json ToJson(const Summary& s) {
                          {"feedback", s.feedback},
                          {"optimal", s.optimal},
                          {"notOptimal", s.notOptimal}}},
+                       {"coach",
+                        {{"mode", CoachModeName(s.coachMode)},
+                         {"hands", s.coached},
+                         {"mistakes", s.mistakes},
+                         {"costCredits", s.costCredits},
+                         {"warnings", s.warnings}}},
                        {"resumedStake", s.resumedStake},
                        {"trainerSearches", s.trainerSearches},
                        {"doubleUps", s.doubleUps},
@@ -522,6 +564,13 @@ std::string ToText(const Summary& s) {
             line, sizeof line,
             "trainer: feedback after %lld of %lld draws, %lld optimal, %lld not optimal\n",
             s.feedback, s.hands, s.optimal, s.notOptimal);
+        out += line;
+    }
+    if (s.coachMode != CoachMode::Off) {
+        std::snprintf(line, sizeof line,
+                      "coach (%s): %lld hands, %lld mistakes costing %.6f credits, %lld "
+                      "warnings\n",
+                      CoachModeName(s.coachMode), s.coached, s.mistakes, s.costCredits, s.warnings);
         out += line;
     }
     if (s.doubleUps > 0) {
@@ -593,6 +642,11 @@ int Run(AutoplayOptions o) {
         Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
     // The options popup's switch, stored where the game reads it at every deal.
     if (o.trainer) PrefKeys::TrainerActive.Set(*o.trainer ? 1 : 0);
+    if (o.coach) {
+        CoachOptions coach = CoachOptions::Load();
+        coach.mode = *o.coach;
+        coach.Save();
+    }
     GameCore::CurrentPaytable = std::move(paytable);
     // The hands alone move the bankroll: no coin gift, no advertisements.
     GameServices::Set(GameServices::Quiet());
@@ -650,6 +704,18 @@ void Setup(CLI::App& app) {
            "sets it (default: what the store holds, off on a fresh one)")
         ->type_name("on|off")
         ->check(CLI::IsMember({"on", "off"}).description(""));
+    cmd->add_option_function<std::string>(
+           "--coach",
+           [o](const std::string& v) {
+               o->coach = v == "warn"                 ? CoachMode::WarnBeforeTheDraw
+                          : v == "on" || v == "after" ? CoachMode::AfterTheDraw
+                                                      : CoachMode::Off;
+           },
+           "The exact coach on every deal, as the options set it: on (or after) gives its "
+           "verdict after each draw, warn also warns before a costly draw, which this player "
+           "draws anyway (default: what the store holds, off on a fresh one)")
+        ->type_name("on|after|warn|off")
+        ->check(CLI::IsMember({"on", "after", "warn", "off"}).description(""));
     cmd->add_option("--double", o->doubles,
                     "Double-ups to take after every win, picking a card at random (a loss, or "
                     "the fifth, ends the series)")

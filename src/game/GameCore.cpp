@@ -6,6 +6,7 @@
 #include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
 #include "cards/HandDetector.h"
+#include "coach/UICoach.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
@@ -94,6 +95,8 @@ void GameCore::ResolveElements() {
     shopPopup = &Need("ShopPopup");
     debugPopup = &NeedComponentOn<UIDebugPopup>(*this, "DebugPopup");
     uiTrainer = &Need("TrainerUI");
+    // The exact coach is optional: a table without it plays as before.
+    if (Element* coach = element().FindInScreen("CoachUI")) coach_ = coach->GetComponent<UICoach>();
     for (std::size_t i = 0; i < redTableBgs.size(); ++i)
         redTableBgs[i] = &Need("redBG_" + std::to_string(i + 1));
 }
@@ -418,6 +421,8 @@ void GameCore::DealButtonPressed() {
     HideCreditsPopup();
     InstantGetCoinsFromTicker();
     if (hasDealed) {
+        // The coach may hold the draw back with its warning; DRAW ANYWAY draws then.
+        if (coach_ != nullptr && coach_->HoldsTheDraw()) return;
         Draw();
     } else {
         Deal();
@@ -426,14 +431,16 @@ void GameCore::DealButtonPressed() {
 
 void GameCore::Deal() {
     Paytable& paytable = EnsurePaytable();
-    if (!CanAffordStake()) {
+    // A drill hand is practice: no stake, no payout, no record of a round in play.
+    drillRound_ = coach_ != nullptr && coach_->DrillDealing();
+    if (!drillRound_ && !CanAffordStake()) {
         ShowNoCreditsPopup();
         EnableAllButtons();
         // Nothing to deal until the bet fits: DEAL does not glow.
         dealButton->SetFlag("isBlinking", false);
         return;
     }
-    GameServices::Get().ReportEvent(paytable.dealTrackingID);
+    if (!drillRound_) GameServices::Get().ReportEvent(paytable.dealTrackingID);
     HideTrainerPanel();
     justWonCoins = 0;
 
@@ -449,6 +456,11 @@ void GameCore::Deal() {
     hasDealed = true;
     DisableAllButtons();
 
+    if (drillRound_) {
+        const std::array<Card, 5> drill = coach_->NextDrillDeal();
+        for (auto it = drill.rbegin(); it != drill.rend(); ++it) PutCardOnTopOfDeck(*it);
+        debugHand = true;
+    }
     if (!debugHand) ShuffleDeck();
     DealCards();
     ShowDealtHand({}, true);
@@ -458,10 +470,11 @@ void GameCore::Deal() {
     // The stake is taken now that its cards are known, in the same frame: the store gets the
     // stake and the round it pays for (the cards and the pile the draw takes from) in one
     // write, so that no crash can leave a stake without its cards.
-    ReduceCoins(Stake(), DealtRound());
+    if (!drillRound_) ReduceCoins(Stake(), DealtRound());
 }
 
 void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
+    if (coach_ != nullptr) coach_->OnDeal(hand, betNumber, drillRound_);
     uiPaytable->FadeAllIn();
     if (Preferences::GetInt("TrainerActive") == 1) StartTrainerRun();
 
@@ -483,6 +496,7 @@ Routine GameCore::DealDone(float delay) {
     dealButtonText->SetText("DRAW");
     CheckCombination(false);
     numberOfWildCardsInStarthand = HandDetector::instance().currNumberOfWildCards();
+    if (coach_ != nullptr) coach_->OnDrawOffered();
     if (resumeDraw_) {
         resumeDraw_ = false;
         Draw();
@@ -490,7 +504,8 @@ Routine GameCore::DealDone(float delay) {
 }
 
 void GameCore::CardHoldChanged() {
-    if (!hasDealed) return;
+    // A drill hand is not a round in play: nothing of it is stored.
+    if (!hasDealed || drillRound_) return;
     std::array<int, 5> holds{};
     for (std::size_t i = 0; i < uiCards.size(); ++i) holds[i] = uiCards[i]->IsHolded() ? 1 : 0;
     RecordHolds(holds);
@@ -511,7 +526,8 @@ void GameCore::Draw() {
         }
     }
     // The holds are final: a round cut off from here on draws them.
-    RecordDraw(playerCardsHolded);
+    if (!drillRound_) RecordDraw(playerCardsHolded);
+    if (coach_ != nullptr) coach_->OnDraw(playerCardsHolded);
     int k = 0;
     for (std::size_t i = 0; i < hand.size(); ++i) {
         if (hand[i].value != Value::Nothing) continue;
@@ -528,7 +544,11 @@ Routine GameCore::DrawDone(float delay) {
     EnableAllButtons();
     dealButtonText->SetText("DEAL");
     dealButton->SetFlag("isBlinking", true);
-    CheckCombination(true);
+    // A drill hand is shown as a pat hand is, without a payout.
+    CheckCombination(!drillRound_);
+    if (drillRound_ && currentCombination != nullptr &&
+        currentCombination->combinationName == CardCombination::NONE)
+        statusText->SetText("GAME OVER");
     RefreshDealGlow();
     tempPlayerHand = hand;
     ReturnCardsUnderDeck();
@@ -538,7 +558,9 @@ Routine GameCore::DrawDone(float delay) {
         StartShowMessage(3.0f);
     }
     if (Preferences::GetInt("TrainerActive") == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
-    Preferences::SetInt("NumberOfPlays", Preferences::GetInt("NumberOfPlays") + 1);
+    if (coach_ != nullptr) coach_->OnPaid();
+    if (!drillRound_)
+        Preferences::SetInt("NumberOfPlays", Preferences::GetInt("NumberOfPlays") + 1);
 }
 
 void GameCore::CheckCombination(bool winChash) {

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string>
 
+#include "coach/CoachVerdict.h"
 #include "engine/Component.h"
 #include "game/GameRound.h"
 #include "rewards/CashDisplay.h"
@@ -19,6 +20,7 @@ class UICreditsPopup;
 class UIDebugPopup;
 class UIMessage;
 class UIPaytable;
+class UICoach;
 
 // The game screen's central component, on the element "GameCore": bet and denomination, the
 // deal / hold / draw round with its timings, the payout through the coin ticker, the
@@ -106,6 +108,11 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     UIPaytable& PaytableView() const { return *uiPaytable; }
     UIMessage& Message() const { return *uiMessage; }
     bool IsWaitingForDeal() const { return !hasDealed; }
+    // The exact coach's verdict on every drawn hand, published as the draw is made.
+    CoachVerdictFeed coachVerdicts;
+    UICoach* Coach() const { return coach_; }
+    // The hand on the table is a drill hand: nothing staked, nothing paid.
+    bool IsDrillRound() const { return drillRound_; }
     Element* uiTrainer = nullptr;
 
   private:
@@ -168,6 +175,8 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     Element* rateUsPopup = nullptr;
     Element* shopPopup = nullptr;
     UIDebugPopup* debugPopup = nullptr;
+    UICoach* coach_ = nullptr;
+    bool drillRound_ = false;
     std::array<Element*, 5> redTableBgs{};
     // Start found every part of the screen.
     bool ready_ = false;

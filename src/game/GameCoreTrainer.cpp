@@ -3,6 +3,7 @@
 // draw, whichever of the two comes second. Every deal and double-up start hides the panel.
 #include <string>
 
+#include "coach/UICoach.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -125,6 +126,8 @@ void GameCore::HideTrainerCards() {
 }
 
 void GameCore::HideTrainerPanel() {
+    // The coach's panel goes with the trainer's, at every deal and double-up start.
+    if (coach_ != nullptr) coach_->Hide();
     if (UITrainer* panel = PanelOf(uiTrainer)) {
         panel->Hide();
     } else if (uiTrainer != nullptr) {

@@ -2,6 +2,7 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
+#include "coach/CoachOptions.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -33,6 +34,8 @@ void UIOptionPopup::Configure(const nlohmann::json& fields) {
     notificationsPath_ = FieldOr(fields, "notificationsToggle", notificationsPath_);
     trainerPath_ = FieldOr(fields, "trainerToggle", trainerPath_);
     shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
+    coachPath_ = FieldOr(fields, "coachChoice", coachPath_);
+    coachThresholdPath_ = FieldOr(fields, "coachThresholdChoice", coachThresholdPath_);
 }
 
 void UIOptionPopup::Awake() {
@@ -42,6 +45,8 @@ void UIOptionPopup::Awake() {
     notificationsToggle = &element().Get(notificationsPath_);
     trainerToggle = &element().Get(trainerPath_);
     shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
+    coachChoice = element().Find(coachPath_);
+    coachThresholdChoice = element().Find(coachThresholdPath_);
     CoinGift::InstallNotificationHook();
 
     RegisterCloseHandler();
@@ -51,6 +56,9 @@ void UIOptionPopup::Awake() {
                           [this](bool v) { NotificationsToggleChanged(v); });
     RegisterToggleHandler("TrainerToggleChanged", [this](bool v) { TrainerToggleChanged(v); });
     RegisterToggleHandler("DebugToggleChanged", [this](bool v) { DebugToggleChanged(v); });
+    RegisterChoiceHandler("CoachChoiceChanged", [this](int v) { CoachChoiceChanged(v); });
+    RegisterChoiceHandler("CoachThresholdChoiceChanged",
+                          [this](int v) { CoachThresholdChoiceChanged(v); });
     RegisterHandler("RescheduleNotifications", [this] { RescheduleNotifications(); });
     RegisterHandler("GetMoreCoinsButtonPressed", [this] { GetMoreCoinsButtonPressed(); });
     RegisterHandler("SendFeedbackButtonPressed", [this] { SendFeedbackButtonPressed(); });
@@ -73,6 +81,9 @@ void UIOptionPopup::Refresh() {
     ambientToggle->SetIsOn(Preferences::GetInt("IsAmbientOn") != 0);
     notificationsToggle->SetIsOn(Preferences::GetInt("ShowNotifications") != 0);
     trainerToggle->SetIsOn(Preferences::GetInt("TrainerActive") != 0);
+    const CoachOptions coach = CoachOptions::Load();
+    if (coachChoice != nullptr) coachChoice->SetValue(static_cast<int>(coach.mode));
+    if (coachThresholdChoice != nullptr) coachThresholdChoice->SetValue(coach.threshold);
     playButtonSound = true;
 }
 
@@ -105,6 +116,30 @@ void UIOptionPopup::TrainerToggleChanged(bool value) {
     if (!playButtonSound) return;
     PlayClick();
     Preferences::SetInt("TrainerActive", value ? 1 : 0);
+}
+
+void UIOptionPopup::CoachChoiceChanged(int value) {
+    if (!playButtonSound) return;
+    PlayClick();
+    if (value < 0 || value > 2) {
+        Log::Error("UIOptionPopup: no coach setting " + std::to_string(value));
+        return;
+    }
+    CoachOptions coach = CoachOptions::Load();
+    coach.mode = static_cast<CoachMode>(value);
+    coach.Save();
+}
+
+void UIOptionPopup::CoachThresholdChoiceChanged(int value) {
+    if (!playButtonSound) return;
+    PlayClick();
+    if (value < 0 || value >= static_cast<int>(kCoachThresholds.size())) {
+        Log::Error("UIOptionPopup: no warning threshold " + std::to_string(value));
+        return;
+    }
+    CoachOptions coach = CoachOptions::Load();
+    coach.threshold = value;
+    coach.Save();
 }
 
 void UIOptionPopup::DebugToggleChanged(bool value) {

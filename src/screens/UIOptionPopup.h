@@ -14,7 +14,9 @@ class UIShopPopup;
 // the outside pages. Fields (paths; these by default): {"soundToggle": "SoundToggle",
 // "ambientToggle": "AmbientToggle", "debugToggle": "DebugToggle", "notificationsToggle":
 // "NotificationsToggle", "trainerToggle": "TrainerToggle", "shopPopup": "ShopPopup"}; the
-// toggles are looked up inside the popup, the shop anywhere in the screen.
+// toggles are looked up inside the popup, the shop anywhere in the screen. The exact coach's two
+// choice lists, {"coachChoice": "CoachChoice", "coachThresholdChoice": "CoachThresholdChoice"},
+// are used where the popup has them.
 class UIOptionPopup : public UIPopup {
   public:
     void Configure(const nlohmann::json& fields) override;
@@ -29,6 +31,9 @@ class UIOptionPopup : public UIPopup {
     void NotificationsToggleChanged(bool value);
     void TrainerToggleChanged(bool value);
     void DebugToggleChanged(bool value);
+    // The coach: off, after the draw, or warning before it; the warning's threshold.
+    void CoachChoiceChanged(int value);
+    void CoachThresholdChoiceChanged(int value);
     void RescheduleNotifications();
     void GetMoreCoinsButtonPressed();
     void SendFeedbackButtonPressed();
@@ -43,12 +48,16 @@ class UIOptionPopup : public UIPopup {
     std::string notificationsPath_ = "NotificationsToggle";
     std::string trainerPath_ = "TrainerToggle";
     std::string shopPath_ = "ShopPopup";
+    std::string coachPath_ = "CoachChoice";
+    std::string coachThresholdPath_ = "CoachThresholdChoice";
 
     Element* soundToggle = nullptr;
     Element* ambientToggle = nullptr;
     Element* debugToggle = nullptr;
     Element* notificationsToggle = nullptr;
     Element* trainerToggle = nullptr;
+    Element* coachChoice = nullptr;
+    Element* coachThresholdChoice = nullptr;
     UIShopPopup* shopPopup = nullptr;
     std::function<void()> updateCash;
     bool playButtonSound = true;

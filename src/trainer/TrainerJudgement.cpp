@@ -124,16 +124,19 @@ std::string CardWords(const Card& card) {
 
 }  // namespace
 
-std::string BestHoldText(const std::array<Card, 5>& optimalHand) {
-    std::string text = "BEST: HOLD";
-    bool any = false;
-    for (const Card& card : optimalHand) {
+std::string HeldCardWords(const std::array<Card, 5>& cards) {
+    std::string text;
+    for (const Card& card : cards) {
         if (card.value == Value::Nothing) continue;
-        text += ' ';
+        if (!text.empty()) text += ' ';
         text += CardWords(card);
-        any = true;
     }
-    return any ? text : "BEST: DRAW FIVE";
+    return text;
+}
+
+std::string BestHoldText(const std::array<Card, 5>& optimalHand) {
+    const std::string held = HeldCardWords(optimalHand);
+    return held.empty() ? "BEST: DRAW FIVE" : "BEST: HOLD " + held;
 }
 
 bool IsTrainerTooltipHidden(int stored) {

@@ -42,6 +42,9 @@ std::array<Card, 5> TrainerHoldCards(const std::array<Card, 5>& dealHand,
 // The recommended hold in words, from the five small cards (a card back, value Nothing, where
 // the hold draws): "BEST: HOLD Q\u2665 Q\u2663", "BEST: HOLD 10\u2660 JOKER", "BEST: DRAW FIVE".
 std::string BestHoldText(const std::array<Card, 5>& optimalHand);
+// The cards of such a hold in the same words, card backs left out ("Q\u2665 Q\u2663"; "" for
+// none).
+std::string HeldCardWords(const std::array<Card, 5>& cards);
 
 // Where the panel goes beside the final hand's paytable row, in the screen's units.
 struct TrainerPanelPlacement {

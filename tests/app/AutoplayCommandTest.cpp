@@ -203,5 +203,27 @@ TEST(AutoplayCommandSlow, HundredThousandHandsBalanceInTheThreeVariants) {
     }
 }
 
+TEST(AutoplayCommand, TheExactCoachFindsNoMistakeInExactPlayAndWarnsOfEveryOneElse) {
+    const auto exact = Autoplay(
+        "--variant 'DOUBLE BONUS POKER' --hands 1500 --seed 18 --bet 5 --coins 1000000 "
+        "--hold exact --coach on");
+    ExpectBalanced(exact);
+    EXPECT_EQ(exact["coach"]["mode"], "after");
+    EXPECT_EQ(exact["coach"]["hands"], 1500);
+    EXPECT_EQ(exact["coach"]["mistakes"], 0);
+    EXPECT_EQ(exact["coach"]["costCredits"].get<double>(), 0.0);
+
+    // Random holds with the warning on: every mistake is warned of and drawn anyway, and the
+    // bankroll still balances.
+    const auto random = Autoplay(
+        "--variant 'DEUCES WILD' --hands 400 --seed 18 --coins 1000000 --hold random "
+        "--coach warn");
+    ExpectBalanced(random);
+    EXPECT_EQ(random["coach"]["hands"], 400);
+    EXPECT_GT(random["coach"]["mistakes"].get<int>(), 300);
+    EXPECT_EQ(random["coach"]["warnings"], random["coach"]["mistakes"]);
+    EXPECT_GT(random["coach"]["costCredits"].get<double>(), 0.0);
+}
+
 }  // namespace
 }  // namespace vp

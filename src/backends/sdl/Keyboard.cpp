@@ -84,7 +84,13 @@ std::string_view TargetOf(KeyAction action) {
 }
 
 std::string PressForKey(Engine& engine, KeyAction action) {
-    const std::string_view name = TargetOf(action);
+    std::string_view name = TargetOf(action);
+    // A popup asking before the draw takes Enter as its yes.
+    if (action == KeyAction::DealDraw) {
+        if (const Element* yes = engine.Find("DrawAnywayButton");
+            yes != nullptr && yes->ActiveInHierarchy())
+            name = "DrawAnywayButton";
+    }
     if (name.empty()) return "no action on this key";
     Element* e = engine.Find(name);
     if (e == nullptr) return std::string("no ").append(name).append(" on this screen");

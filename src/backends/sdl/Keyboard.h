@@ -16,7 +16,9 @@ namespace vp::sdl {
 // Keyboard play: 1 to 5 toggle the holds of the five cards, Space or Enter presses DEAL or
 // DRAW, B bets one, M bets max. A key does exactly what a tap on its control does, and only
 // when a tap could: the control is on the current screen, shown, interactable (buttons) and
-// not covered by anything that catches the pointer (a popup, say).
+// not covered by anything that catches the pointer (a popup, say). While the warning before a
+// draw is up, Enter and Space press its DRAW ANYWAY ("DrawAnywayButton"); Escape, the back key,
+// is its CHANGE HOLD.
 enum class KeyAction { None, DealDraw, BetOne, BetMax, Hold1, Hold2, Hold3, Hold4, Hold5 };
 
 KeyAction ActionForKey(SDL_Keycode key);
