@@ -34,7 +34,8 @@ std::string OwnTable(const std::string& name, int jacks, int fullHouse) {
     return table.dump();
 }
 
-TEST(LibraryCommand, ListsEveryGameWithItsReturnAndABadFileWithItsError) {
+// Works out all 39 returns: in the slow group, which the sanitizer build leaves out.
+TEST(LibraryCommandSlow, ListsEveryGameWithItsReturnAndABadFileWithItsError) {
     test::TempDir dir;
     std::filesystem::create_directories(dir.Path() / "paytables");
     test::WriteFile(dir.Path() / "paytables" / "nine-six.json", OwnTable("NINE SIX", 1, 9));

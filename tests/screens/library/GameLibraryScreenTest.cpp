@@ -83,7 +83,8 @@ class LibraryScreenTest : public test::GameScreenTest {
     fs::path dir_;
 };
 
-TEST_F(LibraryScreenTest, EveryGameIsListedByDeckAndSortsByReturn) {
+// Waits for all 39 returns: in the slow group, which the sanitizer build leaves out.
+TEST_F(LibraryScreenTest, EveryGameIsListedByDeckAndSortsByReturnSlow) {
     UIGameLibrary& lib = OpenLibrary();
     UIScrollList& list = lib.List();
     std::vector<std::string> headings;
