@@ -3,13 +3,13 @@
 #include <stdexcept>
 
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/GameCore.h"
 #include "game/GamePopup.h"
 #include "game/Money.h"
 #include "screens/ButtonTextFader.h"
-#include "screens/FieldReaders.h"
 #include "sound/SoundManager.h"
 
 namespace vp {

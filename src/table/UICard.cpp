@@ -3,8 +3,8 @@
 #include <stdexcept>
 
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "game/GameCore.h"
-#include "screens/FieldReaders.h"
 #include "sound/SoundManager.h"
 #include "table/UICardFaces.h"
 

@@ -4,10 +4,10 @@
 
 #include "cards/Deck.h"
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/GameCore.h"
-#include "screens/FieldReaders.h"
 #include "table/UICardFaces.h"
 
 namespace vp {

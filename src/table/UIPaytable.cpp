@@ -4,10 +4,10 @@
 
 #include "cards/Paytable.h"
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
 #include "game/GameCore.h"
-#include "screens/FieldReaders.h"
 #include "screens/IPhoneX.h"
 #include "table/UIPaytableRow.h"
 

@@ -1,4 +1,4 @@
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 
 #include <utility>
 
