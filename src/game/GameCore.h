@@ -82,7 +82,7 @@ class GameCore : public Component,
     // its own table.
     void ResumeInterruptedRound();
     // The player toggled a card's hold: it is recorded at once.
-    void CardHoldChanged();
+    void CardHoldChanged() override;
 
     // --- double-up ---
     void DoubleUpPressed();
