@@ -1,5 +1,6 @@
 #include "engine/FieldReaders.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/Log.h"

@@ -1,5 +1,6 @@
 #include "game/UICreditsPopup.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Element.h"

@@ -1,5 +1,6 @@
 #include "table/UIPaytable.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "cards/Paytable.h"
