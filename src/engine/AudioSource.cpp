@@ -1,6 +1,7 @@
 #include "engine/AudioSource.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 
 #include "engine/Engine.h"
 #include "engine/Log.h"

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/AudioSource.h"
@@ -13,6 +14,8 @@
 namespace vp {
 
 void RegisterDemoComponents();
+
+Component::Component() = default;
 
 Component::~Component() {
     if (Engine* engine = Engine::Current()) {
@@ -37,7 +40,7 @@ bool Component::IsActiveAndEnabled() const {
 void Component::Bind(Element& element, std::string typeName, nlohmann::json fields) {
     element_ = &element;
     typeName_ = std::move(typeName);
-    fields_ = std::move(fields);
+    fields_ = std::make_unique<const nlohmann::json>(std::move(fields));
 }
 
 RoutineHandle Component::StartRoutine(Routine routine) {
@@ -89,6 +92,16 @@ void Component::RegisterChoiceHandler(std::string name, std::function<void(int)>
 
 bool Component::HasHandler(std::string_view name) const {
     return FindHandler(name) != nullptr;
+}
+
+const nlohmann::json& Component::Fields() const {
+    static const nlohmann::json none;
+    return fields_ ? *fields_ : none;
+}
+
+bool Component::CallHandler(std::string_view name) {
+    static const nlohmann::json none;
+    return CallHandler(name, none);
 }
 
 bool Component::CallHandler(std::string_view name, const nlohmann::json& argument) {

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <typeindex>
@@ -32,7 +32,7 @@ class Screen;
 // component and the screen; the frame goes on.
 class Component {
   public:
-    Component() = default;
+    Component();
     virtual ~Component();
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -79,7 +79,8 @@ class Component {
     void RegisterChoiceHandler(std::string name, std::function<void(int)> fn);
     bool HasHandler(std::string_view name) const;
     // Run a handler by name; false when there is none of that name and shape.
-    bool CallHandler(std::string_view name, const nlohmann::json& argument = nullptr);
+    bool CallHandler(std::string_view name);
+    bool CallHandler(std::string_view name, const nlohmann::json& argument);
     bool CallToggleHandler(std::string_view name, bool value);
     bool CallChoiceHandler(std::string_view name, int value);
 
@@ -95,7 +96,7 @@ class Component {
 
     // Engine bookkeeping.
     void Bind(Element& element, std::string typeName, nlohmann::json fields);
-    const nlohmann::json& Fields() const { return fields_; }
+    const nlohmann::json& Fields() const;
     bool awoken = false;
     bool started = false;
     // Its Start step threw: it is switched off, and its handlers are no longer called (its
@@ -115,7 +116,7 @@ class Component {
 
     Element* element_ = nullptr;
     std::string typeName_;
-    nlohmann::json fields_;
+    std::unique_ptr<const nlohmann::json> fields_;  // null until bound
     bool enabled_ = true;
     std::vector<Handler> handlers_;
 };

@@ -1,6 +1,7 @@
 #include "engine/Element.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Component.h"

@@ -2,7 +2,7 @@
 
 #include <functional>
 #include <memory>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <type_traits>
@@ -49,7 +49,7 @@ struct HandlerBinding {
     std::string component;
     std::string handler;
     std::string element;
-    nlohmann::json argument;  // null when absent
+    std::shared_ptr<const nlohmann::json> argument;  // null when absent
 };
 
 // A node of a screen: a named rectangle of one kind with its look, its children and the

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <limits>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Component.h"
@@ -644,8 +645,8 @@ void Engine::InvokeBindings(Element& source, const std::vector<HandlerBinding>& 
         const std::string step = "handler '" + b.handler + "'";
         Guard(*owner, step.c_str(), [&] {
             bool called = false;
-            if (!b.argument.is_null()) {
-                called = owner->CallHandler(b.handler, b.argument);
+            if (b.argument && !b.argument->is_null()) {
+                called = owner->CallHandler(b.handler, *b.argument);
             } else if (value.is_boolean()) {
                 called = owner->CallToggleHandler(b.handler, value.get<bool>());
             } else if (value.is_number_integer()) {

@@ -1,6 +1,7 @@
 #include "engine/JsonExcerpt.h"
 
 #include <algorithm>
+#include <nlohmann/json.hpp>
 #include <utility>
 #include <vector>
 

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdlib>
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "base/SmallFile.h"
@@ -274,7 +275,7 @@ class Builder {
                      : k == "handler" ? b.handler
                                       : b.element) = value.get<std::string>();
                 } else if (k == "argument") {
-                    b.argument = value;
+                    b.argument = std::make_shared<const nlohmann::json>(value);
                 } else if (!Ignored(k)) {
                     Problem(where, std::string("\"") + key + "\": unknown key \"" + k + "\"");
                 }

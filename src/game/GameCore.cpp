@@ -1,6 +1,7 @@
 #include "game/GameCore.h"
 
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/PrefKeys.h"

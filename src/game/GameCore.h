@@ -10,6 +10,9 @@
 #include "engine/Component.h"
 #include "game/GameRound.h"
 #include "rewards/CashDisplay.h"
+#include "screens/CashRefreshSource.h"
+#include "table/TableRound.h"
+#include "trainer/TrainerCardsHost.h"
 #include "trainer/TrainerSearch.h"
 
 namespace vp {
@@ -26,7 +29,12 @@ class UICoach;
 // deal / hold / draw round with its timings, the payout through the coin ticker, the
 // double-up game, the status texts and the enabling of every button. The rules themselves are
 // GameRound's; this class puts them on the screen.
-class GameCore : public Component, public GameRound, public CashDisplay {
+class GameCore : public Component,
+                 public GameRound,
+                 public CashDisplay,
+                 public CashRefreshSource,
+                 public TableRound,
+                 public TrainerCardsHost {
   public:
     void Awake() override;
     void Start() override;
@@ -41,12 +49,12 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     void BetChanged();
     void RefreshCash() override { BetChanged(); }
     // BetChanged as a callback for the popups that change the bankroll.
-    std::function<void()> CashRefresh();
+    std::function<void()> CashRefresh() override;
 
     // --- bet and denomination ---
     void Bet1ButtonPressed();
     void Bet5ButtonPressed();
-    void ChangeBetTo(int betNum);
+    void ChangeBetTo(int betNum) override;
     void CreditsButtonPressed();
     void ChangeCoinsPerBet(std::int64_t amount);
     // The not-enough-credits popup's offer: this bet at this denomination, the bet stored.
@@ -65,7 +73,7 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     void Deal();
     void Draw();
     void CheckCombination(bool winChash);
-    void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5);
+    void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5) override;
     // A round cut off before its payout (GameRound::ResumableRound, or one that waited for
     // this variant) is put back on the table as it was: a deal with the same five cards in the
     // same order, its holds, its bet and coin value and the same pile to draw from (a round
@@ -74,12 +82,12 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     // its own table.
     void ResumeInterruptedRound();
     // The player toggled a card's hold: it is recorded at once.
-    void CardHoldChanged();
+    void CardHoldChanged() override;
 
     // --- double-up ---
     void DoubleUpPressed();
     void StartDoubleUpGame();
-    void CardPicked(UICard& pickedCard);
+    void CardPicked(UICard& pickedCard) override;
     void WinDoubleUp();
     void TieDoubleUp();
     void LooseDoubleUp();
@@ -94,8 +102,8 @@ class GameCore : public Component, public GameRound, public CashDisplay {
     // Whether the hold was optimal, on the panel beside the final hand's paytable row.
     void ShowTrainerFeedback();
     // The recommended hold on the table cards, and back to the final hand.
-    void ShowTrainerCards();
-    void HideTrainerCards();
+    void ShowTrainerCards() override;
+    void HideTrainerCards() override;
     void HideTrainerPanel();
     // Whether combinationDictionary is the finished search of the deal on the table, at the
     // bet it was dealt at: the result the feedback judges (false for an older deal's).

@@ -1,15 +1,16 @@
 #include "game/UICreditsPopup.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "game/GameCore.h"
 #include "game/GamePopup.h"
 #include "game/Money.h"
 #include "screens/ButtonTextFader.h"
-#include "screens/FieldReaders.h"
 #include "sound/SoundManager.h"
 
 namespace vp {

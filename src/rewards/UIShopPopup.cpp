@@ -1,5 +1,7 @@
 #include "rewards/UIShopPopup.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/HLY.h"

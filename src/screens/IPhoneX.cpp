@@ -5,7 +5,7 @@
 
 #include "engine/Display.h"
 #include "engine/Element.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 
 namespace vp {
 

@@ -1,5 +1,7 @@
 #include "screens/ModeSelection.h"
 
+#include <nlohmann/json.hpp>
+
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
 #include "cards/Paytable.h"

@@ -1,7 +1,7 @@
 #include "screens/PageScrollView.h"
 
 #include "engine/Element.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 
 namespace vp {
 

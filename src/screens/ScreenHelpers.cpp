@@ -1,5 +1,7 @@
 #include "screens/ScreenHelpers.h"
 
+#include <nlohmann/json.hpp>
+
 #include "engine/Preferences.h"
 #include "game/GameRound.h"
 #include "sound/SoundManager.h"

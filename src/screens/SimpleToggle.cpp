@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "engine/Element.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 #include "screens/PageScrollView.h"
 
 namespace vp {

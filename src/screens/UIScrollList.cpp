@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
-#include "screens/FieldReaders.h"
 
 namespace vp {
 

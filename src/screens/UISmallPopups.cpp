@@ -5,11 +5,12 @@
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
-#include "game/GameCore.h"
+#include "game/GameRound.h"
 #include "game/Money.h"
 #include "platform/desktop/UrlOpener.h"
 #include "rewards/CoinGift.h"
 #include "rewards/UIShopPopup.h"
+#include "screens/CashRefreshSource.h"
 #include "screens/ScreenHelpers.h"
 
 namespace vp {
@@ -64,7 +65,7 @@ void UINoCreditsPopup::GetMoreCoinsButtonPressed() {
     PlayClick();
     std::function<void()> refresh = openerRefresh_;
     if (Element* core = element().FindInScreen("GameCore")) {
-        if (auto* game = core->GetComponent<GameCore>()) refresh = game->CashRefresh();
+        if (auto* game = core->GetComponent<CashRefreshSource>()) refresh = game->CashRefresh();
     }
     shopPopup->Show(std::move(refresh));
     Hide();

@@ -6,8 +6,8 @@
 #include "engine/AudioSource.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/FieldReaders.h"
 #include "engine/Log.h"
-#include "screens/FieldReaders.h"
 
 namespace vp {
 

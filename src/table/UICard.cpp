@@ -3,9 +3,9 @@
 #include <stdexcept>
 
 #include "engine/Element.h"
-#include "game/GameCore.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 #include "sound/SoundManager.h"
+#include "table/TableRound.h"
 #include "table/UICardFaces.h"
 
 namespace vp {
@@ -27,7 +27,7 @@ void UICard::Resolve() {
     holdLabel_->SetActive(false);
     face = faceImage_->Picture();
     isHolded = false;
-    gameCore_ = Need("GameCore").GetComponent<GameCore>();
+    gameCore_ = Need("GameCore").GetComponent<TableRound>();
     if (gameCore_ == nullptr)
         throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 
 #include "cards/Card.h"
@@ -8,7 +8,7 @@
 
 namespace vp {
 
-class GameCore;
+class TableRound;
 
 // One of the five table cards ("Card1".."Card5"): a back and a face picture, the HOLD mark, a
 // turn-over after a delay with a click, and the player's touch as a hold toggle or, in the
@@ -64,7 +64,7 @@ class UICard : public Component {
     Element* faceImage_ = nullptr;
     Element* backImage_ = nullptr;
     Element* holdLabel_ = nullptr;
-    GameCore* gameCore_ = nullptr;
+    TableRound* gameCore_ = nullptr;
     RoutineHandle turnOver_;
 };
 

@@ -1,6 +1,7 @@
 #include "table/UICardFaces.h"
 
 #include <array>
+#include <nlohmann/json.hpp>
 
 #include "engine/Log.h"
 

@@ -4,10 +4,10 @@
 
 #include "cards/Deck.h"
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "game/GameCore.h"
-#include "screens/FieldReaders.h"
+#include "table/TableRound.h"
 #include "table/UICardFaces.h"
 
 namespace vp {
@@ -41,7 +41,7 @@ void UIDebugPopup::Resolve() {
     if (gameCore_ != nullptr) return;
     for (std::size_t i = 0; i < valueListPaths_.size(); ++i)
         dropdowns_[i] = &Need(valueListPaths_[i]);
-    gameCore_ = Need(gameCorePath_).GetComponent<GameCore>();
+    gameCore_ = Need(gameCorePath_).GetComponent<TableRound>();
     if (gameCore_ == nullptr)
         throw std::runtime_error(Describe() + ": \"" + gameCorePath_ + "\" has no GameCore");
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <array>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -11,7 +11,7 @@
 namespace vp {
 
 class Deck;
-class GameCore;
+class TableRound;
 
 // A developer popup ("DebugPopup") for choosing five cards by value and suit and dealing
 // them. Fields: {"valueLists": [five choice lists], "gameCore": "GameCore"}. The suit choice
@@ -43,7 +43,7 @@ class UIDebugPopup : public Component {
                                                "DebugCard5Value"};
     std::string gameCorePath_ = "GameCore";
     std::array<Element*, 5> dropdowns_{};
-    GameCore* gameCore_ = nullptr;
+    TableRound* gameCore_ = nullptr;
 };
 
 }  // namespace vp

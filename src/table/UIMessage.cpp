@@ -1,8 +1,8 @@
 #include "table/UIMessage.h"
 
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Time.h"
-#include "screens/FieldReaders.h"
 
 namespace vp {
 

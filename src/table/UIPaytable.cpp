@@ -1,14 +1,15 @@
 #include "table/UIPaytable.h"
 
+#include <nlohmann/json.hpp>
 #include <stdexcept>
 
 #include "cards/Paytable.h"
 #include "engine/Element.h"
+#include "engine/FieldReaders.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
-#include "game/GameCore.h"
-#include "screens/FieldReaders.h"
 #include "screens/IPhoneX.h"
+#include "table/TableRound.h"
 #include "table/UIPaytableRow.h"
 
 namespace vp {
@@ -74,7 +75,7 @@ void UIPaytable::Resolve() {
 void UIPaytable::Setup(const Paytable& shown) {
     Resolve();
     paytable = &shown;
-    gameCore_ = Need("GameCore").GetComponent<GameCore>();
+    gameCore_ = Need("GameCore").GetComponent<TableRound>();
 
     const int n = static_cast<int>(shown.rows.size());
     const RowLayout layout = LayoutFor(n);
@@ -163,7 +164,7 @@ void UIPaytable::DeactivateButtons() {
 }
 
 void UIPaytable::PaytableColumnPressed(int bet) {
-    if (gameCore_ == nullptr) gameCore_ = Need("GameCore").GetComponent<GameCore>();
+    if (gameCore_ == nullptr) gameCore_ = Need("GameCore").GetComponent<TableRound>();
     if (gameCore_ != nullptr) gameCore_->ChangeBetTo(bet);
 }
 

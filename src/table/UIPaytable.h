@@ -2,7 +2,7 @@
 
 #include <array>
 #include <map>
-#include <nlohmann/json.hpp>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <vector>
 
@@ -11,7 +11,7 @@
 
 namespace vp {
 
-class GameCore;
+class TableRound;
 class Paytable;
 class UIPaytableRow;
 
@@ -73,7 +73,7 @@ class UIPaytable : public Component {
     Element* rowHolder_ = nullptr;
     std::array<Element*, 5> tableButtons_{};
     std::vector<Element*> frames_;
-    GameCore* gameCore_ = nullptr;
+    TableRound* gameCore_ = nullptr;
     std::map<std::string, UIPaytableRow*, std::less<>> rows;
     std::vector<UIPaytableRow*> uiPaytableRows;
 };

@@ -2,7 +2,7 @@
 
 #include "cards/Paytable.h"
 #include "engine/Element.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 
 namespace vp {
 

@@ -1,7 +1,7 @@
 #include "trainer/UICardTrainer.h"
 
 #include "engine/Element.h"
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 #include "table/UICardFaces.h"
 
 namespace vp {

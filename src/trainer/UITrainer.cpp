@@ -7,7 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
-#include "game/GameCore.h"
+#include "trainer/TrainerCardsHost.h"
 #include "trainer/UICardTrainer.h"
 
 namespace vp {
@@ -28,7 +28,7 @@ void UITrainer::Awake() {
         if (cards[i] == nullptr)
             throw std::runtime_error(Describe() + ": '" + path + "' has no UICardTrainer");
     }
-    gameCore = Need("GameCore").GetComponent<GameCore>();
+    gameCore = Need("GameCore").GetComponent<TrainerCardsHost>();
     if (gameCore == nullptr)
         throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
     toolTip = &Need("TrainerTooltip");

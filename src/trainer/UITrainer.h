@@ -9,7 +9,7 @@
 namespace vp {
 
 class Element;
-class GameCore;
+class TrainerCardsHost;
 class UICardTrainer;
 
 // The trainer's feedback panel ("TrainerUI"): the not-optimal panel with the recommended hold
@@ -47,7 +47,7 @@ class UITrainer : public Component {
     Element* optimalHolder2_row = nullptr;
     Element* optimalHolder2_no_row = nullptr;
     std::array<UICardTrainer*, 5> cards{};
-    GameCore* gameCore = nullptr;
+    TrainerCardsHost* gameCore = nullptr;
     Element* toolTip = nullptr;
     Element* optimalInARowText1 = nullptr;
     Element* optimalInARowText2 = nullptr;

@@ -1,5 +1,7 @@
 #include "backends/headless/ScriptFile.h"
 
+#include <nlohmann/json.hpp>
+
 #include "base/PrintableText.h"
 #include "base/SmallFile.h"
 #include "engine/JsonExcerpt.h"

@@ -7,6 +7,7 @@
 #include <ctime>
 #include <filesystem>
 #include <limits>
+#include <nlohmann/json.hpp>
 
 #include "backends/sdl/AppIcon.h"
 #include "backends/sdl/Desktop.h"

@@ -1,5 +1,6 @@
-#include "screens/FieldReaders.h"
+#include "engine/FieldReaders.h"
 
+#include <nlohmann/json.hpp>
 #include <utility>
 
 #include "engine/Log.h"

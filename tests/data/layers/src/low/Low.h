@@ -1,0 +1,6 @@
+#pragma once
+
+#include <string>
+
+#include "high/High.h"
+#include "low/Other.h"
