@@ -185,14 +185,17 @@ void UIPaytableEditor::ShowReturn() {
         shownHash_.clear();
         return;
     }
-    if (hash == shownHash_) return;
-    shownHash_ = hash;
+    // The change needs the source's return too, which may come in after this table's.
+    const auto base = returns_->Known(source_.RowsHashText());
+    const std::string shown = hash + (base ? "+" : "-");
+    if (shown == shownHash_) return;
+    shownHash_ = shown;
     returnText_->SetText(GameLibrary::ReturnText(value->returnValue));
     char sd[32];
     std::snprintf(sd, sizeof sd, "SD %.2f", value->sd);
     sdText_->SetText(sd);
     for (Element* e : {returnText_, sdText_}) e->SetColor(kFresh);
-    if (const auto base = returns_->Known(source_.RowsHashText())) {
+    if (base) {
         changeText_->SetText(GameLibrary::ChangeText(value->returnValue - base->returnValue));
         changeText_->SetColor(kFresh);
     } else {
@@ -202,7 +205,8 @@ void UIPaytableEditor::ShowReturn() {
 
 void UIPaytableEditor::Update() {
     if (!ready_) return;
-    if (shownHash_.empty() || shownHash_ != Current().RowsHashText()) ShowReturn();
+    // Until this table's return and its source's are both shown.
+    if (shownHash_ != Current().RowsHashText() + "+") ShowReturn();
     if (Input::GetBackKeyDown()) BackPressed();
 }
 
