@@ -19,6 +19,7 @@ struct StrategyOptions {
     int maxLines = 40;
     bool json = false;
     bool verbose = false;
+    int threads = 0;
 };
 
 void Fail(const std::string& message) {
@@ -41,6 +42,7 @@ void Run(const StrategyOptions& o) {
         [&](std::uint32_t b) { return std::find(bases.begin(), bases.end(), b) != bases.end(); });
     DerivationOptions d;
     d.maxLines = o.maxLines;
+    d.threads = o.threads <= 0 ? 2 : o.threads;
     if (o.verbose) {
         d.progress = [&](const std::string& s) {
             std::fprintf(stderr, "%8.3f s  %s\n", lap(), s.c_str());
@@ -72,6 +74,7 @@ void Setup(CLI::App& app) {
         ->check(CLI::Range(2, 200));
     cmd->add_flag("--json", o->json, "Print JSON");
     cmd->add_flag("--verbose", o->verbose, "Progress on standard error");
+    cmd->add_option("--threads", o->threads, "Threads (default 2: the two searches side by side)");
     cmd->callback([o] { Run(*o); });
 }
 

@@ -2,8 +2,14 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <limits>
 #include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
 #include <unordered_map>
 
 #include "analysis/strategy/ChartEvaluation.h"
@@ -75,6 +81,7 @@ class ChartSearch {
         }
         SetLines(std::move(kept));
     }
+    void AllowLettingGo(bool allow) { letGo = allow; }
     void SetLines(std::vector<ChartLine> l) {
         lines = std::move(l);
         Refresh();
@@ -211,23 +218,32 @@ class ChartSearch {
         }
     }
 
-    // A new line of line i's holds whose feature f has value x, at its best slot.
+    // A new line of line i's holds whose feature f has value x, at its best slot (-1: the line
+    // only lets them go).
     struct Extraction {
         int line = -1;
         HoldFeature feature = HoldFeature::Rank;
-        std::uint16_t value = 0;
+        std::vector<std::uint16_t> values;  // of the feature, taken out of the line
+        std::optional<HoldFeature> second;  // and of a second feature
+        std::uint16_t secondValue = 0;
         int slot = 0;
         double cost = std::numeric_limits<double>::infinity();
         double gainAt = 0;  // the gain when it was worked out
     };
-    Extraction BestExtraction(int i, HoldFeature f) {
+    // With g, the holds of one value of f and one of g together, as a line placed before the
+    // one they come from (in play) or anywhere (out of play).
+    Extraction BestExtraction(int i, HoldFeature f, std::optional<HoldFeature> g = std::nullopt) {
         const ChartLine& line = lines[static_cast<std::size_t>(i)];
         const LineConstraint* has = line.Find(f);
         if (has != nullptr && !has->exclude && has->values.size() < 2) return {};
+        if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
+            line.Find(*g)->values.size() < 2) {
+            return {};
+        }
         const int n = static_cast<int>(drawFive) + 1;  // slots before each line in play
         // The values the line's holds take, each with the line it would make.
-        std::vector<std::uint16_t> xs;
-        std::unordered_map<std::uint16_t, int> xIndex;
+        std::vector<std::uint32_t> xs;
+        std::unordered_map<std::uint32_t, int> xIndex;
         std::vector<ChartLine> made;
         const auto it = byBase.find(line.BaseKey());
         if (it == byBase.end()) return {};
@@ -235,12 +251,13 @@ class ChartSearch {
         for (std::uint32_t leaf : it->second) {
             const HoldType& t = p.Leaves()[leaf];
             if (!line.Fits(t)) continue;
-            const std::uint16_t x = t.Get(f);
+            const std::uint32_t x = t.Get(f) | (g ? std::uint32_t{t.Get(*g)} << 16 : 0);
             auto [at, added] = xIndex.try_emplace(x, static_cast<int>(xs.size()));
             if (added) {
                 xs.push_back(x);
                 ChartLine c = line;
-                c.Constrain({f, false, {x}});
+                c.Constrain({f, false, {t.Get(f)}});
+                if (g) c.Constrain({*g, false, {t.Get(*g)}});
                 made.push_back(std::move(c));
             }
             leafMark[leaf] = 1;
@@ -302,10 +319,23 @@ class ChartSearch {
         UnmarkLeaves();
         Extraction best;
         best.gainAt = 0;
-        // Sets of values come before the line they are taken from: leaving them out of it
-        // would make it a long list.
-        const int lastSlot = f == HoldFeature::Ranks && i < static_cast<int>(drawFive) ? i : n - 1;
+        // Sets of values come before the line they are taken from once it leaves three out:
+        // more would make it a long list.
+        const bool longList = f == HoldFeature::Ranks;
+        const bool inPlay = i < static_cast<int>(drawFive);
+        const int lastSlot = (longList || g) && inPlay ? i : n - 1;
         for (std::size_t x = 0; x < nx; ++x) {
+            const auto fv = static_cast<std::uint16_t>(xs[x] & 0xFFFF);
+            const auto gv = static_cast<std::uint16_t>(xs[x] >> 16);
+            // Or the line only lets those holds go, the new line out of play.
+            if (inPlay && !g && letGo && cost + narrow[x] < best.cost) {
+                best.cost = cost + narrow[x];
+                best.line = i;
+                best.feature = f;
+                best.values = {fv};
+                best.slot = -1;
+                best.gainAt = -narrow[x];
+            }
             double gain = 0;
             for (int j = n - 1; j >= 0; --j) {
                 gain += acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
@@ -314,7 +344,9 @@ class ChartSearch {
                     best.cost = c;
                     best.line = i;
                     best.feature = f;
-                    best.value = xs[x];
+                    best.values = {fv};
+                    best.second = g;
+                    best.secondValue = gv;
                     best.slot = j;
                     best.gainAt = cost - c;
                 }
@@ -323,25 +355,114 @@ class ChartSearch {
         return best;
     }
 
+    // Lines in play whose holds of a few values of an ordered feature (the values below some
+    // value, or above) do better elsewhere: the line lets them all go at once, which one value
+    // at a time may not pay (a deal of several low single cards keeps one of the others).
+    Extraction BestNarrowing(int i, HoldFeature f) {
+        if (!InPlay(i) || f == HoldFeature::Ranks || f == HoldFeature::Kickers ||
+            f == HoldFeature::Row) {
+            return {};
+        }
+        const ChartLine& line = lines[static_cast<std::size_t>(i)];
+        const std::uint32_t self = static_cast<std::uint32_t>(i);
+        MarkLeaves(line);
+        std::vector<std::uint16_t> values;
+        for (std::uint32_t leaf : touched) {
+            const std::uint16_t v = p.Leaves()[leaf].Get(f);
+            leafValue[leaf] = v;
+            if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
+        }
+        std::sort(values.begin(), values.end());
+        Extraction best;
+        if (values.size() < 2) {
+            UnmarkLeaves();
+            return best;
+        }
+        const std::size_t nv = values.size();
+        std::vector<double> below(nv, 0.0);  // letting go of values[0..k]
+        std::vector<double> above(nv, 0.0);  // of values[k..]
+        NextStamp();
+        ForDealsOfMarked([&](int d) {
+            if (pickLine[static_cast<std::size_t>(d)] != self) return;
+            const std::uint32_t pe = pickEntry[static_cast<std::size_t>(d)];
+            const std::uint32_t xp = leafValue[Leaf(pe)];
+            const double lc = loss[pe];
+            for (std::size_t k = 0; k + 1 < nv; ++k) {
+                if (values[k] >= xp) {
+                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                        const bool lost = leafMark[leaf] && leafValue[leaf] <= values[k] &&
+                                          first[leaf].line == self;
+                        return lost ? second[leaf] : first[leaf];
+                    });
+                    below[k] += loss[e] - lc;
+                }
+                if (values[k + 1] <= xp) {
+                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                        const bool lost = leafMark[leaf] && leafValue[leaf] >= values[k + 1] &&
+                                          first[leaf].line == self;
+                        return lost ? second[leaf] : first[leaf];
+                    });
+                    above[k + 1] += loss[e] - lc;
+                }
+            }
+        });
+        UnmarkLeaves();
+        for (std::size_t k = 0; k + 1 < nv; ++k) {
+            if (cost + below[k] < best.cost) {
+                best = {i,
+                        f,
+                        std::vector<std::uint16_t>(
+                            values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k) + 1),
+                        std::nullopt,
+                        0,
+                        -1,
+                        cost + below[k],
+                        -below[k]};
+            }
+            if (cost + above[k + 1] < best.cost) {
+                best = {i,
+                        f,
+                        std::vector<std::uint16_t>(
+                            values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end()),
+                        std::nullopt,
+                        0,
+                        -1,
+                        cost + above[k + 1],
+                        -above[k + 1]};
+            }
+        }
+        return best;
+    }
+
     void ApplyExtraction(const Extraction& x) {
         ChartLine& line = lines[static_cast<std::size_t>(x.line)];
         ChartLine made = line;
-        made.Constrain({x.feature, false, {x.value}});
-        if (x.slot > x.line && x.line < static_cast<int>(drawFive)) {
+        made.Constrain({x.feature, false, x.values});
+        if (x.second) made.Constrain({*x.second, false, {x.secondValue}});
+        if (!x.second && (x.slot < 0 || x.slot > x.line) && x.line < static_cast<int>(drawFive)) {
             // The new line comes after: the old one lets those holds go.
             const LineConstraint* has = line.Find(x.feature);
-            LineConstraint narrowed{x.feature, true, {x.value}};
+            LineConstraint narrowed{x.feature, true, x.values};
             if (has != nullptr) {
                 narrowed = *has;
-                if (has->exclude) {
-                    narrowed.values.push_back(x.value);
-                } else {
-                    std::erase(narrowed.values, x.value);
+                for (auto v : x.values) {
+                    if (has->exclude) {
+                        narrowed.values.push_back(v);
+                    } else {
+                        std::erase(narrowed.values, v);
+                    }
                 }
             }
             line.Constrain(std::move(narrowed));
         }
-        lines.insert(lines.begin() + x.slot, std::move(made));
+        if (x.slot < 0) {
+            if (std::find(lines.begin() + static_cast<std::ptrdiff_t>(drawFive), lines.end(),
+                          made) == lines.end()) {
+                lines.push_back(std::move(made));
+            }
+        } else {
+            lines.insert(lines.begin() + x.slot, std::move(made));
+        }
         Refresh();
     }
 
@@ -486,6 +607,7 @@ class ChartSearch {
     std::vector<std::uint32_t> pickLine;
     std::vector<int> lineUse;
     double cost = 0;
+    bool letGo = true;         // may a line let the holds of one value go, none taking them
     std::size_t drawFive = 0;  // the index of the draw of five; lines after it are out of play
     std::vector<char> leafMark;
     std::vector<std::uint64_t> leafPref;
@@ -510,14 +632,20 @@ std::vector<ChartLine> InitialLines(const ChartProblem& p) {
         for (const auto& e : p.Entries(d)) {
             if (e.value != top) continue;
             const HoldType& t = p.Leaves()[e.leaf];
-            // Standing pat is a line per row: on anything, it would play every deal.
-            const bool pat = t.category == HoldCategory::Pat;
+            // Standing pat starts as a line per row (on anything, it would play every deal), and
+            // a hold that may keep wild cards as a line per number of them.
+            const auto features = FeaturesOf(t.category);
+            const bool hasWilds =
+                p.Vocabulary().MaxWilds() > 0 &&
+                std::find(features.begin(), features.end(), HoldFeature::Wilds) != features.end();
+            const HoldFeature split = hasWilds ? HoldFeature::Wilds : HoldFeature::Row;
+            const bool splits = hasWilds || t.category == HoldCategory::Pat;
             const std::uint32_t key =
-                pat ? t.BaseKey() | (std::uint32_t{t.Get(HoldFeature::Row)} << 16) : t.BaseKey();
+                t.BaseKey() | (splits ? (std::uint32_t{t.Get(split)} + 1) << 16 : 0);
             Sum& s = bases[key];
             if (s.weight == 0) {
                 s.line = ChartLine::Base(t);
-                if (pat) s.line.Constrain({HoldFeature::Row, false, {t.Get(HoldFeature::Row)}});
+                if (splits) s.line.Constrain({split, false, {t.Get(split)}});
             }
             s.weight += static_cast<long double>(p.Weight(d));
             s.value += static_cast<long double>(p.Weight(d)) * static_cast<long double>(top);
@@ -546,11 +674,17 @@ std::vector<ChartLine> ReorderChart(const ChartProblem& problem, std::vector<Cha
     return search.Lines();
 }
 
-std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options) {
-    auto say = [&](const std::string& s) {
-        if (options.progress) options.progress(s);
-    };
+namespace {
+
+struct Derived {
+    std::vector<ChartLine> lines;
+    double cost = 0;
+};
+
+Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
+                  const std::function<void(const std::string&)>& say) {
     ChartSearch search(problem, InitialLines(problem));
+    search.AllowLettingGo(letGo);
     say("initial: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
     search.LocalSearch();
@@ -566,51 +700,86 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
         ChartSearch::Extraction x;
         int step = -1;
     };
-    std::map<std::pair<std::string, HoldFeature>, Remembered> remembered;
+    // Keyed by the line's text and the features split by (-1: none for the second).
+    std::map<std::tuple<std::string, int, int>, Remembered> remembered;
     constexpr int kFreshEvery = 8;
     for (int step = 0; step < 150; ++step) {
         struct Option {
             double gain;
             int line;
             HoldFeature feature;
+            std::optional<HoldFeature> second;
             bool fresh;
         };
-        std::vector<Option> options_;
-        auto fresh = [&](int i, HoldFeature f, const std::string& key) {
-            Remembered& r = remembered[{key, f}];
-            r.x = search.BestExtraction(i, f);
-            r.step = step;
-            return r.x.line >= 0 ? search.Cost() - r.x.cost : -1.0;
-        };
+        std::vector<Option> choices;
         std::vector<std::string> keys(static_cast<std::size_t>(search.Size()));
+        auto keyOf = [&](const Option& o) {
+            return std::make_tuple(keys[static_cast<std::size_t>(o.line)],
+                                   static_cast<int>(o.feature),
+                                   o.second ? static_cast<int>(*o.second) : -1);
+        };
+        auto fresh = [&](Option& o) {
+            Remembered& r = remembered[keyOf(o)];
+            r.x = search.BestExtraction(o.line, o.feature, o.second);
+            if (!o.second) {
+                ChartSearch::Extraction narrowing = search.BestNarrowing(o.line, o.feature);
+                if (narrowing.cost < r.x.cost) r.x = std::move(narrowing);
+            }
+            r.step = step;
+            o.fresh = true;
+            o.gain = r.x.line >= 0 ? search.Cost() - r.x.cost : -1.0;
+        };
         for (int i = 0; i < search.Size(); ++i) {
             const ChartLine& line = search.Lines()[static_cast<std::size_t>(i)];
             if (line.category == HoldCategory::DrawFive) continue;
             keys[static_cast<std::size_t>(i)] = LineText(line, problem.Vocabulary());
-            for (HoldFeature f : search.Splits(i)) {
-                const auto it = remembered.find({keys[static_cast<std::size_t>(i)], f});
-                if (it != remembered.end() && step - it->second.step < kFreshEvery &&
-                    step % kFreshEvery != 0) {
-                    const double g = it->second.x.line >= 0 ? it->second.x.gainAt : -1.0;
-                    options_.push_back({g, i, f, false});
-                } else {
-                    options_.push_back(
-                        {fresh(i, f, keys[static_cast<std::size_t>(i)]), i, f, true});
+            const std::vector<HoldFeature> splits = search.Splits(i);
+            // Two features at once only out of play, where one alone may not pay.
+            const std::size_t pairs = search.InPlay(i) ? 0 : splits.size();
+            for (std::size_t a = 0; a < splits.size(); ++a) {
+                for (std::size_t b = a; b <= splits.size(); ++b) {
+                    if (b == a || (b < splits.size() && b >= pairs)) continue;
+                    Option o{-1.0, i, splits[a], std::nullopt, false};
+                    if (b < splits.size()) o.second = splits[b];
+                    const auto it = remembered.find(keyOf(o));
+                    if (it != remembered.end() && step - it->second.step < kFreshEvery &&
+                        step % kFreshEvery != 0) {
+                        o.gain = it->second.x.line >= 0 ? it->second.x.gainAt : -1.0;
+                    } else {
+                        fresh(o);
+                    }
+                    choices.push_back(o);
                 }
             }
         }
         auto byGain = [](const Option& a, const Option& b) { return a.gain > b.gain; };
-        std::sort(options_.begin(), options_.end(), byGain);
-        for (int k = 0; k < 64 && !options_.empty() && !options_.front().fresh; ++k) {
-            Option& top = options_.front();
-            top.gain = fresh(top.line, top.feature, keys[static_cast<std::size_t>(top.line)]);
-            top.fresh = true;
-            std::sort(options_.begin(), options_.end(), byGain);
+        std::sort(choices.begin(), choices.end(), byGain);
+        for (int k = 0; k < 64 && !choices.empty() && !choices.front().fresh; ++k) {
+            fresh(choices.front());
+            std::sort(choices.begin(), choices.end(), byGain);
         }
         std::vector<ChartSearch::Extraction> candidates;
-        for (const Option& o : options_) {
+        for (const Option& o : choices) {
             if (!o.fresh || o.gain < options.minGain) continue;
-            candidates.push_back(remembered[{keys[static_cast<std::size_t>(o.line)], o.feature}].x);
+            candidates.push_back(remembered[keyOf(o)].x);
+        }
+        if (candidates.empty()) {
+            // Stuck: two features at once for the lines in play too.
+            for (int i = 0; i < search.Size(); ++i) {
+                if (!search.InPlay(i) || search.Lines()[static_cast<std::size_t>(i)].category ==
+                                             HoldCategory::DrawFive) {
+                    continue;
+                }
+                const std::vector<HoldFeature> splits = search.Splits(i);
+                for (std::size_t a = 0; a < splits.size(); ++a) {
+                    for (std::size_t b = a + 1; b < splits.size(); ++b) {
+                        ChartSearch::Extraction x = search.BestExtraction(i, splits[a], splits[b]);
+                        if (x.line >= 0 && search.Cost() - x.cost >= options.minGain) {
+                            candidates.push_back(std::move(x));
+                        }
+                    }
+                }
+            }
         }
         std::sort(candidates.begin(), candidates.end(),
                   [](const auto& a, const auto& b) { return a.cost < b.cost; });
@@ -646,7 +815,33 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
             " lines, cost " + std::to_string(search.Cost()));
     }
     search.DropUnused();
-    return search.Lines();
+    return {search.Lines(), search.Cost()};
+}
+
+}  // namespace
+
+std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options) {
+    // Letting single values go out of play suits some tables and leads others astray: both
+    // searches run (side by side with two threads) and the cheaper chart wins.
+    std::mutex sayLock;
+    auto sayAs = [&](const char* who) {
+        return [&options, &sayLock, who](const std::string& s) {
+            if (!options.progress) return;
+            std::lock_guard<std::mutex> lock(sayLock);
+            options.progress(std::string(who) + ": " + s);
+        };
+    };
+    Derived withLetGo;
+    Derived without;
+    if (options.threads >= 2) {
+        std::thread other([&] { without = DeriveOne(problem, options, false, sayAs("b")); });
+        withLetGo = DeriveOne(problem, options, true, sayAs("a"));
+        other.join();
+    } else {
+        withLetGo = DeriveOne(problem, options, true, sayAs("a"));
+        without = DeriveOne(problem, options, false, sayAs("b"));
+    }
+    return withLetGo.cost <= without.cost ? withLetGo.lines : without.lines;
 }
 
 }  // namespace vp

@@ -13,6 +13,8 @@ struct DerivationOptions {
     int maxLines = 40;
     // A refinement that saves less than this share of the amount bet is not worth a line.
     double minGain = 1e-8;
+    // Two searches are made; with 2 threads or more they run side by side.
+    int threads = 1;
     // Called with a line of progress now and then (may be empty).
     std::function<void(const std::string&)> progress;
 };
@@ -24,7 +26,9 @@ struct DerivationOptions {
 // chart is short enough: a line's holds of one value of a feature ("KQJ" of "3 to a royal",
 // "no flush penalty" of "single card") become a line of their own, placed where they cost
 // least, followed by local search again; lines that play nothing go, neighbouring lines that
-// differ in one list of values merge. The problem's entries should be those of the bases ever
+// differ in one list of values merge. The search runs twice, once letting a line drop the holds
+// of one value with no line taking them and once not, and the cheaper chart is kept. The
+// problem's entries should be those of the bases ever
 // best (ChartProblem::KeepBases), or the search wastes time on holds no chart plays.
 std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options);
 

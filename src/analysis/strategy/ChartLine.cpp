@@ -128,7 +128,14 @@ std::string ConstraintText(const ChartLine& line, const LineConstraint& c) {
         case HoldFeature::StraightPenalty:
             body = PenaltyText(c, "straight");
             break;
+        case HoldFeature::InPlace: {
+            std::vector<std::string> parts;
+            for (auto v : c.values) parts.emplace_back(v ? "in sequence" : "out of sequence");
+            body = Join(parts, " or ");
+            break;
+        }
         case HoldFeature::Row:
+        case HoldFeature::Wilds:
             break;
     }
     return c.exclude ? "not " + body : body;
@@ -266,6 +273,76 @@ bool ParseRows(std::string_view text, const HoldVocabulary& vocabulary,
     return true;
 }
 
+// The wild cards of a line: "no deuces", "1 deuce", "1 or 2 deuces", "any deuces", "not 2
+// deuces"; with a joker "joker", "no joker", "joker or not".
+std::string WildsText(const LineConstraint* c, const HoldVocabulary& vocabulary) {
+    const bool joker = vocabulary.MaxWilds() == 1;
+    const bool deuces = vocabulary.Deck() == DeckKind::DeucesWildDeck;
+    const std::string one = joker ? "joker" : deuces ? "deuce" : "wild card";
+    const std::string many = joker ? "joker" : deuces ? "deuces" : "wild cards";
+    if (c == nullptr) return joker ? "joker or not" : "any " + many;
+    std::vector<std::string> parts;
+    for (auto v : c->values) {
+        if (joker) {
+            parts.emplace_back(v == 0 ? "no joker" : "joker");
+        } else {
+            parts.push_back(v == 0 ? "no" : std::to_string(v));
+        }
+    }
+    std::string body = Join(parts, " or ");
+    if (!joker) {
+        const bool single = c->values.size() == 1 && c->values[0] == 1;
+        body += " " + (single ? one : many);
+    }
+    return c->exclude ? "not " + body : body;
+}
+
+// A prefix read back: no constraint for any number, else the values.
+bool ParseWildsText(std::string_view text, const HoldVocabulary& vocabulary, bool& any,
+                    LineConstraint& c) {
+    std::string t = Lower(Trim(text));
+    const bool joker = vocabulary.MaxWilds() == 1;
+    any = false;
+    c = LineConstraint{HoldFeature::Wilds, false, {}};
+    if (vocabulary.MaxWilds() == 0) return false;
+    if (t ==
+        (joker ? "joker or not"
+               : std::string(vocabulary.Deck() == DeckKind::DeucesWildDeck ? "any deuces"
+                                                                           : "any wild cards"))) {
+        any = true;
+        return true;
+    }
+    if (StartsWith(t, "not ")) {
+        c.exclude = true;
+        t = t.substr(4);
+    }
+    if (joker) {
+        for (const std::string& part : Split(t, " or ")) {
+            if (part == "joker") {
+                c.values.push_back(1);
+            } else if (part == "no joker") {
+                c.values.push_back(0);
+            } else {
+                return false;
+            }
+        }
+        return !c.values.empty();
+    }
+    for (std::string_view noun : {" wild cards", " wild card", " deuces", " deuce"}) {
+        if (!EndsWith(t, noun)) continue;
+        const bool deuceNoun = noun.find("deuce") != std::string_view::npos;
+        if (deuceNoun != (vocabulary.Deck() == DeckKind::DeucesWildDeck)) return false;
+        if (!ParseNumbers(std::string_view(t).substr(0, t.size() - noun.size()), c.values)) {
+            return false;
+        }
+        for (auto v : c.values) {
+            if (v > vocabulary.MaxWilds()) return false;
+        }
+        return !c.values.empty();
+    }
+    return false;
+}
+
 // The base of a line from its body text (after any wild-card prefix).
 bool ParseBody(std::string_view body, ChartLine& line, std::string& error) {
     const std::string b = Lower(body);
@@ -347,7 +424,6 @@ int LineConstraint::PlaceOf(std::uint16_t v) const {
 ChartLine ChartLine::Base(const HoldType& t) {
     ChartLine line;
     line.category = t.category;
-    line.wilds = t.wilds;
     line.cards = t.cards;
     line.kickers = t.kickers;
     return line;
@@ -356,14 +432,13 @@ ChartLine ChartLine::Base(const HoldType& t) {
 std::uint32_t ChartLine::BaseKey() const {
     HoldType t;
     t.category = category;
-    t.wilds = wilds;
     t.cards = cards;
     t.kickers = kickers;
     return t.BaseKey();
 }
 
 bool ChartLine::Fits(const HoldType& t) const {
-    if (t.category != category || t.wilds != wilds || t.cards != cards || t.kickers != kickers) {
+    if (t.category != category || t.cards != cards || t.kickers != kickers) {
         return false;
     }
     for (const LineConstraint& c : constraints) {
@@ -404,16 +479,17 @@ void ChartLine::Unconstrain(HoldFeature f) {
 
 std::string LineText(const ChartLine& line, const HoldVocabulary& vocabulary) {
     std::string s;
-    if (line.wilds > 0 && line.category != HoldCategory::WildsOnly &&
-        line.category != HoldCategory::Pat) {
-        s = vocabulary.WildText(line.wilds) + ": ";
+    const auto features = FeaturesOf(line.category);
+    if (vocabulary.MaxWilds() > 0 &&
+        std::find(features.begin(), features.end(), HoldFeature::Wilds) != features.end()) {
+        s = WildsText(line.Find(HoldFeature::Wilds), vocabulary) + ": ";
     }
     const std::string n = std::to_string(line.cards);
     switch (line.category) {
         case HoldCategory::DrawFive:
             return "discard everything";
         case HoldCategory::WildsOnly:
-            return vocabulary.WildText(line.wilds) + " only";
+            return vocabulary.WildText(line.cards) + " only";
         case HoldCategory::Pat: {
             s = "stand pat";
             if (const LineConstraint* rows = line.Find(HoldFeature::Row)) {
@@ -456,7 +532,9 @@ std::string LineText(const ChartLine& line, const HoldVocabulary& vocabulary) {
             s += "other holds of " + n + " cards";
             break;
     }
-    for (const LineConstraint& c : line.constraints) s += ", " + ConstraintText(line, c);
+    for (const LineConstraint& c : line.constraints) {
+        if (c.feature != HoldFeature::Wilds) s += ", " + ConstraintText(line, c);
+    }
     return s;
 }
 
@@ -496,14 +574,13 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
             return false;
         }
         line.category = HoldCategory::WildsOnly;
-        line.wilds = static_cast<std::uint8_t>(w);
         line.cards = static_cast<std::uint8_t>(w);
         return true;
     }
-    int wilds = 0;
+    bool anyWilds = true;
+    LineConstraint wildsSaid;
     if (const auto colon = t.find(": "); colon != std::string_view::npos) {
-        wilds = ParseWilds(t.substr(0, colon), vocabulary);
-        if (wilds < 0) {
+        if (!ParseWildsText(t.substr(0, colon), vocabulary, anyWilds, wildsSaid)) {
             error = "\"" + std::string(t.substr(0, colon)) + "\" names no wild cards of this deck";
             return false;
         }
@@ -511,8 +588,18 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
     }
     const std::vector<std::string> parts = Split(t, ", ");
     if (!ParseBody(parts[0], line, error)) return false;
-    line.wilds = static_cast<std::uint8_t>(wilds);
-    const int naturals = line.cards - line.wilds;
+    int wilds = 0;  // the most wild cards the line may hold
+    if (!anyWilds) {
+        for (auto v : wildsSaid.values) wilds = std::max<int>(wilds, wildsSaid.exclude ? 0 : v);
+        const auto features = FeaturesOf(line.category);
+        if (std::find(features.begin(), features.end(), HoldFeature::Wilds) == features.end()) {
+            error = "\"" + std::string(Trim(text)) + "\": a hold like \"" + parts[0] +
+                    "\" has no wild cards";
+            return false;
+        }
+        line.Constrain(wildsSaid);
+    }
+    const int naturals = line.cards - wilds;
     const bool shapeOk = [&] {
         switch (line.category) {
             case HoldCategory::DrawFive:
@@ -574,6 +661,9 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
                     c.values.push_back(static_cast<std::uint16_t>(set));
                 }
             }
+        } else if (part == "in sequence" || part == "out of sequence") {
+            c.feature = HoldFeature::InPlace;
+            c.values.push_back(part == "in sequence" ? 1 : 0);
         } else if (std::vector<std::uint16_t> s; ParseStraights(part, line.cards, s)) {
             c.feature = HoldFeature::Straights;
             c.values = s;

@@ -22,7 +22,7 @@ struct LineConstraint {
     bool operator==(const LineConstraint&) const = default;
 };
 
-// One line of a strategy chart: a base (category, wild cards, cards held, kickers) and what it
+// One line of a strategy chart: a base (category, cards held, kickers) and what it
 // says of the features. A hold fits the line when its base is the line's and each of its
 // features is allowed. A deal is played by the first line that one of its holds fits; of the
 // holds that fit it, the one whose values come first in the line's lists (the first list
@@ -30,7 +30,6 @@ struct LineConstraint {
 // penalty cards.
 struct ChartLine {
     HoldCategory category = HoldCategory::DrawFive;
-    std::uint8_t wilds = 0;
     std::uint8_t cards = 0;
     std::uint8_t kickers = 0;
     std::vector<LineConstraint> constraints;  // one per feature at most, in FeaturesOf order
@@ -52,7 +51,9 @@ struct ChartLine {
 
 // The text of a line, such as "3 to a royal, AKQ or KQJ", "4 to a straight, inside, 3 high",
 // "2 deuces: 4 to a straight flush, 3 straights", "stand pat on FULL HOUSE or FLUSH",
-// "single card, J-K, no flush penalty". ParseLine reads the same text back; it is false with a
+// "single card, J-K, no flush penalty". In a deck with wild cards a line that may hold them
+// starts with how many: "no deuces: ", "1 or 2 deuces: ", "any deuces: " ("joker: ", "no joker:
+// ", "joker or not: "; "1 wild card: "). ParseLine reads the same text back; it is false with a
 // message naming the part it could not read.
 std::string LineText(const ChartLine& line, const HoldVocabulary& vocabulary);
 bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLine& line,

@@ -128,60 +128,14 @@ void ChartProblem::Build(const HoldAdvisor& advisor, int /*threads*/) {
     LeafIndex index;
     std::vector<const OrderedOutcome*> drawFive;
 
-    for (const DealClass& dc : classes) {
-        std::int64_t rank[32];
-        std::int64_t total[32];
-        BetTables::SubsetRanks(dc.cards.data(), rank);
-        pays.HoldPayTotals(rank, total);
-        std::array<std::int64_t, 32> value{};
-        std::int64_t bestValue = 0;
-        std::int64_t base[32];
-        for (int m = 0; m < 32; ++m) {
-            base[m] = total[m] * pays.Unit() * pays.HoldFactor(DrawnCards(m));
-        }
-        if (!positional) {
-            for (int m = 0; m < 32; ++m) value[static_cast<std::size_t>(m)] = base[m];
-            bestValue = *std::max_element(value.begin(), value.end());
-        } else {
-            // A hold's value over the 120 dealt orders: its kept cards stand in place in j! of
-            // them (j cards drawn). Optimal play sees the order and plays each split of them
-            // with its own best hold.
-            std::array<OrderedTerm, 8> terms{};
-            const int t = CollectOrderedTerms(pays, dc.cards, base, terms, drawFive);
-            for (int m = 0; m < 32; ++m) value[static_cast<std::size_t>(m)] = 120 * base[m];
-            std::int64_t maxBase = base[0];
-            for (int m = 1; m < 32; ++m) maxBase = std::max(maxBase, base[m]);
-            std::array<OrderedTerm, 8> relevant{};
-            int r = 0;
-            for (int i = 0; i < t; ++i) {
-                const OrderedTerm& a = terms[static_cast<std::size_t>(i)];
-                value[static_cast<std::size_t>(a.hold)] +=
-                    a.gain * kFactorial[static_cast<std::size_t>(DrawnCards(a.hold))];
-                if (std::max(base[a.hold] + a.gain, base[a.hold]) >= maxBase) {
-                    relevant[static_cast<std::size_t>(r++)] = a;
-                }
-            }
-            std::array<std::int64_t, 256> exactly{};
-            SplitOrders(relevant.data(), r, exactly);
-            for (int p = 0; p < (1 << r); ++p) {
-                const std::int64_t orders = exactly[static_cast<std::size_t>(p)];
-                if (orders == 0) continue;
-                std::int64_t v[32];
-                std::copy(base, base + 32, v);
-                for (int i = 0; i < r; ++i) {
-                    if ((p >> i) & 1)
-                        v[relevant[static_cast<std::size_t>(i)].hold] +=
-                            relevant[static_cast<std::size_t>(i)].gain;
-                }
-                bestValue += orders * *std::max_element(v, v + 32);
-            }
-        }
-
+    auto add = [&](const DealClass& dc, std::int64_t w, const std::array<std::int64_t, 32>& value,
+                   std::int64_t bestValue, int patSlot, std::uint32_t inPlaceHolds) {
         const DealCards deal = vocabulary.Cards(dc.cards);
-        const int patSlot = tables.FinalSlot(rank[31]);
         std::array<HoldType, 32> types;
-        for (int m = 0; m < 32; ++m)
-            types[static_cast<std::size_t>(m)] = vocabulary.TypeOf(deal, m, patSlot);
+        for (int m = 0; m < 32; ++m) {
+            types[static_cast<std::size_t>(m)] =
+                vocabulary.TypeOf(deal, m, patSlot, ((inPlaceHolds >> m) & 1u) != 0);
+        }
         std::array<int, 32> order{};
         TieOrder(deal, types, order);
         start.push_back(static_cast<std::uint32_t>(entries.size()));
@@ -197,11 +151,89 @@ void ChartProblem::Build(const HoldAdvisor& advisor, int /*threads*/) {
             entries.push_back(
                 {value[static_cast<std::size_t>(m)], leaf, static_cast<std::uint8_t>(m)});
         }
-        weight.push_back(dc.deals);
+        weight.push_back(w);
         best.push_back(bestValue);
         cards.push_back(dc.cards);
-        totalWeight += dc.deals;
-        optimalTotal += static_cast<ChartInt128>(dc.deals) * bestValue;
+        totalWeight += w;
+        optimalTotal += static_cast<ChartInt128>(w) * bestValue;
+    };
+
+    for (const DealClass& dc : classes) {
+        std::int64_t rank[32];
+        std::int64_t total[32];
+        BetTables::SubsetRanks(dc.cards.data(), rank);
+        pays.HoldPayTotals(rank, total);
+        const int patSlot = tables.FinalSlot(rank[31]);
+        std::array<std::int64_t, 32> value{};
+        std::int64_t base[32];
+        for (int m = 0; m < 32; ++m) {
+            base[m] = total[m] * pays.Unit() * pays.HoldFactor(DrawnCards(m));
+        }
+        if (!positional) {
+            for (int m = 0; m < 32; ++m) value[static_cast<std::size_t>(m)] = base[m];
+            add(dc, dc.deals, value, *std::max_element(value.begin(), value.end()), patSlot, 0);
+            continue;
+        }
+        // The royal in sequence: values on a scale 120 times finer, as the orders average them.
+        std::array<OrderedTerm, 8> terms{};
+        const int t = CollectOrderedTerms(pays, dc.cards, base, terms, drawFive);
+        bool split = false;  // a hold of three royal cards or more, which a chart sees in place
+        for (int i = 0; i < t; ++i) {
+            split = split || KeptCards(terms[static_cast<std::size_t>(i)].hold) >= 3;
+        }
+        if (split) {
+            // Each split of the 120 orders by the royals in place is a deal of its own.
+            std::array<std::int64_t, 256> exactly{};
+            SplitOrders(terms.data(), t, exactly);
+            for (int q = 0; q < (1 << t); ++q) {
+                const std::int64_t orders = exactly[static_cast<std::size_t>(q)];
+                if (orders == 0) continue;
+                std::uint32_t inPlace = 0;
+                for (int m = 0; m < 32; ++m) value[static_cast<std::size_t>(m)] = 120 * base[m];
+                for (int i = 0; i < t; ++i) {
+                    if (((q >> i) & 1) == 0) continue;
+                    const OrderedTerm& a = terms[static_cast<std::size_t>(i)];
+                    value[static_cast<std::size_t>(a.hold)] += 120 * a.gain;
+                    if (KeptCards(a.hold) >= 3) inPlace |= 1u << a.hold;
+                }
+                add(dc, dc.deals * orders, value, *std::max_element(value.begin(), value.end()),
+                    patSlot, inPlace);
+            }
+            continue;
+        }
+        // A hold's value over the 120 dealt orders: its kept cards stand in place in j! of
+        // them (j cards drawn). Optimal play sees the order and plays each split of them with
+        // its own best hold.
+        for (int m = 0; m < 32; ++m) value[static_cast<std::size_t>(m)] = 120 * base[m];
+        std::int64_t maxBase = base[0];
+        for (int m = 1; m < 32; ++m) maxBase = std::max(maxBase, base[m]);
+        std::array<OrderedTerm, 8> relevant{};
+        int r = 0;
+        for (int i = 0; i < t; ++i) {
+            const OrderedTerm& a = terms[static_cast<std::size_t>(i)];
+            value[static_cast<std::size_t>(a.hold)] +=
+                a.gain * kFactorial[static_cast<std::size_t>(DrawnCards(a.hold))];
+            if (std::max(base[a.hold] + a.gain, base[a.hold]) >= maxBase) {
+                relevant[static_cast<std::size_t>(r++)] = a;
+            }
+        }
+        std::array<std::int64_t, 256> exactly{};
+        SplitOrders(relevant.data(), r, exactly);
+        std::int64_t bestValue = 0;
+        for (int q = 0; q < (1 << r); ++q) {
+            const std::int64_t orders = exactly[static_cast<std::size_t>(q)];
+            if (orders == 0) continue;
+            std::int64_t v[32];
+            std::copy(base, base + 32, v);
+            for (int i = 0; i < r; ++i) {
+                if ((q >> i) & 1) {
+                    v[relevant[static_cast<std::size_t>(i)].hold] +=
+                        relevant[static_cast<std::size_t>(i)].gain;
+                }
+            }
+            bestValue += orders * *std::max_element(v, v + 32);
+        }
+        add(dc, dc.deals * 120, value, bestValue, patSlot, 0);
     }
     start.push_back(static_cast<std::uint32_t>(entries.size()));
 }

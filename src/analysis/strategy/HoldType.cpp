@@ -26,22 +26,27 @@ constexpr std::array<int, 10> kStraights = Straights();
 
 constexpr std::array<HoldFeature, 0> kNoFeatures{};
 constexpr std::array<HoldFeature, 1> kPatFeatures{HoldFeature::Row};
-constexpr std::array<HoldFeature, 1> kKindFeatures{HoldFeature::Rank};
-constexpr std::array<HoldFeature, 2> kKindKickerFeatures{HoldFeature::Rank, HoldFeature::Kickers};
+constexpr std::array<HoldFeature, 2> kKindFeatures{HoldFeature::Wilds, HoldFeature::Rank};
+constexpr std::array<HoldFeature, 3> kKindKickerFeatures{HoldFeature::Wilds, HoldFeature::Rank,
+                                                         HoldFeature::Kickers};
 constexpr std::array<HoldFeature, 1> kTwoPairFeatures{HoldFeature::Ranks};
-constexpr std::array<HoldFeature, 3> kRoyalFeatures{HoldFeature::Ranks, HoldFeature::FlushPenalty,
+constexpr std::array<HoldFeature, 5> kRoyalFeatures{HoldFeature::Wilds, HoldFeature::InPlace,
+                                                    HoldFeature::Ranks, HoldFeature::FlushPenalty,
                                                     HoldFeature::StraightPenalty};
-constexpr std::array<HoldFeature, 5> kStraightFlushFeatures{
-    HoldFeature::High, HoldFeature::Straights, HoldFeature::Ranks, HoldFeature::FlushPenalty,
-    HoldFeature::StraightPenalty};
-constexpr std::array<HoldFeature, 4> kFlushFeatures{
-    HoldFeature::High, HoldFeature::FlushPenalty, HoldFeature::StraightPenalty, HoldFeature::Ranks};
-constexpr std::array<HoldFeature, 4> kStraightFeatures{
-    HoldFeature::Straights, HoldFeature::High, HoldFeature::Ranks, HoldFeature::StraightPenalty};
-constexpr std::array<HoldFeature, 3> kUnsuitedFeatures{HoldFeature::High, HoldFeature::Ranks,
+constexpr std::array<HoldFeature, 6> kStraightFlushFeatures{
+    HoldFeature::Wilds, HoldFeature::High,         HoldFeature::Straights,
+    HoldFeature::Ranks, HoldFeature::FlushPenalty, HoldFeature::StraightPenalty};
+constexpr std::array<HoldFeature, 5> kFlushFeatures{
+    HoldFeature::Wilds, HoldFeature::High, HoldFeature::FlushPenalty, HoldFeature::StraightPenalty,
+    HoldFeature::Ranks};
+constexpr std::array<HoldFeature, 5> kStraightFeatures{HoldFeature::Wilds, HoldFeature::Straights,
+                                                       HoldFeature::High, HoldFeature::Ranks,
                                                        HoldFeature::StraightPenalty};
+constexpr std::array<HoldFeature, 4> kUnsuitedFeatures{
+    HoldFeature::Wilds, HoldFeature::High, HoldFeature::Ranks, HoldFeature::StraightPenalty};
 constexpr std::array<HoldFeature, 3> kSingleFeatures{HoldFeature::Rank, HoldFeature::FlushPenalty,
                                                      HoldFeature::StraightPenalty};
+constexpr std::array<HoldFeature, 1> kOtherFeatures{HoldFeature::Wilds};
 
 }  // namespace
 
@@ -71,21 +76,23 @@ int ValueOfChar(char c) {
 }
 
 std::uint32_t HoldType::BaseKey() const {
-    return static_cast<std::uint32_t>(category) | (std::uint32_t{wilds} << 4) |
-           (std::uint32_t{cards} << 7) | (std::uint32_t{kickers} << 10);
+    return static_cast<std::uint32_t>(category) | (std::uint32_t{cards} << 4) |
+           (std::uint32_t{kickers} << 7);
 }
 
 std::uint64_t HoldType::Key() const {
     const auto f = [this](HoldFeature x) { return std::uint64_t{Get(x)}; };
-    std::uint64_t k = BaseKey();                 // 12 bits
-    k |= f(HoldFeature::Row) << 12;              // 6
-    k |= f(HoldFeature::Rank) << 18;             // 4
-    k |= f(HoldFeature::Ranks) << 22;            // 13
-    k |= f(HoldFeature::Kickers) << 35;          // 13
-    k |= f(HoldFeature::High) << 48;             // 3
-    k |= f(HoldFeature::Straights) << 51;        // 4
-    k |= f(HoldFeature::FlushPenalty) << 55;     // 2
-    k |= f(HoldFeature::StraightPenalty) << 57;  // 2
+    std::uint64_t k = BaseKey();                 // 9 bits
+    k |= f(HoldFeature::Row) << 9;               // 6
+    k |= f(HoldFeature::Rank) << 15;             // 4
+    k |= f(HoldFeature::Ranks) << 19;            // 13
+    k |= f(HoldFeature::Kickers) << 32;          // 13
+    k |= f(HoldFeature::High) << 45;             // 3
+    k |= f(HoldFeature::Straights) << 48;        // 4
+    k |= f(HoldFeature::FlushPenalty) << 52;     // 2
+    k |= f(HoldFeature::StraightPenalty) << 54;  // 2
+    k |= f(HoldFeature::Wilds) << 56;            // 3
+    k |= f(HoldFeature::InPlace) << 59;          // 1
     return k;
 }
 
@@ -111,6 +118,8 @@ std::span<const HoldFeature> FeaturesOf(HoldCategory category) {
             return kUnsuitedFeatures;
         case HoldCategory::Single:
             return kSingleFeatures;
+        case HoldCategory::Other:
+            return kOtherFeatures;
         default:
             return kNoFeatures;
     }
@@ -159,7 +168,29 @@ DealCards HoldVocabulary::Cards(const std::array<int, 5>& deckIndices) const {
     return d;
 }
 
-HoldType HoldVocabulary::TypeOf(const DealCards& deal, int mask, int patSlot) const {
+bool RoyalInPlace(const std::array<int, 5>& deckIndices, int mask, bool naturalTwos) {
+    int suit = -1;
+    int kept = 0;
+    for (std::size_t p = 0; p < 5; ++p) {
+        if ((mask >> p) & 1) {
+            const int c = deckIndices[p];
+            if (c >= 52 || c % 13 < 8 || (!naturalTwos && c % 13 == 0)) return false;
+            if (suit >= 0 && c / 13 != suit) return false;
+            suit = c / 13;
+            if (c % 13 - 8 != static_cast<int>(p)) return false;
+            ++kept;
+        }
+    }
+    if (kept < 3) return false;
+    // Every card of that royal in the deal is kept.
+    for (std::size_t p = 0; p < 5; ++p) {
+        const int c = deckIndices[p];
+        if (((mask >> p) & 1) == 0 && c < 52 && c / 13 == suit && c % 13 >= 8) return false;
+    }
+    return true;
+}
+
+HoldType HoldVocabulary::TypeOf(const DealCards& deal, int mask, int patSlot, bool inPlace) const {
     HoldType t;
     std::array<int, 13> count{};
     int wilds = 0;
@@ -181,12 +212,12 @@ HoldType HoldVocabulary::TypeOf(const DealCards& deal, int mask, int patSlot) co
         suits |= 1 << deal.suit[p];
     }
     t.cards = static_cast<std::uint8_t>(cards);
-    t.wilds = static_cast<std::uint8_t>(wilds);
+    t.Set(HoldFeature::Wilds, wilds);
     t.Set(HoldFeature::High, std::popcount(static_cast<unsigned>(values & highValues)));
 
     if (cards == 5) {
         t.category = HoldCategory::Pat;
-        t.wilds = 0;
+        t.Set(HoldFeature::Wilds, 0);
         t.Set(HoldFeature::High, 0);
         t.Set(HoldFeature::Row, patSlot);
         return t;
@@ -255,6 +286,7 @@ HoldType HoldVocabulary::TypeOf(const DealCards& deal, int mask, int patSlot) co
         if ((values & ~kRoyalValues) == 0) {
             t.category = HoldCategory::Royal;
             t.Set(HoldFeature::High, 0);
+            t.Set(HoldFeature::InPlace, inPlace && wilds == 0 ? 1 : 0);
         } else if (straights > 0) {
             t.category = HoldCategory::StraightFlush;
             t.Set(HoldFeature::Straights, straights);

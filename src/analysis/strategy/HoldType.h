@@ -34,7 +34,10 @@ enum class HoldCategory : std::uint8_t {
 };
 inline constexpr int kHoldCategories = 13;
 
-// What a line may say of a hold beyond its base (category, wild cards, cards held):
+// What a line may say of a hold beyond its base (category, cards held, kickers):
+//   Wilds            the number of wild cards held
+//   InPlace          three or more cards to a natural royal, each where a royal in sequence
+//                    (Ten..Ace from left to right) wants it (a row that pays for the order)
 //   Row              the paytable row the five cards pay (Pat)
 //   Rank             the value held more than once (Kind, KindKickers), or the one card (Single)
 //   Ranks            the set of values held (draws, unsuited cards, two pair)
@@ -51,14 +54,15 @@ enum class HoldFeature : std::uint8_t {
     High,
     Straights,
     FlushPenalty,
-    StraightPenalty
+    StraightPenalty,
+    Wilds,
+    InPlace
 };
-inline constexpr int kHoldFeatures = 8;
+inline constexpr int kHoldFeatures = 10;
 
 // The type of one hold of one deal. Penalty counts stop at 3.
 struct HoldType {
     HoldCategory category = HoldCategory::DrawFive;
-    std::uint8_t wilds = 0;    // wild cards held (0 when standing pat)
     std::uint8_t cards = 0;    // cards held
     std::uint8_t kickers = 0;  // KindKickers: single values beside the repeated one
     std::array<std::uint16_t, kHoldFeatures> feature{};
@@ -67,7 +71,8 @@ struct HoldType {
     void Set(HoldFeature f, int v) {
         feature[static_cast<std::size_t>(f)] = static_cast<std::uint16_t>(v);
     }
-    // Category, wild cards, cards and kickers: what a line names before any feature.
+    int Wilds() const { return Get(HoldFeature::Wilds); }
+    // Category, cards and kickers: what a line names before any feature.
     std::uint32_t BaseKey() const;
     // Everything: equal keys, equal types.
     std::uint64_t Key() const;
@@ -105,8 +110,9 @@ class HoldVocabulary {
     // The deal of these deck indices (DeckModel numbering) in dealt order.
     DealCards Cards(const std::array<int, 5>& deckIndices) const;
     // The type of the hold `mask` (bit i keeps position i); patSlot is the row slot of all five
-    // cards (used only for mask 31).
-    HoldType TypeOf(const DealCards& deal, int mask, int patSlot) const;
+    // cards (used only for mask 31); inPlace says that the hold keeps exactly the deal's cards of
+    // a natural royal, each where the royal in sequence wants it (see RoyalInPlace).
+    HoldType TypeOf(const DealCards& deal, int mask, int patSlot, bool inPlace = false) const;
 
     // "2 deuces", "joker", "1 wild card".
     std::string WildText(int wilds) const;
@@ -118,6 +124,11 @@ class HoldVocabulary {
     std::vector<std::string> rowLabels;
     std::vector<std::string> rowClasses;
 };
+
+// For a paytable with a row for the royal in sequence: whether the hold `mask` of these deck
+// indices in dealt order keeps three cards or more and exactly the deal's cards of one natural
+// royal, each at its place in Ten..Ace from the left.
+bool RoyalInPlace(const std::array<int, 5>& deckIndices, int mask, bool naturalTwos);
 
 // The straights (of ten, the wheel among them) that a set of values fits in, and the values
 // those straights hold together.
