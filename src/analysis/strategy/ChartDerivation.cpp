@@ -31,6 +31,8 @@ class ChartSearch {
         const long double unit = static_cast<long double>(p.TotalWeight()) *
                                  static_cast<long double>(p.Scale()) * p.Bet();
         loss.resize(entries.size());
+        entryLeaf.resize(entries.size());
+        for (std::size_t e = 0; e < entries.size(); ++e) entryLeaf[e] = entries[e].leaf;
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -265,9 +267,16 @@ class ChartSearch {
             leafPref[leaf] = made[static_cast<std::size_t>(at->second)].Preference(t);
             touched.push_back(leaf);
         }
-        if (xs.size() < 2) {
+        // A feature of one value among the line's holds splits nothing.
+        bool fVaries = false;
+        bool gVaries = !g;
+        for (std::uint32_t x : xs) {
+            fVaries = fVaries || (x & 0xFFFF) != (xs[0] & 0xFFFF);
+            gVaries = gVaries || (x >> 16) != (xs[0] >> 16);
+        }
+        if (!fVaries || !gVaries) {
             UnmarkLeaves();
-            return {};  // the line already is that one value
+            return {};
         }
         const std::size_t nx = xs.size();
         std::vector<double> acc(nx * static_cast<std::size_t>(n), 0.0);
@@ -505,6 +514,53 @@ class ChartSearch {
     }
     bool InPlay(int i) const { return i < static_cast<int>(drawFive); }
 
+    // For the reader: a list of values left out becomes the list of those kept (higher cards
+    // and fewer penalties first), and a list that keeps every value there is goes, when the
+    // chart plays the same.
+    void Polish() {
+        for (std::size_t i = 0; i < drawFive; ++i) {
+            for (std::size_t k = 0; k < lines[i].constraints.size(); ++k) {
+                const LineConstraint c = lines[i].constraints[k];
+                ChartLine open = lines[i];
+                open.Unconstrain(c.feature);
+                std::vector<std::uint16_t> kept;
+                const auto it = byBase.find(open.BaseKey());
+                if (it == byBase.end()) continue;
+                for (std::uint32_t leaf : it->second) {
+                    const HoldType& t = p.Leaves()[leaf];
+                    const std::uint16_t v = t.Get(c.feature);
+                    if (open.Fits(t) && c.Allows(v) &&
+                        std::find(kept.begin(), kept.end(), v) == kept.end()) {
+                        kept.push_back(v);
+                    }
+                }
+                const bool higherFirst = c.feature == HoldFeature::Rank ||
+                                         c.feature == HoldFeature::High ||
+                                         c.feature == HoldFeature::Straights;
+                std::sort(kept.begin(), kept.end());
+                if (higherFirst) std::reverse(kept.begin(), kept.end());
+                std::vector<ChartLine> tries;
+                ChartLine everything = open;
+                tries.push_back(everything);
+                if (c.exclude && !kept.empty()) {
+                    ChartLine listed = open;
+                    listed.Constrain({c.feature, false, kept});
+                    tries.push_back(listed);
+                }
+                const std::vector<ChartLine> before = lines;
+                const double was = cost;
+                for (const ChartLine& t : tries) {
+                    lines[i] = t;
+                    Refresh();
+                    if (cost <= was + 1e-13) break;
+                    lines = before;
+                    Refresh();
+                }
+                if (lines[i].constraints.size() < before[i].constraints.size()) --k;
+            }
+        }
+    }
+
   private:
     static bool Mergeable(const ChartLine& a, const ChartLine& b, ChartLine& merged) {
         if (a.BaseKey() != b.BaseKey() || a.constraints.size() != b.constraints.size())
@@ -532,7 +588,7 @@ class ChartSearch {
         return true;
     }
 
-    std::uint32_t Leaf(std::uint32_t entry) const { return p.AllEntries()[entry].leaf; }
+    std::uint32_t Leaf(std::uint32_t entry) const { return entryLeaf[entry]; }
 
     void NextStamp() { ++stampNow; }
 
@@ -598,6 +654,7 @@ class ChartSearch {
     const ChartProblem& p;
     std::vector<ChartLine> lines;
     std::vector<double> loss;
+    std::vector<std::uint32_t> entryLeaf;  // the entries' types, packed for the scans
     std::vector<std::uint32_t> leafDealStart;
     std::vector<std::uint32_t> leafDeals;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
@@ -702,7 +759,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
     };
     // Keyed by the line's text and the features split by (-1: none for the second).
     std::map<std::tuple<std::string, int, int>, Remembered> remembered;
-    constexpr int kFreshEvery = 8;
+    constexpr int kFreshEvery = 12;
     for (int step = 0; step < 150; ++step) {
         struct Option {
             double gain;
@@ -814,6 +871,9 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
             " lines, cost " + std::to_string(search.Cost()));
     }
+    search.DropUnused();
+    search.Polish();
+    search.Tidy();
     search.DropUnused();
     return {search.Lines(), search.Cost()};
 }
