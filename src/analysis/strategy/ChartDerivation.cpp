@@ -514,6 +514,26 @@ class ChartSearch {
     }
     bool InPlay(int i) const { return i < static_cast<int>(drawFive); }
 
+    // Over the limit: the line whose loss costs least goes, until the chart fits.
+    void Trim(int maxLines) {
+        while (UsedLines() > maxLines) {
+            int cheapest = -1;
+            double cheapestCost = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < static_cast<int>(drawFive); ++i) {
+                if (lineUse[static_cast<std::size_t>(i)] == 0) continue;
+                const double without = EvaluateMove(i).without;
+                if (without < cheapestCost) {
+                    cheapestCost = without;
+                    cheapest = i;
+                }
+            }
+            if (cheapest < 0) return;
+            OutOfPlay(cheapest);
+            LocalSearch();
+            Tidy();
+        }
+    }
+
     // For the reader: a list of values left out becomes the list of those kept (higher cards
     // and fewer penalties first), and a list that keeps every value there is goes, when the
     // chart plays the same.
@@ -746,6 +766,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         std::to_string(search.Cost()));
     search.LocalSearch();
     search.Tidy();
+    search.Trim(options.maxLines);
     say("ordered: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
 
@@ -848,22 +869,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
             search.ApplyExtraction(candidates[k]);
             search.LocalSearch();
             search.Tidy();
-            // Over the limit: the line whose loss costs least goes.
-            while (search.UsedLines() > options.maxLines) {
-                int cheapest = -1;
-                double cheapestCost = std::numeric_limits<double>::infinity();
-                for (int i = 0; i < search.Size(); ++i) {
-                    if (!search.InPlay(i) || search.LineUse(i) == 0) continue;
-                    const double without = search.EvaluateMove(i).without;
-                    if (without < cheapestCost) {
-                        cheapestCost = without;
-                        cheapest = i;
-                    }
-                }
-                search.OutOfPlay(cheapest);
-                search.LocalSearch();
-                search.Tidy();
-            }
+            search.Trim(options.maxLines);
             taken = search.Cost() <= costBefore - options.minGain;
             if (!taken) search.SetLines(before);
         }

@@ -248,6 +248,32 @@ double ChartProblem::OptimalReturn() const {
     return ReturnOf(optimalTotal);
 }
 
+void ChartProblem::KeepDeals(const std::function<bool(int d)>& keep) {
+    std::size_t out = 0;
+    std::size_t kept = 0;
+    totalWeight = 0;
+    optimalTotal = 0;
+    for (std::size_t d = 0; d + 1 < start.size(); ++d) {
+        if (!keep(static_cast<int>(d))) continue;
+        const std::uint32_t from = start[d];
+        const std::uint32_t to = start[d + 1];
+        start[kept] = static_cast<std::uint32_t>(out);
+        for (std::uint32_t i = from; i < to; ++i) entries[out++] = entries[i];
+        weight[kept] = weight[d];
+        best[kept] = best[d];
+        cards[kept] = cards[d];
+        totalWeight += weight[kept];
+        optimalTotal += static_cast<ChartInt128>(weight[kept]) * best[kept];
+        ++kept;
+    }
+    start[kept] = static_cast<std::uint32_t>(out);
+    start.resize(kept + 1);
+    weight.resize(kept);
+    best.resize(kept);
+    cards.resize(kept);
+    entries.resize(out);
+}
+
 void ChartProblem::KeepBases(const std::function<bool(std::uint32_t baseKey)>& keep) {
     std::vector<char> keepLeaf(leaves.size());
     for (std::size_t i = 0; i < leaves.size(); ++i) {

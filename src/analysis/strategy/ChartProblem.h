@@ -63,6 +63,8 @@ class ChartProblem {
     // A sum of weight times value as a share of the amount bet.
     double ReturnOf(ChartInt128 weightedValue) const;
 
+    // Keeps only the deal classes that pass (for small problems in checks).
+    void KeepDeals(const std::function<bool(int d)>& keep);
     // Keeps only the holds whose base passes (the draw of five always stays).
     void KeepBases(const std::function<bool(std::uint32_t baseKey)>& keep);
     // The bases of the holds that are best somewhere.
