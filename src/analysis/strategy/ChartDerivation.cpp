@@ -766,7 +766,9 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         std::to_string(search.Cost()));
     search.LocalSearch();
     search.Tidy();
-    search.Trim(options.maxLines);
+    // A limit below the first chart's length is kept at the end: refinement first works on the
+    // whole of it, then the cheapest lines go.
+    const int limit = std::max(options.maxLines, search.UsedLines() + 8);
     say("ordered: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
 
@@ -869,7 +871,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
             search.ApplyExtraction(candidates[k]);
             search.LocalSearch();
             search.Tidy();
-            search.Trim(options.maxLines);
+            search.Trim(limit);
             taken = search.Cost() <= costBefore - options.minGain;
             if (!taken) search.SetLines(before);
         }
@@ -877,6 +879,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
             " lines, cost " + std::to_string(search.Cost()));
     }
+    search.Trim(options.maxLines);
     search.DropUnused();
     search.Polish();
     search.Tidy();
