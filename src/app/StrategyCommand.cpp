@@ -10,6 +10,7 @@
 #include "analysis/strategy/ChartFile.h"
 #include "analysis/strategy/ChartPlayer.h"
 #include "app/CommandRegistry.h"
+#include "base/PrintableText.h"
 #include "cards/CardText.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
@@ -86,7 +87,7 @@ std::string HeldText(const std::array<Card, 5>& hand, int mask) {
 }
 
 void PrintChart(const StrategyChart& c, const char* origin, bool withWorst) {
-    std::string out = c.name + ", bet " + std::to_string(c.bet) + ": a chart of " +
+    std::string out = PrintableText(c.name) + ", bet " + std::to_string(c.bet) + ": a chart of " +
                       std::to_string(c.lines.size()) + " lines (" + origin + ")\n";
     char line[512];
     std::snprintf(line, sizeof line, "      %-64s %11s %12s\n", "line", "frequency", "cost");
@@ -159,7 +160,7 @@ void RunEvaluate(const StrategyOptions& o) {
     const ChartProblem problem(paytable, o.bet, o.threads <= 0 ? 2 : o.threads);
     std::vector<ChartLine> lines;
     if (!ParseChartLines(chart.lines, problem.Vocabulary(), lines, error)) {
-        return Fail(o.evaluate + ": " + error);
+        return Fail(PrintableText(o.evaluate) + ": " + error);
     }
     const ChartEvaluation ev = EvaluateChart(problem, lines, 10);
     StrategyChart out = DescribeChart(paytable, problem, lines, ev, chart.maxLines);
@@ -168,7 +169,7 @@ void RunEvaluate(const StrategyOptions& o) {
         std::printf("%s\n", ChartToJson(out).c_str());
         return;
     }
-    PrintChart(out, ("evaluated from " + o.evaluate).c_str(), true);
+    PrintChart(out, ("evaluated from " + PrintableText(o.evaluate)).c_str(), true);
 }
 
 std::string ChoiceLine(const ChartPlayer& player, const std::array<Card, 5>& hand, bool json) {
@@ -205,7 +206,7 @@ void RunHoldFor(const StrategyOptions& o) {
         load = PaytableFor(o, chart);
         if (!load.paytable) return Fail(load.error);
         if (!ParseChartLines(chart.lines, HoldVocabulary(*load.paytable), lines, error)) {
-            return Fail(o.chartFile + ": " + error);
+            return Fail(PrintableText(o.chartFile) + ": " + error);
         }
     } else {
         load = ResolvePaytable(o.variant, o.paytableFile);
@@ -271,9 +272,9 @@ CrossPlay PlayOn(const std::vector<std::string>& texts, const ChartProblem& prob
 void RunDiff(const StrategyOptions& o) {
     const auto start = std::chrono::steady_clock::now();
     PaytableLoad a = NamedPaytable(o.diff[0]);
-    if (!a.paytable) return Fail(o.diff[0] + ": " + a.error);
+    if (!a.paytable) return Fail(PrintableText(o.diff[0]) + ": " + a.error);
     PaytableLoad b = NamedPaytable(o.diff[1]);
-    if (!b.paytable) return Fail(o.diff[1] + ": " + b.error);
+    if (!b.paytable) return Fail(PrintableText(o.diff[1]) + ": " + b.error);
     const std::filesystem::path dir = DataDirOf(o);
     const ObtainedChart ca =
         ObtainChart(*a.paytable, o.bet, o.maxLines, dir, o.threads, NoteTo(dir));
@@ -327,9 +328,10 @@ void RunDiff(const StrategyOptions& o) {
         std::printf("%s\n", doc.dump().c_str());
         return;
     }
-    std::string out = "A: " + ca.chart.name + " (" + std::to_string(ca.chart.lines.size()) +
-                      " lines, costs " + Percent(ca.chart.cost, 6) + ")\nB: " + cb.chart.name +
-                      " (" + std::to_string(cb.chart.lines.size()) + " lines, costs " +
+    std::string out = "A: " + PrintableText(ca.chart.name) + " (" +
+                      std::to_string(ca.chart.lines.size()) + " lines, costs " +
+                      Percent(ca.chart.cost, 6) + ")\nB: " + PrintableText(cb.chart.name) + " (" +
+                      std::to_string(cb.chart.lines.size()) + " lines, costs " +
                       Percent(cb.chart.cost, 6) + ")\n";
     char line[512];
     out += "  lines of both charts (A's place, B's place):\n";

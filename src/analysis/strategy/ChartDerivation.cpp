@@ -769,6 +769,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
     // A limit below the first chart's length is kept at the end: refinement first works on the
     // whole of it, then the cheapest lines go.
     const int limit = std::max(options.maxLines, search.UsedLines() + 8);
+    const std::vector<ChartLine> ordered = search.Lines();
     say("ordered: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
 
@@ -879,12 +880,20 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
             " lines, cost " + std::to_string(search.Cost()));
     }
-    search.Trim(options.maxLines);
-    search.DropUnused();
-    search.Polish();
-    search.Tidy();
-    search.DropUnused();
-    return {search.Lines(), search.Cost()};
+    auto finish = [&] {
+        search.Trim(options.maxLines);
+        search.DropUnused();
+        search.Polish();
+        search.Tidy();
+        search.DropUnused();
+        return Derived{search.Lines(), search.Cost()};
+    };
+    Derived refined = finish();
+    if (limit == options.maxLines) return refined;
+    // Cut down to a short limit, the refined chart may lose to the first one cut down.
+    search.SetLines(ordered);
+    Derived plain = finish();
+    return plain.cost < refined.cost ? plain : refined;
 }
 
 }  // namespace

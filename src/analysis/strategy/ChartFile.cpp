@@ -4,11 +4,12 @@
 #include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <sstream>
 
 #include "analysis/DeckModel.h"
 #include "analysis/ExactHoldChooser.h"
 #include "analysis/strategy/ChartDerivation.h"
+#include "base/PrintableText.h"
+#include "base/SmallFile.h"
 #include "cards/CardText.h"
 
 namespace vp {
@@ -175,22 +176,15 @@ bool ChartFromJson(std::string_view text, StrategyChart& c, std::uint64_t& key,
 }
 
 bool ReadChartFile(const std::string& path, StrategyChart& chart, std::string& error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
-        error = "cannot read " + path;
-        return false;
-    }
-    std::string text;
-    text.resize(kMaxChartFileBytes + 1);
-    in.read(text.data(), static_cast<std::streamsize>(text.size()));
-    text.resize(static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxChartFileBytes) {
-        error = path + " is larger than a chart";
+    const SmallFile file = ReadSmallFile(path, kMaxChartFileBytes);
+    if (!file.ok()) {
+        error =
+            "cannot read the chart " + PrintableText(path) + ": " + file.Why(kMaxChartFileBytes);
         return false;
     }
     std::uint64_t key = 0;
-    if (!ChartFromJson(text, chart, key, error)) {
-        error = path + ": " + error;
+    if (!ChartFromJson(file.text, chart, key, error)) {
+        error = PrintableText(path) + ": " + error;
         return false;
     }
     return true;
@@ -256,12 +250,10 @@ ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
             std::string why;
             std::uint64_t fileKey = 0;
             StrategyChart chart;
-            std::ifstream in(file, std::ios::binary);
-            std::stringstream text;
-            text << in.rdbuf();
-            if (!in || text.str().size() > kMaxChartFileBytes) {
-                why = "it cannot be read";
-            } else if (!ChartFromJson(text.str(), chart, fileKey, why)) {
+            const SmallFile text = ReadSmallFile(file, kMaxChartFileBytes);
+            if (!text.ok()) {
+                why = text.Why(kMaxChartFileBytes);
+            } else if (!ChartFromJson(text.text, chart, fileKey, why)) {
             } else if (fileKey != key || chart.bet != bet || chart.maxLines != maxLines ||
                        chart.figures.size() != chart.lines.size() || chart.lines.empty()) {
                 why = "it is not the chart of this paytable";
@@ -271,7 +263,7 @@ ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
                 return out;
             }
             if (note) {
-                note("the cached chart " + file.string() + " is damaged (" + why +
+                note("the cached chart " + PrintableText(file.string()) + " is damaged (" + why +
                      "); working it out again");
             }
         }
@@ -305,7 +297,7 @@ ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
         if (!ec) std::filesystem::rename(temp, file, ec);
         if (ec) {
             std::filesystem::remove(temp, ec);
-            if (note) note("cannot keep the chart in " + file.string());
+            if (note) note("cannot keep the chart in " + PrintableText(file.string()));
         }
     }
     return out;

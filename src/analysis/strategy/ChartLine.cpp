@@ -4,6 +4,8 @@
 #include <bit>
 #include <cctype>
 
+#include "base/PrintableText.h"
+
 namespace vp {
 
 namespace {
@@ -265,7 +267,7 @@ bool ParseRows(std::string_view text, const HoldVocabulary& vocabulary,
             }
         }
         if (found < 0) {
-            error = "\"" + part + "\" is no row of this paytable";
+            error = "\"" + PrintableText(part) + "\" is no row of this paytable";
             return false;
         }
         out.push_back(static_cast<std::uint16_t>(found));
@@ -389,7 +391,7 @@ bool ParseBody(std::string_view body, ChartLine& line, std::string& error) {
             kickers = 1;
         } else if (!(EndsWith(rest, " kickers") &&
                      ParseCount(rest.substr(0, rest.size() - 8), kickers))) {
-            error = "\"" + std::string(body) + "\" is no hold of a kind and kickers";
+            error = "\"" + PrintableText(body) + "\" is no hold of a kind and kickers";
             return false;
         }
         line.category = HoldCategory::KindKickers;
@@ -403,7 +405,7 @@ bool ParseBody(std::string_view body, ChartLine& line, std::string& error) {
         line.category = HoldCategory::Other;
         line.cards = static_cast<std::uint8_t>(size);
     } else {
-        error = "\"" + std::string(body) + "\" is no kind of hold";
+        error = "\"" + PrintableText(body) + "\" is no kind of hold";
         return false;
     }
     return true;
@@ -558,7 +560,7 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
         } else if (StartsWith(Lower(rest), " on ")) {
             rest.remove_prefix(4);
         } else if (!Trim(rest).empty()) {
-            error = "\"" + std::string(t) + "\": stand pat on which rows?";
+            error = "\"" + PrintableText(t) + "\": stand pat on which rows?";
             return false;
         }
         if (!Trim(rest).empty()) {
@@ -570,7 +572,7 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
     if (EndsWith(lower, " only") && t.find(',') == std::string_view::npos) {
         const int w = ParseWilds(t.substr(0, t.size() - 5), vocabulary);
         if (w < 0) {
-            error = "\"" + std::string(t) + "\": no wild cards of this deck";
+            error = "\"" + PrintableText(t) + "\": no wild cards of this deck";
             return false;
         }
         line.category = HoldCategory::WildsOnly;
@@ -581,7 +583,8 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
     LineConstraint wildsSaid;
     if (const auto colon = t.find(": "); colon != std::string_view::npos) {
         if (!ParseWildsText(t.substr(0, colon), vocabulary, anyWilds, wildsSaid)) {
-            error = "\"" + std::string(t.substr(0, colon)) + "\" names no wild cards of this deck";
+            error =
+                "\"" + PrintableText(t.substr(0, colon)) + "\" names no wild cards of this deck";
             return false;
         }
         t.remove_prefix(colon + 2);
@@ -593,8 +596,8 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
         for (auto v : wildsSaid.values) wilds = std::max<int>(wilds, wildsSaid.exclude ? 0 : v);
         const auto features = FeaturesOf(line.category);
         if (std::find(features.begin(), features.end(), HoldFeature::Wilds) == features.end()) {
-            error = "\"" + std::string(Trim(text)) + "\": a hold like \"" + parts[0] +
-                    "\" has no wild cards";
+            error = "\"" + PrintableText(Trim(text)) + "\": a hold like \"" +
+                    PrintableText(parts[0]) + "\" has no wild cards";
             return false;
         }
         line.Constrain(wildsSaid);
@@ -625,7 +628,7 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
     }();
     if (!shapeOk) {
         error =
-            "\"" + std::string(Trim(text)) + "\" is not a hold of up to four cards of this deck";
+            "\"" + PrintableText(Trim(text)) + "\" is not a hold of up to four cards of this deck";
         return false;
     }
 
@@ -682,17 +685,17 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
             }
         }
         if (!ok || c.values.empty()) {
-            error = "\"" + std::string(parts[i]) + "\" in \"" + std::string(Trim(text)) +
+            error = "\"" + PrintableText(parts[i]) + "\" in \"" + PrintableText(Trim(text)) +
                     "\" is not something a line can say";
             return false;
         }
         if (std::find(allowed.begin(), allowed.end(), c.feature) == allowed.end()) {
-            error = "\"" + std::string(parts[i]) + "\" says nothing of a hold like \"" + parts[0] +
-                    "\"";
+            error = "\"" + PrintableText(parts[i]) + "\" says nothing of a hold like \"" +
+                    PrintableText(parts[0]) + "\"";
             return false;
         }
         if (line.Find(c.feature) != nullptr) {
-            error = "\"" + std::string(Trim(text)) + "\" says the same thing twice";
+            error = "\"" + PrintableText(Trim(text)) + "\" says the same thing twice";
             return false;
         }
         line.Constrain(std::move(c));
