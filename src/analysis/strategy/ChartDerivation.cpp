@@ -515,6 +515,9 @@ class ChartSearch {
     bool InPlay(int i) const { return i < static_cast<int>(drawFive); }
 
     // Over the limit: the line whose loss costs least goes, until the chart fits.
+    // Over the limit: the line whose loss costs least goes, or two neighbours of one kind that
+    // differ in one or two lists become one line with both lists joined, whichever costs less,
+    // until the chart fits.
     void Trim(int maxLines) {
         while (UsedLines() > maxLines) {
             int cheapest = -1;
@@ -528,10 +531,59 @@ class ChartSearch {
                 }
             }
             if (cheapest < 0) return;
-            OutOfPlay(cheapest);
+            int merge = -1;
+            ChartLine merged;
+            const std::vector<ChartLine> before = lines;
+            const double was = cost;
+            for (int i = 0; i + 1 < static_cast<int>(drawFive); ++i) {
+                ChartLine joined;
+                if (!Joinable(lines[static_cast<std::size_t>(i)],
+                              lines[static_cast<std::size_t>(i + 1)], joined)) {
+                    continue;
+                }
+                std::vector<ChartLine> tried = before;
+                tried[static_cast<std::size_t>(i)] = joined;
+                tried.erase(tried.begin() + i + 1);
+                SetLines(std::move(tried));
+                if (cost < cheapestCost) {
+                    cheapestCost = cost;
+                    merge = i;
+                    merged = joined;
+                }
+                SetLines(before);
+            }
+            (void)was;
+            if (merge >= 0) {
+                lines[static_cast<std::size_t>(merge)] = merged;
+                lines.erase(lines.begin() + merge + 1);
+                Refresh();
+            } else {
+                OutOfPlay(cheapest);
+            }
             LocalSearch();
             Tidy();
         }
+    }
+
+    // Two lines of one kind that say the same but for one or two lists of values: one line with
+    // each list joined (the first line's values first).
+    static bool Joinable(const ChartLine& a, const ChartLine& b, ChartLine& joined) {
+        if (a.BaseKey() != b.BaseKey() || a.constraints.size() != b.constraints.size())
+            return false;
+        int differ = 0;
+        joined = a;
+        for (std::size_t k = 0; k < a.constraints.size(); ++k) {
+            const LineConstraint& x = a.constraints[k];
+            const LineConstraint& y = b.constraints[k];
+            if (x.feature != y.feature) return false;
+            if (x == y) continue;
+            if (x.exclude || y.exclude || ++differ > 2) return false;
+            for (auto v : y.values) {
+                auto& list = joined.constraints[k].values;
+                if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+            }
+        }
+        return differ > 0;
     }
 
     // For the reader: a list of values left out becomes the list of those kept (higher cards

@@ -603,6 +603,14 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
         line.Constrain(wildsSaid);
     }
     const int naturals = line.cards - wilds;
+    // The numbers of wild cards the line may hold, as bits.
+    int wildCounts = 0;
+    const auto wildFeatures = FeaturesOf(line.category);
+    const bool mayHoldWilds = std::find(wildFeatures.begin(), wildFeatures.end(),
+                                        HoldFeature::Wilds) != wildFeatures.end();
+    for (int w = 0; w <= (mayHoldWilds ? vocabulary.MaxWilds() : 0); ++w) {
+        if (anyWilds || wildsSaid.Allows(static_cast<std::uint16_t>(w))) wildCounts |= 1 << w;
+    }
     const bool shapeOk = [&] {
         switch (line.category) {
             case HoldCategory::DrawFive:
@@ -676,11 +684,14 @@ bool ParseLine(std::string_view text, const HoldVocabulary& vocabulary, ChartLin
         } else {
             c.feature = HoldFeature::Ranks;
             const bool twice = line.category == HoldCategory::TwoPair;
-            const int want = twice ? 2 : naturals;
             for (const std::string& alt : Split(part, " or ")) {
                 int set = 0;
-                ok = ok && ParseValueSet(alt, twice, set) &&
-                     std::popcount(static_cast<unsigned>(set)) == want;
+                ok = ok && ParseValueSet(alt, twice, set);
+                // As many values as the naturals held with one of the line's numbers of wild
+                // cards.
+                const int size = std::popcount(static_cast<unsigned>(set));
+                const int w = line.cards - size;
+                ok = ok && (twice ? size == 2 : w >= 0 && w < 8 && ((wildCounts >> w) & 1));
                 c.values.push_back(static_cast<std::uint16_t>(set));
             }
         }
