@@ -89,6 +89,14 @@ TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
     const ChartEvaluation ev = EvaluateChart(problem, lines, 0);
     EXPECT_LE(lines.size(), 40u);
     EXPECT_LT(ev.cost, 0.0001);
+    // Every line reads back from its text as the same line.
+    for (const ChartLine& line : lines) {
+        ChartLine again;
+        std::string error;
+        const std::string text = LineText(line, problem.Vocabulary());
+        ASSERT_TRUE(ParseLine(text, problem.Vocabulary(), again, error)) << text << ": " << error;
+        EXPECT_EQ(again, line) << text;
+    }
     double frequency = ev.fallback.frequency;
     double cost = ev.fallback.cost;
     for (const auto& f : ev.lines) {
