@@ -612,8 +612,8 @@ class ChartSearch {
                 std::sort(kept.begin(), kept.end());
                 if (higherFirst) std::reverse(kept.begin(), kept.end());
                 std::vector<ChartLine> tries;
-                ChartLine everything = open;
-                tries.push_back(everything);
+                // "no joker: pair" says more than "joker or not: pair" of the same holds.
+                if (c.feature != HoldFeature::Wilds || kept.size() > 1) tries.push_back(open);
                 if (c.exclude && !kept.empty()) {
                     ChartLine listed = open;
                     listed.Constrain({c.feature, false, kept});
