@@ -172,9 +172,8 @@ void RunEvaluate(const StrategyOptions& o) {
     PrintChart(out, ("evaluated from " + PrintableText(o.evaluate)).c_str(), true);
 }
 
-std::string ChoiceLine(const ChartPlayer& player, const std::array<Card, 5>& hand, bool json) {
-    ChartPlayer& p = const_cast<ChartPlayer&>(player);
-    const ChartPlayer::Choice c = p.Choose(hand);
+std::string ChoiceLine(ChartPlayer& player, const std::array<Card, 5>& hand, bool json) {
+    const ChartPlayer::Choice c = player.Choose(hand);
     const bool none = c.line >= static_cast<int>(player.Lines().size());
     const std::string text =
         none ? "discard everything (no line fits)"

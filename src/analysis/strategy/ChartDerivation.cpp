@@ -534,7 +534,6 @@ class ChartSearch {
             int merge = -1;
             ChartLine merged;
             const std::vector<ChartLine> before = lines;
-            const double was = cost;
             for (int i = 0; i + 1 < static_cast<int>(drawFive); ++i) {
                 ChartLine joined;
                 if (!Joinable(lines[static_cast<std::size_t>(i)],
@@ -552,7 +551,6 @@ class ChartSearch {
                 }
                 SetLines(before);
             }
-            (void)was;
             if (merge >= 0) {
                 lines[static_cast<std::size_t>(merge)] = merged;
                 lines.erase(lines.begin() + merge + 1);
