@@ -19,6 +19,8 @@ namespace vp {
 namespace {
 
 constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// The cost (a share of the bet) above which a chart is searched for again more thoroughly.
+constexpr double kHardChart = 0.0002;
 
 // The search state: the lines in order, where each hold type stands in them, and the entry each
 // deal class is played by. Costs are shares of the amount bet, in doubles (the final figures
@@ -808,8 +810,9 @@ struct Derived {
     double cost = 0;
 };
 
+// freshEvery: every how many steps all the splits are worked out afresh.
 Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
-                  const std::function<void(const std::string&)>& say) {
+                  int freshEvery, const std::function<void(const std::string&)>& say) {
     ChartSearch search(problem, InitialLines(problem));
     search.AllowLettingGo(letGo);
     say("initial: " + std::to_string(search.Size()) + " lines, cost " +
@@ -833,7 +836,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
     };
     // Keyed by the line's text and the features split by (-1: none for the second).
     std::map<std::tuple<std::string, int, int>, Remembered> remembered;
-    constexpr int kFreshEvery = 12;
+    const int kFreshEvery = freshEvery;
     for (int step = 0; step < 150; ++step) {
         struct Option {
             double gain;
@@ -950,26 +953,38 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
 
 std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options) {
     // Letting single values go out of play suits some tables and leads others astray: both
-    // searches run (side by side with two threads) and the cheaper chart wins.
+    // searches run (side by side with two threads) and the cheaper chart wins. A chart that
+    // still costs more than the goal (0.02 % of the bet) gets two more searches that work every
+    // split out afresh more often.
     std::mutex sayLock;
-    auto sayAs = [&](const char* who) {
+    auto sayAs = [&](std::string who) {
         return [&options, &sayLock, who](const std::string& s) {
             if (!options.progress) return;
             std::lock_guard<std::mutex> lock(sayLock);
-            options.progress(std::string(who) + ": " + s);
+            options.progress(who + ": " + s);
         };
     };
-    Derived withLetGo;
-    Derived without;
-    if (options.threads >= 2) {
-        std::thread other([&] { without = DeriveOne(problem, options, false, sayAs("b")); });
-        withLetGo = DeriveOne(problem, options, true, sayAs("a"));
-        other.join();
-    } else {
-        withLetGo = DeriveOne(problem, options, true, sayAs("a"));
-        without = DeriveOne(problem, options, false, sayAs("b"));
+    auto pair = [&](int freshEvery) {
+        Derived a;
+        Derived b;
+        const std::string tag = std::to_string(freshEvery);
+        if (options.threads >= 2) {
+            std::thread other(
+                [&] { b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag)); });
+            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            other.join();
+        } else {
+            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag));
+        }
+        return a.cost <= b.cost ? a : b;
+    };
+    Derived best = pair(12);
+    if (best.cost >= kHardChart) {
+        Derived more = pair(4);
+        if (more.cost < best.cost) best = std::move(more);
     }
-    return withLetGo.cost <= without.cost ? withLetGo.lines : without.lines;
+    return best.lines;
 }
 
 }  // namespace vp
