@@ -5,6 +5,7 @@
 
 #include <random>
 
+#include "analysis/DealValuer.h"
 #include "analysis/HoldAdvisor.h"
 #include "analysis/ReturnAnalysis.h"
 #include "variants/VariantCatalogue.h"
@@ -50,19 +51,24 @@ BENCHMARK(BM_Cycle)
     ->Unit(benchmark::kMillisecond)
     ->UseRealTime();
 
-// The 32 exact hold values of one deal, once the variant's tables exist.
-void BM_Advise(benchmark::State& state) {
-    const auto p = VariantCatalogue::Create(kVariants[state.range(0)]);
-    const HoldAdvisor advisor(*p, 5, 0);
-    state.SetLabel(p->modeName);
+std::vector<std::array<int, 5>> RandomDeals(int deckSize) {
     std::mt19937_64 rng(1);
     std::vector<std::array<int, 5>> deals(1024);
-    std::vector<int> deck(static_cast<std::size_t>(advisor.Deck().size));
+    std::vector<int> deck(static_cast<std::size_t>(deckSize));
     for (std::size_t i = 0; i < deck.size(); ++i) deck[i] = static_cast<int>(i);
     for (auto& d : deals) {
         std::shuffle(deck.begin(), deck.end(), rng);
         std::copy_n(deck.begin(), 5, d.begin());
     }
+    return deals;
+}
+
+// The 32 exact hold values of one deal, once the variant's tables exist.
+void BM_Advise(benchmark::State& state) {
+    const auto p = VariantCatalogue::Create(kVariants[state.range(0)]);
+    const HoldAdvisor advisor(*p, 5, 0);
+    state.SetLabel(p->modeName);
+    const std::vector<std::array<int, 5>> deals = RandomDeals(advisor.Deck().size);
     std::size_t i = 0;
     for (auto _ : state) {
         const auto scaled = advisor.ScaledHoldValues(deals[i++ & 1023]);
@@ -70,6 +76,27 @@ void BM_Advise(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Advise)->Apply(VariantArgs);
+
+// One deal answered directly, without the tables: the valuer made for every deal (what
+// `vpoker advise` does for one deal), and the deal alone on a valuer made once.
+void BM_DirectAdvise(benchmark::State& state) {
+    const auto p = VariantCatalogue::Create(kVariants[state.range(0)]);
+    const bool fromNothing = state.range(1) != 0;
+    state.SetLabel(p->modeName + (fromNothing ? ", valuer included" : ""));
+    const DealValuer made(*p, 5);
+    const std::vector<std::array<int, 5>> deals = RandomDeals(made.Deck().size);
+    std::size_t i = 0;
+    for (auto _ : state) {
+        if (fromNothing) {
+            benchmark::DoNotOptimize(DirectScaledHoldValues(*p, 5, deals[i++ & 1023]));
+        } else {
+            benchmark::DoNotOptimize(made.ScaledHoldValues(deals[i++ & 1023]));
+        }
+    }
+}
+BENCHMARK(BM_DirectAdvise)
+    ->ArgsProduct({{0, 1, 2, 3, 4, 5}, {0, 1}})
+    ->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace vp

@@ -48,4 +48,15 @@ int DeckModel::IndexOf(const Card& c) const {
     return index;
 }
 
+bool DeckModel::IndicesOfCards(const std::array<Card, 5>& hand, std::array<int, 5>& indices) const {
+    std::uint64_t used = 0;
+    for (std::size_t i = 0; i < 5; ++i) {
+        const int index = IndexOf(hand[i]);
+        if (index < 0 || ((used >> index) & 1u)) return false;
+        used |= std::uint64_t{1} << index;
+        indices[i] = index;
+    }
+    return true;
+}
+
 }  // namespace vp

@@ -25,6 +25,8 @@ struct DeckModel {
 
     // The index of a card of this deck, or -1 when the deck has no such card.
     int IndexOf(const Card& c) const;
+    // The indices of five different cards of this deck, in their order; false when they are not.
+    bool IndicesOfCards(const std::array<Card, 5>& hand, std::array<int, 5>& indices) const;
     bool IsWild(int index) const { return (wildMask >> index) & 1u; }
 };
 

@@ -17,14 +17,7 @@ HoldAdvisor::HoldAdvisor(std::shared_ptr<const OutcomeTables> t, const Paytable&
 
 bool HoldAdvisor::IndicesOfCards(const std::array<Card, 5>& hand,
                                  std::array<int, 5>& indices) const {
-    std::uint64_t used = 0;
-    for (int i = 0; i < 5; ++i) {
-        const int index = Deck().IndexOf(hand[static_cast<std::size_t>(i)]);
-        if (index < 0 || ((used >> index) & 1u)) return false;
-        used |= std::uint64_t{1} << index;
-        indices[static_cast<std::size_t>(i)] = index;
-    }
-    return true;
+    return Deck().IndicesOfCards(hand, indices);
 }
 
 bool HoldAdvisor::IndicesOfCodes(const std::array<int, 5>& codes,

@@ -9,6 +9,7 @@
 #include "analysis/Combinatorics.h"
 #include "analysis/DealClasses.h"
 #include "analysis/HoldMasks.h"
+#include "analysis/OrderedTerms.h"
 #include "analysis/Parallel.h"
 
 namespace vp {
@@ -16,8 +17,6 @@ namespace vp {
 namespace {
 
 __extension__ typedef __int128 Int128;
-
-constexpr int kFactorial[6] = {1, 1, 2, 6, 24, 120};
 
 int Popcount(int m) {
     return KeptCards(m);
@@ -95,96 +94,27 @@ class CyclePlayer {
     static constexpr int kDeferred = 4;  // subsets of 0..3 cards
     std::array<std::vector<std::int64_t>, kDeferred> deferred;
 
-    // An ordered hand that this deal's holds can complete in more than one way of ordering.
-    struct Active {
-        int hold = 0;
-        std::int64_t gain = 0;  // scaled value added to the hold when dealt in place
-        const OrderedOutcome* outcome = nullptr;
-        std::array<int, 5> place{};  // for each of the deal's cards (sorted), its place, or -1
-    };
-
     void PlayOrdered(const DealClass& dc) {
         const std::int64_t unit = pays.Unit();
         std::int64_t base[32];
         for (int m = 0; m < 32; ++m) base[m] = total[m] * unit * pays.HoldFactor(5 - Popcount(m));
 
         // Ordered hands disjoint from the deal come with a draw of five, in every order.
-        std::array<Active, 8> active{};
-        int activeCount = 0;
+        std::array<OrderedTerm, 8> active{};
         std::vector<const OrderedOutcome*>& drawFive = drawFiveScratch;
-        drawFive.clear();
-        for (const OrderedOutcome& o : tables.Ordered()) {
-            Active a;
-            a.outcome = &o;
-            for (int i = 0; i < 5; ++i) {
-                const int card = dc.cards[static_cast<std::size_t>(i)];
-                a.place[static_cast<std::size_t>(i)] = -1;
-                if ((o.mask >> card) & 1u) {
-                    a.hold |= 1 << i;
-                    a.place[static_cast<std::size_t>(i)] = o.PlaceOf(card);
-                }
-            }
-            const int drawn = 5 - Popcount(a.hold);
-            a.gain = pays.OrderedGain(o) * pays.OrderFactor(drawn) * pays.HoldFactor(drawn);
-            if (a.hold == 0) {
-                base[0] += a.gain;
-                drawFive.push_back(&o);
-            } else {
-                // Ordered hands are the natural royal flushes: at most four, disjoint.
-                if (activeCount == static_cast<int>(active.size())) {
-                    throw std::logic_error("too many position-dependent hands in one deal");
-                }
-                active[static_cast<std::size_t>(activeCount++)] = a;
-            }
-        }
+        const int activeCount = CollectOrderedTerms(pays, dc.cards, base, active, drawFive);
         const std::int64_t maxBase = base[Best(base)];
 
         // Only the ordered hands that can make their hold the best split the orders.
-        std::array<Active, 8> relevant{};
+        std::array<OrderedTerm, 8> relevant{};
         int t = 0;
         for (int i = 0; i < activeCount; ++i) {
-            const Active& a = active[static_cast<std::size_t>(i)];
+            const OrderedTerm& a = active[static_cast<std::size_t>(i)];
             const std::int64_t on = base[a.hold] + a.gain;
             if (std::max(on, base[a.hold]) >= maxBase) relevant[static_cast<std::size_t>(t++)] = a;
         }
-
-        // Orders in which every ordered hand of Q has its kept cards in place: (5 - c)! for c
-        // cards placed, 0 when two cards want one place. Then orders with exactly P in place.
-        std::array<std::int64_t, 256> atLeast{};
-        for (int q = 0; q < (1 << t); ++q) {
-            std::array<int, 5> cardPlace{-1, -1, -1, -1, -1};
-            bool ok = true;
-            for (int i = 0; i < t && ok; ++i) {
-                if (((q >> i) & 1) == 0) continue;
-                for (int c = 0; c < 5; ++c) {
-                    const int p =
-                        relevant[static_cast<std::size_t>(i)].place[static_cast<std::size_t>(c)];
-                    if (p < 0) continue;
-                    int& cp = cardPlace[static_cast<std::size_t>(c)];
-                    if (cp >= 0 && cp != p) ok = false;
-                    cp = p;
-                }
-            }
-            int placed = 0;
-            int usedPlaces = 0;
-            for (int c = 0; c < 5 && ok; ++c) {
-                const int p = cardPlace[static_cast<std::size_t>(c)];
-                if (p < 0) continue;
-                if ((usedPlaces >> p) & 1) ok = false;
-                usedPlaces |= 1 << p;
-                ++placed;
-            }
-            atLeast[static_cast<std::size_t>(q)] = ok ? kFactorial[5 - placed] : 0;
-        }
-        std::array<std::int64_t, 256> exactly = atLeast;
-        for (int i = 0; i < t; ++i) {
-            for (int q = 0; q < (1 << t); ++q) {
-                if (((q >> i) & 1) == 0) {
-                    exactly[static_cast<std::size_t>(q)] -=
-                        exactly[static_cast<std::size_t>(q | (1 << i))];
-                }
-            }
-        }
+        std::array<std::int64_t, 256> exactly{};
+        SplitOrders(relevant.data(), t, exactly);
 
         for (int p = 0; p < (1 << t); ++p) {
             const std::int64_t orders = exactly[static_cast<std::size_t>(p)];
@@ -193,7 +123,7 @@ class CyclePlayer {
             for (int m = 0; m < 32; ++m) value[m] = base[m];
             for (int i = 0; i < t; ++i) {
                 if ((p >> i) & 1) {
-                    const Active& a = relevant[static_cast<std::size_t>(i)];
+                    const OrderedTerm& a = relevant[static_cast<std::size_t>(i)];
                     value[a.hold] += a.gain;
                 }
             }
@@ -208,7 +138,7 @@ class CyclePlayer {
                 for (const OrderedOutcome* o : drawFive) Move(*o, moved);
             }
             for (int i = 0; i < t; ++i) {
-                const Active& a = relevant[static_cast<std::size_t>(i)];
+                const OrderedTerm& a = relevant[static_cast<std::size_t>(i)];
                 if (((p >> i) & 1) && a.hold == best) Move(*a.outcome, moved);
             }
         }

@@ -2,7 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
+#include <fstream>
+#include <random>
+
 #include "support/RunCommand.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp {
 namespace {
@@ -56,6 +60,59 @@ TEST(AdviseCommand, BadInputIsOneLineAndStatusTwo) {
         EXPECT_EQ(r.status, 2) << args;
         EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
     }
+}
+
+std::vector<nlohmann::json> JsonLines(const std::string& out) {
+    std::vector<nlohmann::json> lines;
+    std::size_t start = 0;
+    for (std::size_t nl; (nl = out.find('\n', start)) != std::string::npos; start = nl + 1) {
+        lines.push_back(nlohmann::json::parse(out.substr(start, nl - start)));
+    }
+    return lines;
+}
+
+// A deal per line: a bad line gets its error line and status 2 while the rest are answered;
+// a long stream goes over to the whole-deck tables with the same values as a deal on its own.
+TEST(AdviseCommand, StdinAnswersEveryLineAndSaysWhichWereBad) {
+    const test::TempDir dir;
+    const std::string input = (dir / "deals.txt").string();
+    std::vector<std::string> deals = {"X Ts Js 4d Ah", "Kh Qh 2c 9s 9h"};
+    std::mt19937_64 rng(3);
+    const char* cards[] = {"2c", "5d", "Th", "Js", "Qd", "Kc", "Ah", "7s", "X", "9c", "3h"};
+    while (deals.size() < 320) {
+        std::vector<std::string> pick(std::begin(cards), std::end(cards));
+        std::shuffle(pick.begin(), pick.end(), rng);
+        deals.push_back(pick[0] + " " + pick[1] + " " + pick[2] + " " + pick[3] + " " + pick[4]);
+    }
+    deals.push_back(deals[0]);
+    {
+        std::ofstream f(input);
+        f << deals[0] << "\nKh Qh Kh 9s 9h\n";
+        for (std::size_t i = 1; i < deals.size(); ++i) f << deals[i] << "\n";
+    }
+    const auto r = RunCommand(
+        Vpoker() + " advise --variant 'JOKER POKER' --bet 3 --stdin --json < '" + input + "'");
+    EXPECT_EQ(r.status, 2);
+    const auto lines = JsonLines(r.out);
+    ASSERT_EQ(lines.size(), deals.size() + 1);
+    EXPECT_EQ(lines[1]["cards"], "Kh Qh Kh 9s 9h");
+    EXPECT_TRUE(lines[1].contains("error"));
+    for (std::size_t i : {std::size_t{0}, std::size_t{2}, std::size_t{120}, deals.size()}) {
+        const auto one = RunCommand(Vpoker() + " advise --variant 'JOKER POKER' --bet 3 --json " +
+                                    deals[i == 0 ? 0 : i - 1]);
+        ASSERT_EQ(one.status, 0);
+        auto j = nlohmann::json::parse(one.out);
+        j.erase("seconds");
+        EXPECT_EQ(lines[i], j) << i;
+    }
+
+    const auto text = RunCommand("printf 'Ts Js Qs Ks 9h\\n' | " + Vpoker() +
+                                 " advise --variant 'JACKS OR BETTER' --stdin");
+    EXPECT_EQ(text.status, 0);
+    EXPECT_NE(text.out.find("11110  Ts Js Qs Ks"), std::string::npos) << text.out;
+    const auto both = RunCommand("printf 'Ts Js Qs Ks 9h\\n' | " + Vpoker() +
+                                 " advise --variant 'JACKS OR BETTER' --stdin Ts Js Qs Ks 9h 2>&1");
+    EXPECT_EQ(both.status, 2);
 }
 
 TEST(AnalyzeCommand, PrintsTheReturnTableOfAFile) {

@@ -1,0 +1,990 @@
+#include "analysis/strategy/ChartDerivation.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <map>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <tuple>
+#include <unordered_map>
+
+#include "analysis/strategy/ChartEvaluation.h"
+
+namespace vp {
+
+namespace {
+
+constexpr std::uint32_t kNone = std::numeric_limits<std::uint32_t>::max();
+// The cost (a share of the bet) above which a chart is searched for again more thoroughly.
+constexpr double kHardChart = 0.0002;
+
+// The search state: the lines in order, where each hold type stands in them, and the entry each
+// deal class is played by. Costs are shares of the amount bet, in doubles (the final figures
+// come from the exact evaluation).
+class ChartSearch {
+  public:
+    ChartSearch(const ChartProblem& problem, std::vector<ChartLine> start)
+        : p(problem), lines(std::move(start)) {
+        const auto& entries = p.AllEntries();
+        const long double unit = static_cast<long double>(p.TotalWeight()) *
+                                 static_cast<long double>(p.Scale()) * p.Bet();
+        loss.resize(entries.size());
+        entryLeaf.resize(entries.size());
+        for (std::size_t e = 0; e < entries.size(); ++e) entryLeaf[e] = entries[e].leaf;
+        for (int d = 0; d < p.Deals(); ++d) {
+            const long double w = static_cast<long double>(p.Weight(d));
+            const std::uint32_t begin = p.EntryIndex(d);
+            const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+            for (std::uint32_t e = begin; e < end; ++e) {
+                loss[e] = static_cast<double>(
+                    w * static_cast<long double>(p.Best(d) - entries[e].value) / unit);
+            }
+        }
+        // Each type's deals, and the types of each base.
+        const std::size_t leaves = p.Leaves().size();
+        std::vector<std::uint32_t> count(leaves + 1, 0);
+        for (const auto& e : entries) ++count[e.leaf + 1];
+        for (std::size_t i = 0; i < leaves; ++i) count[i + 1] += count[i];
+        leafDealStart = count;
+        leafDeals.resize(entries.size());
+        for (int d = 0; d < p.Deals(); ++d) {
+            for (const auto& e : p.Entries(d))
+                leafDeals[count[e.leaf]++] = static_cast<std::uint32_t>(d);
+        }
+        for (std::uint32_t leaf = 0; leaf < leaves; ++leaf) {
+            if (leafDealStart[leaf + 1] > leafDealStart[leaf]) {
+                byBase[p.Leaves()[leaf].BaseKey()].push_back(leaf);
+            }
+        }
+        first.resize(leaves);
+        second.resize(leaves);
+        leafMark.assign(leaves, 0);
+        leafPref.assign(leaves, 0);
+        leafValue.assign(leaves, 0);
+        stamp.assign(static_cast<std::size_t>(p.Deals()), 0);
+        pickEntry.assign(static_cast<std::size_t>(p.Deals()), 0);
+        pickLine.assign(static_cast<std::size_t>(p.Deals()), 0);
+        Refresh();
+    }
+
+    const std::vector<ChartLine>& Lines() const { return lines; }
+    // The lines that play some deal, the draw of five always.
+    int UsedLines() const {
+        int n = 1;
+        for (std::size_t i = 0; i < drawFive; ++i) n += lineUse[i] > 0 ? 1 : 0;
+        return n;
+    }
+    void DropUnused() {
+        std::vector<ChartLine> kept;
+        for (std::size_t i = 0; i <= drawFive; ++i) {
+            if (i == drawFive || lineUse[i] > 0) kept.push_back(lines[i]);
+        }
+        SetLines(std::move(kept));
+    }
+    void AllowLettingGo(bool allow) { letGo = allow; }
+    void SetLines(std::vector<ChartLine> l) {
+        lines = std::move(l);
+        Refresh();
+    }
+    double Cost() const { return cost; }
+    int LineUse(int i) const { return lineUse[static_cast<std::size_t>(i)]; }
+    int Size() const { return static_cast<int>(lines.size()); }
+
+    // Where every type stands and what every deal is played by, from the lines.
+    void Refresh() {
+        std::fill(first.begin(), first.end(), LeafPlace{kNone, 0});
+        std::fill(second.begin(), second.end(), LeafPlace{kNone, 0});
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            const auto it = byBase.find(lines[i].BaseKey());
+            if (it == byBase.end()) continue;
+            for (std::uint32_t leaf : it->second) {
+                const HoldType& t = p.Leaves()[leaf];
+                if (!lines[i].Fits(t)) continue;
+                const LeafPlace place{static_cast<std::uint32_t>(i), lines[i].Preference(t)};
+                if (first[leaf].line == kNone) {
+                    first[leaf] = place;
+                } else if (second[leaf].line == kNone) {
+                    second[leaf] = place;
+                }
+            }
+        }
+        drawFive = 0;
+        while (drawFive + 1 < lines.size() && lines[drawFive].category != HoldCategory::DrawFive) {
+            ++drawFive;
+        }
+        cost = 0;
+        lineUse.assign(lines.size(), 0);
+        for (int d = 0; d < p.Deals(); ++d) {
+            std::uint32_t best = p.EntryIndex(d);
+            const std::uint32_t end = best + static_cast<std::uint32_t>(p.Entries(d).size());
+            for (std::uint32_t e = best + 1; e < end; ++e) {
+                if (first[Leaf(e)] < first[Leaf(best)]) best = e;
+            }
+            pickEntry[static_cast<std::size_t>(d)] = best;
+            pickLine[static_cast<std::size_t>(d)] = first[Leaf(best)].line;
+            cost += loss[best];
+            if (first[Leaf(best)].line != kNone) ++lineUse[first[Leaf(best)].line];
+        }
+    }
+
+    // The best place for line i: the cost of the chart without it (the line after the draw of
+    // five, where it plays nothing), and with it at the best slot before the draw of five (an
+    // index in the order without it).
+    struct Move {
+        double without = 0;
+        double best = 0;
+        int slot = 0;
+    };
+    Move EvaluateMove(int i) {
+        const ChartLine& line = lines[static_cast<std::size_t>(i)];
+        const std::uint32_t self = static_cast<std::uint32_t>(i);
+        const int last = static_cast<int>(drawFive) - (i < static_cast<int>(drawFive) ? 1 : 0);
+        std::vector<double> bucket(static_cast<std::size_t>(last + 1), 0.0);
+        double without = 0;
+        MarkLeaves(line);
+        NextStamp();
+        ForDealsOfMarked([&](int d) {
+            const std::uint32_t own = BestMarked(d);
+            std::uint32_t pl = pickLine[static_cast<std::size_t>(d)];
+            double lp = loss[pickEntry[static_cast<std::size_t>(d)]];
+            if (pl == self) {
+                const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                    return first[leaf].line == self ? second[leaf] : first[leaf];
+                });
+                pl = place.line;
+                lp = loss[e];
+            }
+            without += lp - loss[pickEntry[static_cast<std::size_t>(d)]];
+            const std::uint32_t q = pl < self ? pl : pl - 1;
+            bucket[q] += lp - loss[own];
+        });
+        UnmarkLeaves();
+        Move m;
+        m.without = cost + without;
+        m.best = std::numeric_limits<double>::infinity();
+        double gain = 0;
+        for (int j = last; j >= 0; --j) {
+            gain += bucket[static_cast<std::size_t>(j)];
+            const double c = m.without - gain;
+            if (c < m.best - 1e-15 || (c <= m.best + 1e-15 && j == i)) {
+                m.best = c;
+                m.slot = j;
+            }
+        }
+        return m;
+    }
+
+    void MoveLine(int from, int slot) {
+        ChartLine line = std::move(lines[static_cast<std::size_t>(from)]);
+        lines.erase(lines.begin() + from);
+        lines.insert(lines.begin() + slot, std::move(line));
+        Refresh();
+    }
+
+    // A line out of play goes after the draw of five, where it plays nothing but refinement can
+    // still take lines out of it; the same line twice is kept once.
+    void OutOfPlay(int i) {
+        ChartLine line = std::move(lines[static_cast<std::size_t>(i)]);
+        lines.erase(lines.begin() + i);
+        if (std::find(lines.begin() + static_cast<std::ptrdiff_t>(drawFive), lines.end(), line) ==
+            lines.end()) {
+            lines.push_back(std::move(line));
+        }
+        Refresh();
+    }
+
+    void RemoveLine(int i) {
+        lines.erase(lines.begin() + i);
+        Refresh();
+    }
+
+    // Moves the lines in play while that lowers the cost: to another place, or out of play
+    // (lines come into play only by refinement).
+    void LocalSearch(int passes = 30) {
+        for (int pass = 0; pass < passes; ++pass) {
+            bool moved = false;
+            for (int i = 0; i < static_cast<int>(drawFive); ++i) {
+                const Move m = EvaluateMove(i);
+                if (m.best < std::min(cost, m.without) - 1e-13 && m.slot != i) {
+                    MoveLine(i, m.slot);
+                    moved = true;
+                } else if (m.without < cost - 1e-13) {
+                    OutOfPlay(i);
+                    --i;
+                    moved = true;
+                }
+            }
+            if (!moved) return;
+        }
+    }
+
+    // A new line of line i's holds whose feature f has value x, at its best slot (-1: the line
+    // only lets them go).
+    struct Extraction {
+        int line = -1;
+        HoldFeature feature = HoldFeature::Rank;
+        std::vector<std::uint16_t> values;  // of the feature, taken out of the line
+        std::optional<HoldFeature> second;  // and of a second feature
+        std::uint16_t secondValue = 0;
+        int slot = 0;
+        double cost = std::numeric_limits<double>::infinity();
+        double gainAt = 0;  // the gain when it was worked out
+    };
+    // With g, the holds of one value of f and one of g together, as a line placed before the
+    // one they come from (in play) or anywhere (out of play).
+    Extraction BestExtraction(int i, HoldFeature f, std::optional<HoldFeature> g = std::nullopt) {
+        const ChartLine& line = lines[static_cast<std::size_t>(i)];
+        const LineConstraint* has = line.Find(f);
+        if (has != nullptr && !has->exclude && has->values.size() < 2) return {};
+        if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
+            line.Find(*g)->values.size() < 2) {
+            return {};
+        }
+        const int n = static_cast<int>(drawFive) + 1;  // slots before each line in play
+        // The values the line's holds take, each with the line it would make.
+        std::vector<std::uint32_t> xs;
+        std::unordered_map<std::uint32_t, int> xIndex;
+        std::vector<ChartLine> made;
+        const auto it = byBase.find(line.BaseKey());
+        if (it == byBase.end()) return {};
+        touched.clear();
+        for (std::uint32_t leaf : it->second) {
+            const HoldType& t = p.Leaves()[leaf];
+            if (!line.Fits(t)) continue;
+            const std::uint32_t x = t.Get(f) | (g ? std::uint32_t{t.Get(*g)} << 16 : 0);
+            auto [at, added] = xIndex.try_emplace(x, static_cast<int>(xs.size()));
+            if (added) {
+                xs.push_back(x);
+                ChartLine c = line;
+                c.Constrain({f, false, {t.Get(f)}});
+                if (g) c.Constrain({*g, false, {t.Get(*g)}});
+                made.push_back(std::move(c));
+            }
+            leafMark[leaf] = 1;
+            leafValue[leaf] = static_cast<std::uint32_t>(at->second);
+            leafPref[leaf] = made[static_cast<std::size_t>(at->second)].Preference(t);
+            touched.push_back(leaf);
+        }
+        // A feature of one value among the line's holds splits nothing.
+        bool fVaries = false;
+        bool gVaries = !g;
+        for (std::uint32_t x : xs) {
+            fVaries = fVaries || (x & 0xFFFF) != (xs[0] & 0xFFFF);
+            gVaries = gVaries || (x >> 16) != (xs[0] >> 16);
+        }
+        if (!fVaries || !gVaries) {
+            UnmarkLeaves();
+            return {};
+        }
+        const std::size_t nx = xs.size();
+        std::vector<double> acc(nx * static_cast<std::size_t>(n), 0.0);
+        std::vector<double> narrow(nx, 0.0);
+        NextStamp();
+        struct Own {
+            std::uint32_t x;
+            std::uint32_t entry;
+            std::uint64_t pref;
+        };
+        std::array<Own, 32> own{};
+        ForDealsOfMarked([&](int d) {
+            int owns = 0;
+            const std::uint32_t begin = p.EntryIndex(d);
+            const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+            for (std::uint32_t e = begin; e < end; ++e) {
+                const std::uint32_t leaf = Leaf(e);
+                if (!leafMark[leaf]) continue;
+                const std::uint32_t x = leafValue[leaf];
+                int k = 0;
+                while (k < owns && own[static_cast<std::size_t>(k)].x != x) ++k;
+                if (k == owns) {
+                    own[static_cast<std::size_t>(owns++)] = {x, e, leafPref[leaf]};
+                } else if (leafPref[leaf] < own[static_cast<std::size_t>(k)].pref) {
+                    own[static_cast<std::size_t>(k)] = {x, e, leafPref[leaf]};
+                }
+            }
+            const std::uint32_t pl = pickLine[static_cast<std::size_t>(d)];
+            const std::uint32_t pe = pickEntry[static_cast<std::size_t>(d)];
+            const double lc = loss[pe];
+            const bool viaLine = pl == static_cast<std::uint32_t>(i);
+            for (int k = 0; k < owns; ++k) {
+                const Own& o = own[static_cast<std::size_t>(k)];
+                std::uint32_t pl2 = pl;
+                double l2 = lc;
+                if (viaLine && leafMark[Leaf(pe)] && leafValue[Leaf(pe)] == o.x) {
+                    const auto [e2, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                        const bool lost = leafMark[leaf] && leafValue[leaf] == o.x &&
+                                          first[leaf].line == static_cast<std::uint32_t>(i);
+                        return lost ? second[leaf] : first[leaf];
+                    });
+                    pl2 = place.line;
+                    l2 = loss[e2];
+                    narrow[o.x] += l2 - lc;
+                }
+                acc[o.x * static_cast<std::size_t>(n) + pl2] += l2 - loss[o.entry];
+            }
+        });
+        UnmarkLeaves();
+        Extraction best;
+        best.gainAt = 0;
+        // Sets of values come before the line they are taken from once it leaves three out:
+        // more would make it a long list.
+        const bool longList = f == HoldFeature::Ranks;
+        const bool inPlay = i < static_cast<int>(drawFive);
+        const int lastSlot = (longList || g) && inPlay ? i : n - 1;
+        for (std::size_t x = 0; x < nx; ++x) {
+            const auto fv = static_cast<std::uint16_t>(xs[x] & 0xFFFF);
+            const auto gv = static_cast<std::uint16_t>(xs[x] >> 16);
+            // Or the line only lets those holds go, the new line out of play.
+            if (inPlay && !g && letGo && cost + narrow[x] < best.cost) {
+                best.cost = cost + narrow[x];
+                best.line = i;
+                best.feature = f;
+                best.values = {fv};
+                best.slot = -1;
+                best.gainAt = -narrow[x];
+            }
+            double gain = 0;
+            for (int j = n - 1; j >= 0; --j) {
+                gain += acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
+                const double c = cost + narrow[x] - gain;
+                if (j <= lastSlot && c < best.cost) {
+                    best.cost = c;
+                    best.line = i;
+                    best.feature = f;
+                    best.values = {fv};
+                    best.second = g;
+                    best.secondValue = gv;
+                    best.slot = j;
+                    best.gainAt = cost - c;
+                }
+            }
+        }
+        return best;
+    }
+
+    // Lines in play whose holds of a few values of an ordered feature (the values below some
+    // value, or above) do better elsewhere: the line lets them all go at once, which one value
+    // at a time may not pay (a deal of several low single cards keeps one of the others).
+    Extraction BestNarrowing(int i, HoldFeature f) {
+        if (!InPlay(i) || f == HoldFeature::Ranks || f == HoldFeature::Kickers ||
+            f == HoldFeature::Row) {
+            return {};
+        }
+        const ChartLine& line = lines[static_cast<std::size_t>(i)];
+        const std::uint32_t self = static_cast<std::uint32_t>(i);
+        MarkLeaves(line);
+        std::vector<std::uint16_t> values;
+        for (std::uint32_t leaf : touched) {
+            const std::uint16_t v = p.Leaves()[leaf].Get(f);
+            leafValue[leaf] = v;
+            if (std::find(values.begin(), values.end(), v) == values.end()) values.push_back(v);
+        }
+        std::sort(values.begin(), values.end());
+        Extraction best;
+        if (values.size() < 2) {
+            UnmarkLeaves();
+            return best;
+        }
+        const std::size_t nv = values.size();
+        std::vector<double> below(nv, 0.0);  // letting go of values[0..k]
+        std::vector<double> above(nv, 0.0);  // of values[k..]
+        NextStamp();
+        ForDealsOfMarked([&](int d) {
+            if (pickLine[static_cast<std::size_t>(d)] != self) return;
+            const std::uint32_t pe = pickEntry[static_cast<std::size_t>(d)];
+            const std::uint32_t xp = leafValue[Leaf(pe)];
+            const double lc = loss[pe];
+            for (std::size_t k = 0; k + 1 < nv; ++k) {
+                if (values[k] >= xp) {
+                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                        const bool lost = leafMark[leaf] && leafValue[leaf] <= values[k] &&
+                                          first[leaf].line == self;
+                        return lost ? second[leaf] : first[leaf];
+                    });
+                    below[k] += loss[e] - lc;
+                }
+                if (values[k + 1] <= xp) {
+                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                        const bool lost = leafMark[leaf] && leafValue[leaf] >= values[k + 1] &&
+                                          first[leaf].line == self;
+                        return lost ? second[leaf] : first[leaf];
+                    });
+                    above[k + 1] += loss[e] - lc;
+                }
+            }
+        });
+        UnmarkLeaves();
+        for (std::size_t k = 0; k + 1 < nv; ++k) {
+            if (cost + below[k] < best.cost) {
+                best = {i,
+                        f,
+                        std::vector<std::uint16_t>(
+                            values.begin(), values.begin() + static_cast<std::ptrdiff_t>(k) + 1),
+                        std::nullopt,
+                        0,
+                        -1,
+                        cost + below[k],
+                        -below[k]};
+            }
+            if (cost + above[k + 1] < best.cost) {
+                best = {i,
+                        f,
+                        std::vector<std::uint16_t>(
+                            values.begin() + static_cast<std::ptrdiff_t>(k) + 1, values.end()),
+                        std::nullopt,
+                        0,
+                        -1,
+                        cost + above[k + 1],
+                        -above[k + 1]};
+            }
+        }
+        return best;
+    }
+
+    void ApplyExtraction(const Extraction& x) {
+        ChartLine& line = lines[static_cast<std::size_t>(x.line)];
+        ChartLine made = line;
+        made.Constrain({x.feature, false, x.values});
+        if (x.second) made.Constrain({*x.second, false, {x.secondValue}});
+        if (!x.second && (x.slot < 0 || x.slot > x.line) && x.line < static_cast<int>(drawFive)) {
+            // The new line comes after: the old one lets those holds go.
+            const LineConstraint* has = line.Find(x.feature);
+            LineConstraint narrowed{x.feature, true, x.values};
+            if (has != nullptr) {
+                narrowed = *has;
+                for (auto v : x.values) {
+                    if (has->exclude) {
+                        narrowed.values.push_back(v);
+                    } else {
+                        std::erase(narrowed.values, v);
+                    }
+                }
+            }
+            line.Constrain(std::move(narrowed));
+        }
+        if (x.slot < 0) {
+            if (std::find(lines.begin() + static_cast<std::ptrdiff_t>(drawFive), lines.end(),
+                          made) == lines.end()) {
+                lines.push_back(std::move(made));
+            }
+        } else {
+            lines.insert(lines.begin() + x.slot, std::move(made));
+        }
+        Refresh();
+    }
+
+    // Lines that play nothing go out of play; neighbours in play of one base that differ only
+    // in one list of values (the other lists of one value each) become one line.
+    void Tidy() {
+        bool changed = true;
+        while (changed) {
+            changed = false;
+            for (int i = 0; i < Size(); ++i) {
+                if (i < static_cast<int>(drawFive) && lineUse[static_cast<std::size_t>(i)] == 0) {
+                    OutOfPlay(i);
+                    changed = true;
+                    break;
+                }
+            }
+            for (int i = 0; !changed && i + 1 < static_cast<int>(drawFive); ++i) {
+                ChartLine merged;
+                if (Mergeable(lines[static_cast<std::size_t>(i)],
+                              lines[static_cast<std::size_t>(i + 1)], merged)) {
+                    lines[static_cast<std::size_t>(i)] = std::move(merged);
+                    lines.erase(lines.begin() + i + 1);
+                    Refresh();
+                    changed = true;
+                }
+            }
+        }
+    }
+
+    // The features refinement may split line i by: those it does not name, and those it lists
+    // several values of or leaves some out of.
+    std::vector<HoldFeature> Splits(int i) const {
+        const ChartLine& line = lines[static_cast<std::size_t>(i)];
+        std::vector<HoldFeature> out;
+        for (HoldFeature f : FeaturesOf(line.category)) {
+            const LineConstraint* c = line.Find(f);
+            if (c == nullptr || c->exclude || c->values.size() > 1) out.push_back(f);
+        }
+        return out;
+    }
+    bool InPlay(int i) const { return i < static_cast<int>(drawFive); }
+
+    // Over the limit: the line whose loss costs least goes, until the chart fits.
+    // Over the limit: the line whose loss costs least goes, or two neighbours of one kind that
+    // differ in one or two lists become one line with both lists joined, whichever costs less,
+    // until the chart fits.
+    void Trim(int maxLines) {
+        while (UsedLines() > maxLines) {
+            int cheapest = -1;
+            double cheapestCost = std::numeric_limits<double>::infinity();
+            for (int i = 0; i < static_cast<int>(drawFive); ++i) {
+                if (lineUse[static_cast<std::size_t>(i)] == 0) continue;
+                const double without = EvaluateMove(i).without;
+                if (without < cheapestCost) {
+                    cheapestCost = without;
+                    cheapest = i;
+                }
+            }
+            if (cheapest < 0) return;
+            int merge = -1;
+            ChartLine merged;
+            const std::vector<ChartLine> before = lines;
+            for (int i = 0; i + 1 < static_cast<int>(drawFive); ++i) {
+                ChartLine joined;
+                if (!Joinable(lines[static_cast<std::size_t>(i)],
+                              lines[static_cast<std::size_t>(i + 1)], joined)) {
+                    continue;
+                }
+                std::vector<ChartLine> tried = before;
+                tried[static_cast<std::size_t>(i)] = joined;
+                tried.erase(tried.begin() + i + 1);
+                SetLines(std::move(tried));
+                if (cost < cheapestCost) {
+                    cheapestCost = cost;
+                    merge = i;
+                    merged = joined;
+                }
+                SetLines(before);
+            }
+            if (merge >= 0) {
+                lines[static_cast<std::size_t>(merge)] = merged;
+                lines.erase(lines.begin() + merge + 1);
+                Refresh();
+            } else {
+                OutOfPlay(cheapest);
+            }
+            LocalSearch();
+            Tidy();
+        }
+    }
+
+    // Two lines of one kind that say the same but for one or two lists of values: one line with
+    // each list joined (the first line's values first).
+    static bool Joinable(const ChartLine& a, const ChartLine& b, ChartLine& joined) {
+        if (a.BaseKey() != b.BaseKey() || a.constraints.size() != b.constraints.size())
+            return false;
+        int differ = 0;
+        joined = a;
+        for (std::size_t k = 0; k < a.constraints.size(); ++k) {
+            const LineConstraint& x = a.constraints[k];
+            const LineConstraint& y = b.constraints[k];
+            if (x.feature != y.feature) return false;
+            if (x == y) continue;
+            if (x.exclude || y.exclude || ++differ > 2) return false;
+            for (auto v : y.values) {
+                auto& list = joined.constraints[k].values;
+                if (std::find(list.begin(), list.end(), v) == list.end()) list.push_back(v);
+            }
+        }
+        return differ > 0;
+    }
+
+    // For the reader: a list of values left out becomes the list of those kept (higher cards
+    // and fewer penalties first), and a list that keeps every value there is goes, when the
+    // chart plays the same.
+    void Polish() {
+        for (std::size_t i = 0; i < drawFive; ++i) {
+            for (std::size_t k = 0; k < lines[i].constraints.size(); ++k) {
+                const LineConstraint c = lines[i].constraints[k];
+                ChartLine open = lines[i];
+                open.Unconstrain(c.feature);
+                std::vector<std::uint16_t> kept;
+                const auto it = byBase.find(open.BaseKey());
+                if (it == byBase.end()) continue;
+                for (std::uint32_t leaf : it->second) {
+                    const HoldType& t = p.Leaves()[leaf];
+                    const std::uint16_t v = t.Get(c.feature);
+                    if (open.Fits(t) && c.Allows(v) &&
+                        std::find(kept.begin(), kept.end(), v) == kept.end()) {
+                        kept.push_back(v);
+                    }
+                }
+                const bool higherFirst = c.feature == HoldFeature::Rank ||
+                                         c.feature == HoldFeature::High ||
+                                         c.feature == HoldFeature::Straights;
+                std::sort(kept.begin(), kept.end());
+                if (higherFirst) std::reverse(kept.begin(), kept.end());
+                std::vector<ChartLine> tries;
+                // "no joker: pair" says more than "joker or not: pair" of the same holds.
+                if (c.feature != HoldFeature::Wilds || kept.size() > 1) tries.push_back(open);
+                if (c.exclude && !kept.empty()) {
+                    ChartLine listed = open;
+                    listed.Constrain({c.feature, false, kept});
+                    tries.push_back(listed);
+                }
+                const std::vector<ChartLine> before = lines;
+                const double was = cost;
+                for (const ChartLine& t : tries) {
+                    lines[i] = t;
+                    Refresh();
+                    if (cost <= was + 1e-13) break;
+                    lines = before;
+                    Refresh();
+                }
+                if (lines[i].constraints.size() < before[i].constraints.size()) --k;
+            }
+        }
+    }
+
+  private:
+    static bool Mergeable(const ChartLine& a, const ChartLine& b, ChartLine& merged) {
+        if (a.BaseKey() != b.BaseKey() || a.constraints.size() != b.constraints.size())
+            return false;
+        int differ = -1;
+        for (std::size_t k = 0; k < a.constraints.size(); ++k) {
+            const LineConstraint& x = a.constraints[k];
+            const LineConstraint& y = b.constraints[k];
+            if (x.feature != y.feature) return false;
+            if (x == y) {
+                if (!x.exclude && x.values.size() > 1) return false;  // its order would mix
+                continue;
+            }
+            if (differ >= 0 || x.exclude || y.exclude) return false;
+            differ = static_cast<int>(k);
+        }
+        if (differ < 0) return false;
+        merged = a;
+        LineConstraint& list = merged.constraints[static_cast<std::size_t>(differ)];
+        for (auto v : b.constraints[static_cast<std::size_t>(differ)].values) {
+            if (std::find(list.values.begin(), list.values.end(), v) == list.values.end()) {
+                list.values.push_back(v);
+            }
+        }
+        return true;
+    }
+
+    std::uint32_t Leaf(std::uint32_t entry) const { return entryLeaf[entry]; }
+
+    void NextStamp() { ++stampNow; }
+
+    void MarkLeaves(const ChartLine& line) {
+        touched.clear();
+        const auto it = byBase.find(line.BaseKey());
+        if (it == byBase.end()) return;
+        for (std::uint32_t leaf : it->second) {
+            const HoldType& t = p.Leaves()[leaf];
+            if (!line.Fits(t)) continue;
+            leafMark[leaf] = 1;
+            leafPref[leaf] = line.Preference(t);
+            touched.push_back(leaf);
+        }
+    }
+    void UnmarkLeaves() {
+        for (std::uint32_t leaf : touched) leafMark[leaf] = 0;
+        touched.clear();
+    }
+
+    template <typename F>
+    void ForDealsOfMarked(F&& f) {
+        for (std::uint32_t leaf : touched) {
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                const std::uint32_t d = leafDeals[k];
+                if (stamp[d] == stampNow) continue;
+                stamp[d] = stampNow;
+                f(static_cast<int>(d));
+            }
+        }
+    }
+
+    // The deal's best marked entry by the marked preference, the first of equals.
+    std::uint32_t BestMarked(int d) const {
+        const std::uint32_t begin = p.EntryIndex(d);
+        const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+        std::uint32_t best = kNone;
+        for (std::uint32_t e = begin; e < end; ++e) {
+            const std::uint32_t leaf = Leaf(e);
+            if (leafMark[leaf] && (best == kNone || leafPref[leaf] < leafPref[Leaf(best)]))
+                best = e;
+        }
+        return best;
+    }
+
+    // The entry the deal would be played by with the places `placeOf` gives.
+    template <typename Place>
+    std::pair<std::uint32_t, LeafPlace> PickWithout(int d, Place&& placeOf) const {
+        const std::uint32_t begin = p.EntryIndex(d);
+        const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+        std::uint32_t best = begin;
+        LeafPlace at = placeOf(Leaf(begin));
+        for (std::uint32_t e = begin + 1; e < end; ++e) {
+            const LeafPlace here = placeOf(Leaf(e));
+            if (here < at) {
+                at = here;
+                best = e;
+            }
+        }
+        return {best, at};
+    }
+
+    const ChartProblem& p;
+    std::vector<ChartLine> lines;
+    std::vector<double> loss;
+    std::vector<std::uint32_t> entryLeaf;  // the entries' types, packed for the scans
+    std::vector<std::uint32_t> leafDealStart;
+    std::vector<std::uint32_t> leafDeals;
+    std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
+    std::vector<LeafPlace> first;
+    std::vector<LeafPlace> second;
+    std::vector<std::uint32_t> pickEntry;
+    std::vector<std::uint32_t> pickLine;
+    std::vector<int> lineUse;
+    double cost = 0;
+    bool letGo = true;         // may a line let the holds of one value go, none taking them
+    std::size_t drawFive = 0;  // the index of the draw of five; lines after it are out of play
+    std::vector<char> leafMark;
+    std::vector<std::uint64_t> leafPref;
+    std::vector<std::uint32_t> leafValue;
+    std::vector<std::uint32_t> touched;
+    std::vector<std::uint32_t> stamp;
+    std::uint32_t stampNow = 0;
+};
+
+// One line per base that is ever best, ordered by the mean value per credit of the deals it is
+// best for; the draw of five last.
+std::vector<ChartLine> InitialLines(const ChartProblem& p) {
+    struct Sum {
+        long double weight = 0;
+        long double value = 0;
+        ChartLine line;
+    };
+    std::map<std::uint32_t, Sum> bases;
+    for (int d = 0; d < p.Deals(); ++d) {
+        std::int64_t top = std::numeric_limits<std::int64_t>::min();
+        for (const auto& e : p.Entries(d)) top = std::max(top, e.value);
+        for (const auto& e : p.Entries(d)) {
+            if (e.value != top) continue;
+            const HoldType& t = p.Leaves()[e.leaf];
+            // Standing pat starts as a line per row (on anything, it would play every deal), and
+            // a hold that may keep wild cards as a line per number of them.
+            const auto features = FeaturesOf(t.category);
+            const bool hasWilds =
+                p.Vocabulary().MaxWilds() > 0 &&
+                std::find(features.begin(), features.end(), HoldFeature::Wilds) != features.end();
+            const HoldFeature split = hasWilds ? HoldFeature::Wilds : HoldFeature::Row;
+            const bool splits = hasWilds || t.category == HoldCategory::Pat;
+            const std::uint32_t key =
+                t.BaseKey() | (splits ? (std::uint32_t{t.Get(split)} + 1) << 16 : 0);
+            Sum& s = bases[key];
+            if (s.weight == 0) {
+                s.line = ChartLine::Base(t);
+                if (splits) s.line.Constrain({split, false, {t.Get(split)}});
+            }
+            s.weight += static_cast<long double>(p.Weight(d));
+            s.value += static_cast<long double>(p.Weight(d)) * static_cast<long double>(top);
+            break;
+        }
+    }
+    std::vector<std::pair<long double, ChartLine>> order;
+    ChartLine drawFive;
+    for (auto& [key, s] : bases) {
+        if (s.line.category == HoldCategory::DrawFive) continue;
+        order.emplace_back(s.value / s.weight, s.line);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const auto& a, const auto& b) { return a.first > b.first; });
+    std::vector<ChartLine> lines;
+    for (auto& [v, line] : order) lines.push_back(std::move(line));
+    lines.push_back(drawFive);
+    return lines;
+}
+
+}  // namespace
+
+std::vector<ChartLine> ReorderChart(const ChartProblem& problem, std::vector<ChartLine> lines) {
+    ChartSearch search(problem, std::move(lines));
+    search.LocalSearch();
+    return search.Lines();
+}
+
+namespace {
+
+struct Derived {
+    std::vector<ChartLine> lines;
+    double cost = 0;
+};
+
+// freshEvery: every how many steps all the splits are worked out afresh.
+Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
+                  int freshEvery, const std::function<void(const std::string&)>& say) {
+    ChartSearch search(problem, InitialLines(problem));
+    search.AllowLettingGo(letGo);
+    say("initial: " + std::to_string(search.Size()) + " lines, cost " +
+        std::to_string(search.Cost()));
+    search.LocalSearch();
+    search.Tidy();
+    // A limit below the first chart's length is kept at the end: refinement first works on the
+    // whole of it, then the cheapest lines go.
+    const int limit = std::max(options.maxLines, search.UsedLines() + 8);
+    const std::vector<ChartLine> ordered = search.Lines();
+    say("ordered: " + std::to_string(search.Size()) + " lines, cost " +
+        std::to_string(search.Cost()));
+
+    // The best split of each line is remembered from the step it was worked out in: a split
+    // changes the gains of others little, so the remembered gains decide which are worked out
+    // again (lazily: the best remembered is worked out afresh until the best is fresh), and
+    // every few steps all are.
+    struct Remembered {
+        ChartSearch::Extraction x;
+        int step = -1;
+    };
+    // Keyed by the line's text and the features split by (-1: none for the second).
+    std::map<std::tuple<std::string, int, int>, Remembered> remembered;
+    const int kFreshEvery = freshEvery;
+    for (int step = 0; step < 150; ++step) {
+        struct Option {
+            double gain;
+            int line;
+            HoldFeature feature;
+            std::optional<HoldFeature> second;
+            bool fresh;
+        };
+        std::vector<Option> choices;
+        std::vector<std::string> keys(static_cast<std::size_t>(search.Size()));
+        auto keyOf = [&](const Option& o) {
+            return std::make_tuple(keys[static_cast<std::size_t>(o.line)],
+                                   static_cast<int>(o.feature),
+                                   o.second ? static_cast<int>(*o.second) : -1);
+        };
+        auto fresh = [&](Option& o) {
+            Remembered& r = remembered[keyOf(o)];
+            r.x = search.BestExtraction(o.line, o.feature, o.second);
+            if (!o.second) {
+                ChartSearch::Extraction narrowing = search.BestNarrowing(o.line, o.feature);
+                if (narrowing.cost < r.x.cost) r.x = std::move(narrowing);
+            }
+            r.step = step;
+            o.fresh = true;
+            o.gain = r.x.line >= 0 ? search.Cost() - r.x.cost : -1.0;
+        };
+        for (int i = 0; i < search.Size(); ++i) {
+            const ChartLine& line = search.Lines()[static_cast<std::size_t>(i)];
+            if (line.category == HoldCategory::DrawFive) continue;
+            keys[static_cast<std::size_t>(i)] = LineText(line, problem.Vocabulary());
+            const std::vector<HoldFeature> splits = search.Splits(i);
+            // Two features at once only out of play, where one alone may not pay.
+            const std::size_t pairs = search.InPlay(i) ? 0 : splits.size();
+            for (std::size_t a = 0; a < splits.size(); ++a) {
+                for (std::size_t b = a; b <= splits.size(); ++b) {
+                    if (b == a || (b < splits.size() && b >= pairs)) continue;
+                    Option o{-1.0, i, splits[a], std::nullopt, false};
+                    if (b < splits.size()) o.second = splits[b];
+                    const auto it = remembered.find(keyOf(o));
+                    if (it != remembered.end() && step - it->second.step < kFreshEvery &&
+                        step % kFreshEvery != 0) {
+                        o.gain = it->second.x.line >= 0 ? it->second.x.gainAt : -1.0;
+                    } else {
+                        fresh(o);
+                    }
+                    choices.push_back(o);
+                }
+            }
+        }
+        auto byGain = [](const Option& a, const Option& b) { return a.gain > b.gain; };
+        std::sort(choices.begin(), choices.end(), byGain);
+        for (int k = 0; k < 64 && !choices.empty() && !choices.front().fresh; ++k) {
+            fresh(choices.front());
+            std::sort(choices.begin(), choices.end(), byGain);
+        }
+        std::vector<ChartSearch::Extraction> candidates;
+        for (const Option& o : choices) {
+            if (!o.fresh || o.gain < options.minGain) continue;
+            candidates.push_back(remembered[keyOf(o)].x);
+        }
+        if (candidates.empty()) {
+            // Stuck: two features at once for the lines in play too.
+            for (int i = 0; i < search.Size(); ++i) {
+                if (!search.InPlay(i) || search.Lines()[static_cast<std::size_t>(i)].category ==
+                                             HoldCategory::DrawFive) {
+                    continue;
+                }
+                const std::vector<HoldFeature> splits = search.Splits(i);
+                for (std::size_t a = 0; a < splits.size(); ++a) {
+                    for (std::size_t b = a + 1; b < splits.size(); ++b) {
+                        ChartSearch::Extraction x = search.BestExtraction(i, splits[a], splits[b]);
+                        if (x.line >= 0 && search.Cost() - x.cost >= options.minGain) {
+                            candidates.push_back(std::move(x));
+                        }
+                    }
+                }
+            }
+        }
+        std::sort(candidates.begin(), candidates.end(),
+                  [](const auto& a, const auto& b) { return a.cost < b.cost; });
+        const std::vector<ChartLine> before = search.Lines();
+        const double costBefore = search.Cost();
+        bool taken = false;
+        // The best first; one whose gain does not survive the reordering and the limit is undone.
+        for (std::size_t k = 0; k < candidates.size() && k < 4 && !taken; ++k) {
+            search.ApplyExtraction(candidates[k]);
+            search.LocalSearch();
+            search.Tidy();
+            search.Trim(limit);
+            taken = search.Cost() <= costBefore - options.minGain;
+            if (!taken) search.SetLines(before);
+        }
+        if (!taken) break;
+        say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
+            " lines, cost " + std::to_string(search.Cost()));
+    }
+    auto finish = [&] {
+        search.Trim(options.maxLines);
+        search.DropUnused();
+        search.Polish();
+        search.Tidy();
+        search.DropUnused();
+        return Derived{search.Lines(), search.Cost()};
+    };
+    Derived refined = finish();
+    if (limit == options.maxLines) return refined;
+    // Cut down to a short limit, the refined chart may lose to the first one cut down.
+    search.SetLines(ordered);
+    Derived plain = finish();
+    return plain.cost < refined.cost ? plain : refined;
+}
+
+}  // namespace
+
+std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options) {
+    // Letting single values go out of play suits some tables and leads others astray: both
+    // searches run (side by side with two threads) and the cheaper chart wins. A chart that
+    // still costs more than the goal (0.02 % of the bet) gets two more searches that work every
+    // split out afresh more often.
+    std::mutex sayLock;
+    auto sayAs = [&](std::string who) {
+        return [&options, &sayLock, who](const std::string& s) {
+            if (!options.progress) return;
+            std::lock_guard<std::mutex> lock(sayLock);
+            options.progress(who + ": " + s);
+        };
+    };
+    auto pair = [&](int freshEvery) {
+        Derived a;
+        Derived b;
+        const std::string tag = std::to_string(freshEvery);
+        if (options.threads >= 2) {
+            std::thread other(
+                [&] { b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag)); });
+            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            other.join();
+        } else {
+            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag));
+        }
+        return a.cost <= b.cost ? a : b;
+    };
+    Derived best = pair(12);
+    if (best.cost >= kHardChart) {
+        Derived more = pair(4);
+        if (more.cost < best.cost) best = std::move(more);
+    }
+    return best.lines;
+}
+
+}  // namespace vp

@@ -1,0 +1,113 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "analysis/PaytableFile.h"
+#include "analysis/strategy/ChartDerivation.h"
+#include "analysis/strategy/ChartEvaluation.h"
+
+namespace vp {
+namespace {
+
+std::unique_ptr<Paytable> NineSix() {
+    PaytableLoad load =
+        LoadPaytableFile(std::string(VPOKER_TEST_DATA) + "/paytables/jacks-or-better-9-6.json");
+    if (!load.paytable) throw std::runtime_error(load.error);
+    return std::move(load.paytable);
+}
+
+ChartLine Line(const ChartProblem& p, const char* text) {
+    ChartLine line;
+    std::string error;
+    EXPECT_TRUE(ParseLine(text, p.Vocabulary(), line, error)) << error;
+    return line;
+}
+
+// Five kinds of hold on one deal class in 40: few enough that every order of them can be tried.
+// Local search from the worst order finds the best one, and the derivation, free to refine
+// within six lines, does no worse.
+TEST(ChartDerivation, FindsTheBestOrderOfARestrictedProblem) {
+    const auto paytable = NineSix();
+    ChartProblem problem(*paytable, 5, 2);
+    const char* texts[] = {"pair", "2 to a royal", "single card", "4 to a flush", "3 to a royal"};
+    std::vector<ChartLine> kinds;
+    std::vector<std::uint32_t> bases;
+    for (const char* t : texts) {
+        kinds.push_back(Line(problem, t));
+        bases.push_back(kinds.back().BaseKey());
+    }
+    problem.KeepBases(
+        [&](std::uint32_t b) { return std::find(bases.begin(), bases.end(), b) != bases.end(); });
+    problem.KeepDeals([](int d) { return d % 40 == 0; });
+    const ChartLine drawFive = Line(problem, "discard everything");
+
+    std::vector<int> order = {0, 1, 2, 3, 4};
+    ChartInt128 best = 0;
+    double bestCost = 1;
+    std::vector<int> worstOrder = order;
+    double worstCost = 0;
+    do {
+        std::vector<ChartLine> lines;
+        for (int i : order) lines.push_back(kinds[static_cast<std::size_t>(i)]);
+        lines.push_back(drawFive);
+        const ChartEvaluation ev = EvaluateChart(problem, lines, 0);
+        if (ev.cost < bestCost) {
+            bestCost = ev.cost;
+            best = ev.total;
+        }
+        if (ev.cost > worstCost) {
+            worstCost = ev.cost;
+            worstOrder = order;
+        }
+    } while (std::next_permutation(order.begin(), order.end()));
+
+    std::vector<ChartLine> start;
+    for (int i : worstOrder) start.push_back(kinds[static_cast<std::size_t>(i)]);
+    start.push_back(drawFive);
+    const std::vector<ChartLine> reordered = ReorderChart(problem, start);
+    const ChartEvaluation found = EvaluateChart(problem, reordered, 0);
+    EXPECT_TRUE(found.total == best) << found.cost << " against the best " << bestCost;
+
+    DerivationOptions options;
+    options.maxLines = 6;
+    const std::vector<ChartLine> derived = DeriveChart(problem, options);
+    EXPECT_LE(derived.size(), 6u);
+    EXPECT_TRUE(EvaluateChart(problem, derived, 0).total >= best);
+    EXPECT_EQ(derived.back().category, HoldCategory::DrawFive);
+}
+
+// The goal for 9/6 jacks or better, within the line limit, and the limit itself.
+TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
+    const auto paytable = NineSix();
+    ChartProblem problem(*paytable, 5, 2);
+    const auto bases = problem.BasesEverBest();
+    problem.KeepBases(
+        [&](std::uint32_t b) { return std::find(bases.begin(), bases.end(), b) != bases.end(); });
+    DerivationOptions options;
+    options.threads = 2;
+    const std::vector<ChartLine> lines = DeriveChart(problem, options);
+    const ChartEvaluation ev = EvaluateChart(problem, lines, 0);
+    EXPECT_LE(lines.size(), 40u);
+    EXPECT_LT(ev.cost, 0.0001);
+    // Every line reads back from its text as the same line.
+    for (const ChartLine& line : lines) {
+        ChartLine again;
+        std::string error;
+        const std::string text = LineText(line, problem.Vocabulary());
+        ASSERT_TRUE(ParseLine(text, problem.Vocabulary(), again, error)) << text << ": " << error;
+        EXPECT_EQ(again, line) << text;
+    }
+    double frequency = ev.fallback.frequency;
+    double cost = ev.fallback.cost;
+    for (const auto& f : ev.lines) {
+        frequency += f.frequency;
+        cost += f.cost;
+    }
+    EXPECT_NEAR(frequency, 1.0, 1e-12);
+    EXPECT_NEAR(cost, ev.cost, 1e-12);
+    options.maxLines = 12;
+    EXPECT_LE(DeriveChart(problem, options).size(), 12u);
+}
+
+}  // namespace
+}  // namespace vp
