@@ -1,6 +1,6 @@
 #pragma once
 
-#include "Halyard/AtomicEvent.h"
+#include "engine/AtomicEvent.h"
 #include "engine/Component.h"
 
 namespace vp {

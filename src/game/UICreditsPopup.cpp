@@ -11,6 +11,7 @@
 #include "game/GamePopup.h"
 #include "game/Money.h"
 #include "screens/ButtonTextFader.h"
+#include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
 
 namespace vp {
@@ -55,11 +56,7 @@ void UICreditsPopup::Resolve() {
 }
 
 GameCore& UICreditsPopup::Core() {
-    if (gameCore_ == nullptr) {
-        gameCore_ = Need("GameCore").GetComponent<GameCore>();
-        if (gameCore_ == nullptr)
-            throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
-    }
+    if (gameCore_ == nullptr) gameCore_ = &NeedComponentOn<GameCore>(*this, "GameCore");
     return *gameCore_;
 }
 

@@ -152,9 +152,8 @@ void UIShopPopup::Subscribe() {
     abortedToken_ = HLY::ads.OnUnskippableVideoAdAbortedEvent.Add([this] { OnVideoAborted(); });
     openedToken_ = HLY::ads.OnUnskippableVideoAdOpenedEvent.Add([this] { OnVideoOpened(); });
     if (!OnFireOS()) {
-        availabilityToken_ =
-            AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Subscribe(
-                [this](bool) { UpdateVideoButton(); });
+        availabilityToken_ = AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Add(
+            [this](bool) { UpdateVideoButton(); });
     }
 }
 
@@ -164,7 +163,7 @@ void UIShopPopup::Unsubscribe() {
     HLY::ads.OnUnskippableVideoAdAbortedEvent.Remove(abortedToken_);
     HLY::ads.OnUnskippableVideoAdOpenedEvent.Remove(openedToken_);
     if (availabilityToken_) {
-        AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Unsubscribe(
+        AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Remove(
             *availabilityToken_);
         availabilityToken_.reset();
     }

@@ -4,8 +4,7 @@
 #include <functional>
 #include <optional>
 
-#include "Halyard/AtomicEvent.h"
-#include "platform/desktop/SdkEvent.h"
+#include "engine/AtomicEvent.h"
 #include "rewards/VideoReward.h"
 #include "screens/UIPopup.h"
 
@@ -81,7 +80,7 @@ class UIShopPopup : public UIPopup {
     bool subscribed_ = false;
     AtomicEvent<>::Token abortedToken_ = 0;
     AtomicEvent<>::Token openedToken_ = 0;
-    std::optional<SdkEvent<bool>::Token> availabilityToken_;
+    std::optional<AtomicEvent<bool>::Token> availabilityToken_;
 };
 
 }  // namespace vp

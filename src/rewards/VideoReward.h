@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "Halyard/AtomicEvent.h"
+#include "engine/AtomicEvent.h"
 #include "engine/Component.h"
 
 namespace vp {

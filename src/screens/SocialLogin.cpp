@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "base/AsciiCase.h"
 #include "engine/Log.h"
 #include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
@@ -41,10 +42,7 @@ SocialLogin::~SocialLogin() {
 }
 
 std::string SocialLogin::InviteMessage(std::string_view gameName, std::string_view gameModeName) {
-    std::string mode(gameModeName);
-    std::transform(mode.begin(), mode.end(), mode.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return "Get " + std::string(gameName) + ", the #1 " + mode + " game on mobile!";
+    return "Get " + std::string(gameName) + ", the #1 " + Lower(gameModeName) + " game on mobile!";
 }
 
 void SocialLogin::InitSdk() {

@@ -4,6 +4,7 @@
 
 #include "engine/Element.h"
 #include "engine/FieldReaders.h"
+#include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
 #include "table/TableRound.h"
 #include "table/UICardFaces.h"
@@ -27,9 +28,7 @@ void UICard::Resolve() {
     holdLabel_->SetActive(false);
     face = faceImage_->Picture();
     isHolded = false;
-    gameCore_ = Need("GameCore").GetComponent<TableRound>();
-    if (gameCore_ == nullptr)
-        throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
+    gameCore_ = &NeedComponentOn<TableRound>(*this, "GameCore");
 }
 
 void UICard::Start() {

@@ -7,6 +7,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "screens/ScreenHelpers.h"
 #include "trainer/TrainerCardsHost.h"
 #include "trainer/UICardTrainer.h"
 
@@ -28,9 +29,7 @@ void UITrainer::Awake() {
         if (cards[i] == nullptr)
             throw std::runtime_error(Describe() + ": '" + path + "' has no UICardTrainer");
     }
-    gameCore = Need("GameCore").GetComponent<TrainerCardsHost>();
-    if (gameCore == nullptr)
-        throw std::runtime_error(Describe() + ": the element \"GameCore\" has no GameCore");
+    gameCore = &NeedComponentOn<TrainerCardsHost>(*this, "GameCore");
     toolTip = &Need("TrainerTooltip");
     optimalInARowText1 = &Need("Optimal1_row_text");
     optimalInARowText2 = &Need("Optimal2_row_text");

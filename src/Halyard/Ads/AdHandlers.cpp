@@ -102,11 +102,11 @@ InterstitialAdHandlerMediation::~InterstitialAdHandlerMediation() {
 void InterstitialAdHandlerMediation::Unsubscribe() {
     if (!subscribed_) return;
     AdMediationSdk& sdk = AdMediationSdk::Instance();
-    sdk.onInterstitialAdLoadFailedEvent.Unsubscribe(loadFailed_);
-    sdk.onInterstitialAdShowSucceededEvent.Unsubscribe(showSucceeded_);
-    sdk.onInterstitialAdShowFailedEvent.Unsubscribe(showFailed_);
-    sdk.onInterstitialAdClickedEvent.Unsubscribe(clicked_);
-    sdk.onInterstitialAdClosedEvent.Unsubscribe(closed_);
+    sdk.onInterstitialAdLoadFailedEvent.Remove(loadFailed_);
+    sdk.onInterstitialAdShowSucceededEvent.Remove(showSucceeded_);
+    sdk.onInterstitialAdShowFailedEvent.Remove(showFailed_);
+    sdk.onInterstitialAdClickedEvent.Remove(clicked_);
+    sdk.onInterstitialAdClosedEvent.Remove(closed_);
     subscribed_ = false;
 }
 
@@ -115,14 +115,13 @@ void InterstitialAdHandlerMediation::Init(const std::string& /*adID*/) {
     // reactions of the first rather than adding to them.
     Unsubscribe();
     AdMediationSdk& sdk = AdMediationSdk::Instance();
-    loadFailed_ = sdk.onInterstitialAdLoadFailedEvent.Subscribe(
+    loadFailed_ = sdk.onInterstitialAdLoadFailedEvent.Add(
         [this](const MediationError& e) { OnLoadFailed(e); });
-    showSucceeded_ =
-        sdk.onInterstitialAdShowSucceededEvent.Subscribe([this] { OnShowSucceeded(); });
-    showFailed_ = sdk.onInterstitialAdShowFailedEvent.Subscribe(
+    showSucceeded_ = sdk.onInterstitialAdShowSucceededEvent.Add([this] { OnShowSucceeded(); });
+    showFailed_ = sdk.onInterstitialAdShowFailedEvent.Add(
         [this](const MediationError& e) { OnShowFailed(e); });
-    clicked_ = sdk.onInterstitialAdClickedEvent.Subscribe([this] { OnClicked(); });
-    closed_ = sdk.onInterstitialAdClosedEvent.Subscribe([this] { OnClosed(); });
+    clicked_ = sdk.onInterstitialAdClickedEvent.Add([this] { OnClicked(); });
+    closed_ = sdk.onInterstitialAdClosedEvent.Add([this] { OnClosed(); });
     subscribed_ = true;
     interstitialLoadedTime = Clock::Now();
     sdk.LoadInterstitial();
@@ -177,27 +176,27 @@ void InterstitialAdHandlerMediation::OnClosed() {
 
 UnskippableVideoAdHandlerMediation::UnskippableVideoAdHandlerMediation() {
     AdMediationSdk& sdk = AdMediationSdk::Instance();
-    opened_ = sdk.onRewardedVideoAdOpenedEvent.Subscribe([this] { OnAdOpened(); });
-    rewarded_ = sdk.onRewardedVideoAdRewardedEvent.Subscribe(
+    opened_ = sdk.onRewardedVideoAdOpenedEvent.Add([this] { OnAdOpened(); });
+    rewarded_ = sdk.onRewardedVideoAdRewardedEvent.Add(
         [this](const std::string& placement) { OnAdRewarded(placement); });
-    closed_ = sdk.onRewardedVideoAdClosedEvent.Subscribe([this] { OnAdClosed(); });
-    availability_ = sdk.onRewardedVideoAvailabilityChangedEvent.Subscribe(
+    closed_ = sdk.onRewardedVideoAdClosedEvent.Add([this] { OnAdClosed(); });
+    availability_ = sdk.onRewardedVideoAvailabilityChangedEvent.Add(
         [this](bool available) { OnAvailabilityChanged(available); });
-    started_ = sdk.onRewardedVideoAdStartedEvent.Subscribe([this] { OnVideoStarted(); });
-    ended_ = sdk.onRewardedVideoAdEndedEvent.Subscribe([this] { OnVideoEnded(); });
-    showFailed_ = sdk.onRewardedVideoAdShowFailedEvent.Subscribe(
+    started_ = sdk.onRewardedVideoAdStartedEvent.Add([this] { OnVideoStarted(); });
+    ended_ = sdk.onRewardedVideoAdEndedEvent.Add([this] { OnVideoEnded(); });
+    showFailed_ = sdk.onRewardedVideoAdShowFailedEvent.Add(
         [this](const MediationError& e) { OnShowFailed(e); });
 }
 
 UnskippableVideoAdHandlerMediation::~UnskippableVideoAdHandlerMediation() {
     AdMediationSdk& sdk = AdMediationSdk::Instance();
-    sdk.onRewardedVideoAdOpenedEvent.Unsubscribe(opened_);
-    sdk.onRewardedVideoAdRewardedEvent.Unsubscribe(rewarded_);
-    sdk.onRewardedVideoAdClosedEvent.Unsubscribe(closed_);
-    sdk.onRewardedVideoAvailabilityChangedEvent.Unsubscribe(availability_);
-    sdk.onRewardedVideoAdStartedEvent.Unsubscribe(started_);
-    sdk.onRewardedVideoAdEndedEvent.Unsubscribe(ended_);
-    sdk.onRewardedVideoAdShowFailedEvent.Unsubscribe(showFailed_);
+    sdk.onRewardedVideoAdOpenedEvent.Remove(opened_);
+    sdk.onRewardedVideoAdRewardedEvent.Remove(rewarded_);
+    sdk.onRewardedVideoAdClosedEvent.Remove(closed_);
+    sdk.onRewardedVideoAvailabilityChangedEvent.Remove(availability_);
+    sdk.onRewardedVideoAdStartedEvent.Remove(started_);
+    sdk.onRewardedVideoAdEndedEvent.Remove(ended_);
+    sdk.onRewardedVideoAdShowFailedEvent.Remove(showFailed_);
 }
 
 void UnskippableVideoAdHandlerMediation::Init(const std::string& adID) {

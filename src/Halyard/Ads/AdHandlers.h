@@ -84,7 +84,7 @@ class InterstitialAdHandlerMediation final : public IInterstitialAdHandler {
     void OnClosed();
 
     bool subscribed_ = false;
-    SdkEvent<>::Token loadFailed_ = 0, showSucceeded_ = 0, showFailed_ = 0, clicked_ = 0,
+    AtomicEvent<>::Token loadFailed_ = 0, showSucceeded_ = 0, showFailed_ = 0, clicked_ = 0,
                       closed_ = 0;
 };
 
@@ -115,7 +115,7 @@ class UnskippableVideoAdHandlerMediation final : public IUnskippableVideoAdHandl
     void OnAvailabilityChanged(bool available);
     void OnVideoEnded();
 
-    SdkEvent<>::Token started_ = 0, opened_ = 0, rewarded_ = 0, closed_ = 0, showFailed_ = 0,
+    AtomicEvent<>::Token started_ = 0, opened_ = 0, rewarded_ = 0, closed_ = 0, showFailed_ = 0,
                       availability_ = 0, ended_ = 0;
 };
 

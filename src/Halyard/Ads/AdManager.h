@@ -7,7 +7,7 @@
 
 #include "Halyard/Ads/AdConfiguration.h"
 #include "Halyard/Ads/AdHandlers.h"
-#include "Halyard/AtomicEvent.h"
+#include "engine/AtomicEvent.h"
 
 namespace vp {
 

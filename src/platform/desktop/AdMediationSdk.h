@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/AtomicEvent.h"
 #include "platform/desktop/AdStandInOptions.h"
-#include "platform/desktop/SdkEvent.h"
 
 namespace vp {
 
@@ -40,19 +40,19 @@ class AdMediationSdk {
     void ShowInterstitial();
 
     // Rewarded-video events.
-    SdkEvent<> onRewardedVideoAdOpenedEvent;
-    SdkEvent<const std::string&> onRewardedVideoAdRewardedEvent;  // the placement name
-    SdkEvent<> onRewardedVideoAdClosedEvent;
-    SdkEvent<bool> onRewardedVideoAvailabilityChangedEvent;
-    SdkEvent<> onRewardedVideoAdStartedEvent;
-    SdkEvent<> onRewardedVideoAdEndedEvent;
-    SdkEvent<const MediationError&> onRewardedVideoAdShowFailedEvent;
+    AtomicEvent<> onRewardedVideoAdOpenedEvent;
+    AtomicEvent<const std::string&> onRewardedVideoAdRewardedEvent;  // the placement name
+    AtomicEvent<> onRewardedVideoAdClosedEvent;
+    AtomicEvent<bool> onRewardedVideoAvailabilityChangedEvent;
+    AtomicEvent<> onRewardedVideoAdStartedEvent;
+    AtomicEvent<> onRewardedVideoAdEndedEvent;
+    AtomicEvent<const MediationError&> onRewardedVideoAdShowFailedEvent;
     // Interstitial events.
-    SdkEvent<const MediationError&> onInterstitialAdLoadFailedEvent;
-    SdkEvent<> onInterstitialAdShowSucceededEvent;
-    SdkEvent<const MediationError&> onInterstitialAdShowFailedEvent;
-    SdkEvent<> onInterstitialAdClickedEvent;
-    SdkEvent<> onInterstitialAdClosedEvent;
+    AtomicEvent<const MediationError&> onInterstitialAdLoadFailedEvent;
+    AtomicEvent<> onInterstitialAdShowSucceededEvent;
+    AtomicEvent<const MediationError&> onInterstitialAdShowFailedEvent;
+    AtomicEvent<> onInterstitialAdClickedEvent;
+    AtomicEvent<> onInterstitialAdClosedEvent;
 
     void Update(float dt);
     // Back to a fresh SDK with default options and no subscribers (tests).

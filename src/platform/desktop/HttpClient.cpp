@@ -8,6 +8,8 @@
 #include <memory>
 #include <mutex>
 
+#include "base/AsciiCase.h"
+
 namespace vp {
 
 namespace {
@@ -26,12 +28,6 @@ struct UrlFree {
 struct CurlStringFree {
     void operator()(char* s) const { curl_free(s); }
 };
-
-std::string Lower(std::string s) {
-    std::transform(s.begin(), s.end(), s.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return s;
-}
 
 std::string UrlPart(CURLU* url, CURLUPart part) {
     char* raw = nullptr;

@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/AsciiCase.h"
 #include "engine/Log.h"
 
 extern char** environ;
@@ -51,13 +52,6 @@ void Report(std::string line) {
     std::lock_guard lock(f.mutex);
     if (f.lines.size() >= kKeptFailures) f.lines.erase(f.lines.begin());
     f.lines.push_back(std::move(line));
-}
-
-std::string Lower(std::string_view s) {
-    std::string out(s);
-    std::transform(out.begin(), out.end(), out.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return out;
 }
 
 // The start of a link for log lines and the screen: enough to tell which page it was, never a

@@ -8,10 +8,11 @@
 
 namespace vp {
 
-// An event with the framework's subscription accessors: Add and Remove build the new callback
-// list on a copy and publish it with an atomic compare-and-exchange, repeated until no other
-// thread changed the list in between. Raise reads the list once, so a callback that subscribes
-// or unsubscribes while the event is raised changes only later raises.
+// A multicast callback list: the framework's events and the phone SDKs' alike. Add and Remove
+// build the new callback list on a copy and publish it with an atomic compare-and-exchange,
+// repeated until no other thread changed the list in between. Raise reads the list once, so a
+// callback that subscribes or unsubscribes while the event is raised (itself or others) changes
+// only later raises.
 //
 // A subscription is identified by the token Add returns (callables cannot be compared).
 template <class... Args>
@@ -23,6 +24,17 @@ class AtomicEvent {
     AtomicEvent() = default;
     AtomicEvent(const AtomicEvent&) = delete;
     AtomicEvent& operator=(const AtomicEvent&) = delete;
+    // Moving takes the subscribers along (a service made anew hands on a fresh event); not
+    // while another thread uses either event.
+    AtomicEvent(AtomicEvent&& other) noexcept
+        : list_(other.list_.exchange(nullptr)), nextToken_(other.nextToken_.load()) {}
+    AtomicEvent& operator=(AtomicEvent&& other) noexcept {
+        if (this != &other) {
+            list_.store(other.list_.exchange(nullptr));
+            nextToken_.store(other.nextToken_.load());
+        }
+        return *this;
+    }
 
     Token Add(Callback callback) {
         const Token token = nextToken_.fetch_add(1);
@@ -52,6 +64,10 @@ class AtomicEvent {
     bool HasSubscribers() const {
         const auto current = list_.load();
         return current && !current->empty();
+    }
+    std::size_t SubscriberCount() const {
+        const auto current = list_.load();
+        return current ? current->size() : 0;
     }
 
     // Calls every subscriber; does nothing when there is none.

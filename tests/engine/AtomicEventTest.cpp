@@ -1,4 +1,4 @@
-#include "Halyard/AtomicEvent.h"
+#include "engine/AtomicEvent.h"
 
 #include <gtest/gtest.h>
 
