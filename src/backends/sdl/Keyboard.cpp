@@ -1,39 +1,26 @@
 #include "backends/sdl/Keyboard.h"
 
+#include <nlohmann/json.hpp>
+
+#include "backends/sdl/AssetFiles.h"
+#include "base/SmallFile.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
+#include "engine/JsonExcerpt.h"
+#include "engine/Log.h"
 
 namespace vp::sdl {
 
-KeyAction ActionForKey(SDL_Keycode key) {
-    switch (key) {
-        case SDLK_SPACE:
-        case SDLK_RETURN:
-        case SDLK_KP_ENTER:
-            return KeyAction::DealDraw;
-        case SDLK_b:
-            return KeyAction::BetOne;
-        case SDLK_m:
-            return KeyAction::BetMax;
-        case SDLK_1:
-        case SDLK_KP_1:
-            return KeyAction::Hold1;
-        case SDLK_2:
-        case SDLK_KP_2:
-            return KeyAction::Hold2;
-        case SDLK_3:
-        case SDLK_KP_3:
-            return KeyAction::Hold3;
-        case SDLK_4:
-        case SDLK_KP_4:
-            return KeyAction::Hold4;
-        case SDLK_5:
-        case SDLK_KP_5:
-            return KeyAction::Hold5;
-        default:
-            return KeyAction::None;
-    }
+namespace {
+
+// A keys file is a few lines; anything larger is not one.
+constexpr std::size_t kMaxKeysFileBytes = 256u * 1024u;
+
+bool Ignored(const std::string& key) {
+    return key == "comment" || key.starts_with("_") || key.starts_with("//");
 }
+
+}  // namespace
 
 NavKey NavKeyForKey(SDL_Keycode key) {
     switch (key) {
@@ -59,39 +46,122 @@ NavKey NavKeyForKey(SDL_Keycode key) {
     }
 }
 
-std::string_view TargetOf(KeyAction action) {
-    switch (action) {
-        case KeyAction::DealDraw:
-            return "DealButton";
-        case KeyAction::BetOne:
-            return "Bet1Button";
-        case KeyAction::BetMax:
-            return "Bet5Button";
-        case KeyAction::Hold1:
-            return "Card1";
-        case KeyAction::Hold2:
-            return "Card2";
-        case KeyAction::Hold3:
-            return "Card3";
-        case KeyAction::Hold4:
-            return "Card4";
-        case KeyAction::Hold5:
-            return "Card5";
-        case KeyAction::None:
-            break;
-    }
-    return {};
+bool IsReservedKey(SDL_Keycode key) {
+    return key == SDLK_ESCAPE || key == SDLK_AC_BACK || key == SDLK_F12;
 }
 
-std::string PressForKey(Engine& engine, KeyAction action) {
-    std::string_view name = TargetOf(action);
-    // A popup asking before the draw takes Enter as its yes.
-    if (action == KeyAction::DealDraw) {
-        if (const Element* yes = engine.Find("DrawAnywayButton");
-            yes != nullptr && yes->ActiveInHierarchy())
-            name = "DrawAnywayButton";
+KeyBindings KeyBindings::FromText(std::string_view text, const std::string& source,
+                                  std::vector<std::string>& problems) {
+    KeyBindings out;
+    auto problem = [&](const std::string& where, const std::string& what) {
+        problems.push_back(source + ": " + (where.empty() ? "" : where + ": ") + what);
+    };
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        problem("", std::string("not valid JSON (") + JsonExcerpt(e.what()) + ")");
+        return out;
     }
-    if (name.empty()) return "no action on this key";
+    if (!doc.is_object()) {
+        problem("", "a keys file holds one JSON object");
+        return out;
+    }
+    for (const auto& [key, value] : doc.items())
+        if (key != "bindings" && !Ignored(key)) problem("", "unknown key \"" + key + "\"");
+    const auto list = doc.find("bindings");
+    if (list == doc.end() || !list->is_array()) {
+        problem("bindings", "must be a list of bindings");
+        return out;
+    }
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& item = (*list)[i];
+        const std::string where = "bindings[" + std::to_string(i) + "]";
+        if (!item.is_object()) {
+            problem(where, "a binding must be an object, found " + JsonExcerpt(item));
+            continue;
+        }
+        bool sound = true;
+        for (const auto& [key, value] : item.items()) {
+            if (key != "keys" && key != "element" && key != "action" && !Ignored(key)) {
+                problem(where, "unknown key \"" + key + "\"");
+                sound = false;
+            }
+        }
+        std::vector<std::string> elements;
+        if (const auto element = item.find("element"); element != item.end()) {
+            for (const auto& e : element->is_array() ? *element : nlohmann::json::array({*element}))
+                if (e.is_string() && !e.get_ref<const std::string&>().empty())
+                    elements.push_back(e.get<std::string>());
+            if (elements.size() != (element->is_array() ? element->size() : 1)) elements.clear();
+        }
+        if (elements.empty()) {
+            problem(where, "\"element\" must name an element, or be a list of names");
+            continue;
+        }
+        const auto action = item.find("action");
+        if (action != item.end() && *action != "tap") {
+            problem(where, "\"action\" must be \"tap\", found " + JsonExcerpt(*action));
+            continue;
+        }
+        const auto keys = item.find("keys");
+        if (keys == item.end() || !keys->is_array() || keys->empty()) {
+            problem(where, "\"keys\" must be a list of key names");
+            continue;
+        }
+        if (!sound) continue;
+        for (const auto& name : *keys) {
+            const SDL_Keycode code =
+                name.is_string() ? SDL_GetKeyFromName(name.get_ref<const std::string&>().c_str())
+                                 : SDLK_UNKNOWN;
+            if (code == SDLK_UNKNOWN) {
+                problem(where, "no key is called " + JsonExcerpt(name));
+            } else if (IsReservedKey(code)) {
+                problem(where, JsonExcerpt(name) + " is the window's own key; left out");
+            } else if (out.For(code) != nullptr) {
+                problem(where, JsonExcerpt(name) + " is bound twice; the first binding stays");
+            } else {
+                out.bindings_.push_back({code, elements});
+            }
+        }
+    }
+    return out;
+}
+
+KeyBindings KeyBindings::Load() {
+    const std::string file = FindAsset("config", "keys.json");
+    if (file.empty()) {
+        Log::Warning("no keys.json in the assets' config: the keyboard plays nothing");
+        return {};
+    }
+    const SmallFile read = ReadSmallFile(file, kMaxKeysFileBytes);
+    if (!read.ok()) {
+        Log::Warning(file + " cannot be read (" + read.Why(kMaxKeysFileBytes) +
+                     "): the keyboard plays nothing");
+        return {};
+    }
+    std::vector<std::string> problems;
+    KeyBindings bindings = FromText(read.text, file, problems);
+    for (const std::string& p : problems) Log::Warning(p);
+    return bindings;
+}
+
+const KeyBinding* KeyBindings::For(SDL_Keycode key) const {
+    for (const KeyBinding& b : bindings_)
+        if (b.key == key) return &b;
+    return nullptr;
+}
+
+std::string PressForKey(Engine& engine, const KeyBinding& binding) {
+    if (binding.elements.empty()) return "no element on this key";
+    // The first element shown; else the last, which says why it cannot be tapped.
+    std::string name = binding.elements.back();
+    for (const std::string& candidate : binding.elements) {
+        if (const Element* e = engine.Find(candidate); e != nullptr && e->ActiveInHierarchy()) {
+            name = candidate;
+            break;
+        }
+    }
     Element* e = engine.Find(name);
     if (e == nullptr) return std::string("no ").append(name).append(" on this screen");
     if (!e->ActiveInHierarchy()) return std::string(name).append(" is hidden");

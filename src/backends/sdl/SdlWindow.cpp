@@ -382,9 +382,9 @@ void SdlWindow::Key(Engine& engine, const SDL_KeyboardEvent& key) {
     }
     // Keys act as taps; none while the mouse is pressed or a list is open.
     if (mouseDown_ || choice_.IsOpen()) return;
-    const KeyAction action = ActionForKey(sym);
-    if (action == KeyAction::None) return;
-    if (const std::string why = PressForKey(engine, action); !why.empty())
+    const KeyBinding* binding = keys_.For(sym);
+    if (binding == nullptr) return;
+    if (const std::string why = PressForKey(engine, *binding); !why.empty())
         Log::Info("key " + std::string(SDL_GetKeyName(sym)) + " does nothing now: " + why);
 }
 

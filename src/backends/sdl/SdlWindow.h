@@ -10,6 +10,7 @@
 
 #include "backends/sdl/ChoicePopup.h"
 #include "backends/sdl/Fonts.h"
+#include "backends/sdl/Keyboard.h"
 #include "backends/sdl/SceneRenderer.h"
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/Viewport.h"
@@ -96,6 +97,7 @@ class SdlWindow : public Backend {
     std::unique_ptr<FontCache> fonts_;
     std::unique_ptr<SceneRenderer> scene_;
     ChoicePopup choice_;
+    KeyBindings keys_ = KeyBindings::Load();
     Viewport viewport_;
     Options options_;
     bool videoStarted_ = false;
