@@ -510,6 +510,7 @@ std::unique_ptr<Element> Element::Clone(const Element& source) {
     copy->isOn_ = source.isOn_;
     copy->blocksPointer_ = source.blocksPointer_;
     copy->takesBackKey_ = source.takesBackKey_;
+    copy->backdrop_ = source.backdrop_;
     copy->text_ = source.text_;
     copy->color_ = source.color_;
     copy->picture_ = source.picture_;

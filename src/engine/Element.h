@@ -140,6 +140,12 @@ class Element {
     bool TakesBackKey() const { return takesBackKey_; }
     void SetTakesBackKey(bool takes) { takesBackKey_ = takes; }
 
+    // Whether the element is a backdrop (a felt, a cover): a picture that looks the same however
+    // wide and hides what lies under it. In a window of another shape than the layout, a
+    // backdrop over the whole layout goes on to the window's edges.
+    bool IsBackdrop() const { return backdrop_; }
+    void SetBackdrop(bool backdrop) { backdrop_ = backdrop; }
+
     // Animation flags by name ("isBlinking"); absent flags read false.
     bool GetFlag(std::string_view name) const;
     void SetFlag(std::string_view name, bool value);
@@ -273,6 +279,7 @@ class Element {
     bool isOn_ = false;
     bool blocksPointer_ = false;
     bool takesBackKey_ = false;
+    bool backdrop_ = false;
     std::string text_;
     Color color_{};
     std::string picture_;

@@ -350,6 +350,172 @@ class Builder {
         }
     }
 
+    // What the key readers know of the element being read.
+    struct Reading {
+        Element& e;
+        ElementKind kind;
+        const std::string& where;
+        bool sizeGiven = false;
+    };
+    // One key of an element and how it is read; a null reader is a key read apart ("name",
+    // "kind", "use" before the others, "alpha" and "value" after them, then "components" and
+    // "children").
+    struct KeyReader {
+        std::string_view key;
+        void (*read)(Builder& b, Reading& r, const nlohmann::json& value);
+    };
+
+    static const KeyReader* FindKeyReader(std::string_view key) {
+        static constexpr KeyReader kReaders[] = {
+            {"name", nullptr},
+            {"kind", nullptr},
+            {"use", nullptr},
+            {"children", nullptr},
+            {"components", nullptr},
+            // After the loop: the keys come in alphabetical order, and a "color" given beside
+            // it must not overwrite the opacity.
+            {"alpha", nullptr},
+            // After the loop too: the value after the options, whatever their order.
+            {"value", nullptr},
+            {"active",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto x = b.ReadBool(v, r.where, "active")) r.e.SetActive(*x);
+             }},
+            {"anchor",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 const AnchorPreset* preset = nullptr;
+                 if (v.is_string())
+                     for (const auto& p : kPresets)
+                         if (p.name == v.get<std::string>()) preset = &p;
+                 if (preset == nullptr) {
+                     b.Problem(r.where, "\"anchor\" is not a known preset: " + JsonExcerpt(v));
+                 } else {
+                     r.e.rect.anchorMin = preset->min;
+                     r.e.rect.anchorMax = preset->max;
+                 }
+             }},
+            {"anchorMin",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "anchorMin")) r.e.rect.anchorMin = *p;
+             }},
+            {"anchorMax",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "anchorMax")) r.e.rect.anchorMax = *p;
+             }},
+            {"pivot",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "pivot")) r.e.rect.pivot = *p;
+             }},
+            {"position",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "position")) r.e.rect.anchoredPosition = *p;
+             }},
+            {"size",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "size")) {
+                     r.e.rect.sizeDelta = *p;
+                     r.sizeGiven = true;
+                 }
+             }},
+            {"scale",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto p = b.ReadVec(v, r.where, "scale")) r.e.rect.scale = *p;
+             }},
+            {"rotation",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto f = b.ReadNumber(v, r.where, "rotation")) r.e.rect.rotation = *f;
+             }},
+            {"color",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto c = b.ReadColor(v, r.where)) r.e.SetColor(*c);
+             }},
+            {"text",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto t = b.ReadString(v, r.where, "text")) r.e.SetText(*t);
+             }},
+            {"fontSize",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto f = b.ReadNumber(v, r.where, "fontSize")) {
+                     if (*f > 0.0f) {
+                         r.e.SetFontSize(*f);
+                     } else {
+                         b.Problem(r.where, "\"fontSize\" must be above 0");
+                     }
+                 }
+             }},
+            {"align",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 auto t = b.ReadString(v, r.where, "align");
+                 if (t && (*t == "left" || *t == "center" || *t == "right")) {
+                     r.e.SetAlignment(*t);
+                 } else if (t) {
+                     b.Problem(r.where, "\"align\" must be left, center or right");
+                 }
+             }},
+            {"picture",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto t = b.ReadString(v, r.where, "picture")) r.e.SetPicture(*t);
+             }},
+            {"backdrop",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto x = b.ReadBool(v, r.where, "backdrop")) r.e.SetBackdrop(*x);
+             }},
+            {"interactable",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto x = b.ReadBool(v, r.where, "interactable")) r.e.SetInteractable(*x);
+             }},
+            {"blocksPointer",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (auto x = b.ReadBool(v, r.where, "blocksPointer")) r.e.SetBlocksPointer(*x);
+             }},
+            {"isOn",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (r.kind != ElementKind::Toggle) b.Problem(r.where, "\"isOn\" is for toggles");
+                 if (auto x = b.ReadBool(v, r.where, "isOn")) r.e.SetIsOn(*x, false);
+             }},
+            {"options",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (r.kind != ElementKind::ChoiceList)
+                     b.Problem(r.where, "\"options\" is for choice lists");
+                 std::vector<std::string> options;
+                 if (v.is_array()) {
+                     for (const auto& o : v)
+                         if (auto t = b.ReadString(o, r.where, "options")) options.push_back(*t);
+                 } else {
+                     b.Problem(r.where, "\"options\" must be a list of texts");
+                 }
+                 r.e.ClearOptions();
+                 r.e.AddOptions(options);
+             }},
+            {"flags",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (!v.is_object()) {
+                     b.Problem(r.where, "\"flags\" must be an object of true/false values");
+                     return;
+                 }
+                 for (const auto& [flag, on] : v.items())
+                     if (auto x = b.ReadBool(on, r.where, "flags")) r.e.SetFlag(flag, *x);
+             }},
+            {"onClick",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (r.kind != ElementKind::Button)
+                     b.Problem(r.where,
+                               "\"onClick\" is for buttons (toggles and choice lists use "
+                               "\"onValueChanged\")");
+                 b.ReadBindings(v, r.where, "onClick", r.e.ClickBindings());
+             }},
+            {"onValueChanged",
+             [](Builder& b, Reading& r, const nlohmann::json& v) {
+                 if (r.kind != ElementKind::Toggle && r.kind != ElementKind::ChoiceList)
+                     b.Problem(r.where, "\"onValueChanged\" is for toggles and choice lists");
+                 b.ReadBindings(v, r.where, "onValueChanged", r.e.ValueBindings());
+             }},
+        };
+        for (const KeyReader& reader : kReaders)
+            if (reader.key == key) return &reader;
+        return nullptr;
+    }
+
     std::unique_ptr<Element> BuildElement(const nlohmann::json& v, const std::string& where,
                                           int depth) {
         if (depth >= kMaxDepth) {
@@ -399,102 +565,14 @@ class Builder {
         }
         if (!e) e = std::make_unique<Element>(name, kind);
 
-        bool sizeGiven = false;
+        Reading r{*e, kind, where};
         for (const auto& [key, value] : v.items()) {
-            // "alpha" comes after the loop: the keys come in alphabetical order, and a "color"
-            // given beside it must not overwrite the opacity.
-            if (key == "name" || key == "kind" || key == "use" || key == "children" ||
-                key == "components" || key == "alpha" || Ignored(key))
-                continue;
-            if (key == "active") {
-                if (auto b = ReadBool(value, where, "active")) e->SetActive(*b);
-            } else if (key == "anchor") {
-                const AnchorPreset* preset = nullptr;
-                if (value.is_string())
-                    for (const auto& p : kPresets)
-                        if (p.name == value.get<std::string>()) preset = &p;
-                if (preset == nullptr) {
-                    Problem(where, "\"anchor\" is not a known preset: " + JsonExcerpt(value));
-                } else {
-                    e->rect.anchorMin = preset->min;
-                    e->rect.anchorMax = preset->max;
-                }
-            } else if (key == "anchorMin") {
-                if (auto p = ReadVec(value, where, "anchorMin")) e->rect.anchorMin = *p;
-            } else if (key == "anchorMax") {
-                if (auto p = ReadVec(value, where, "anchorMax")) e->rect.anchorMax = *p;
-            } else if (key == "pivot") {
-                if (auto p = ReadVec(value, where, "pivot")) e->rect.pivot = *p;
-            } else if (key == "position") {
-                if (auto p = ReadVec(value, where, "position")) e->rect.anchoredPosition = *p;
-            } else if (key == "size") {
-                if (auto p = ReadVec(value, where, "size")) {
-                    e->rect.sizeDelta = *p;
-                    sizeGiven = true;
-                }
-            } else if (key == "scale") {
-                if (auto p = ReadVec(value, where, "scale")) e->rect.scale = *p;
-            } else if (key == "rotation") {
-                if (auto f = ReadNumber(value, where, "rotation")) e->rect.rotation = *f;
-            } else if (key == "color") {
-                if (auto c = ReadColor(value, where)) e->SetColor(*c);
-            } else if (key == "text") {
-                if (auto s = ReadString(value, where, "text")) e->SetText(*s);
-            } else if (key == "fontSize") {
-                if (auto f = ReadNumber(value, where, "fontSize")) {
-                    if (*f > 0.0f) {
-                        e->SetFontSize(*f);
-                    } else {
-                        Problem(where, "\"fontSize\" must be above 0");
-                    }
-                }
-            } else if (key == "align") {
-                auto s = ReadString(value, where, "align");
-                if (s && (*s == "left" || *s == "center" || *s == "right")) {
-                    e->SetAlignment(*s);
-                } else if (s) {
-                    Problem(where, "\"align\" must be left, center or right");
-                }
-            } else if (key == "picture") {
-                if (auto s = ReadString(value, where, "picture")) e->SetPicture(*s);
-            } else if (key == "interactable") {
-                if (auto b = ReadBool(value, where, "interactable")) e->SetInteractable(*b);
-            } else if (key == "blocksPointer") {
-                if (auto b = ReadBool(value, where, "blocksPointer")) e->SetBlocksPointer(*b);
-            } else if (key == "isOn") {
-                if (kind != ElementKind::Toggle) Problem(where, "\"isOn\" is for toggles");
-                if (auto b = ReadBool(value, where, "isOn")) e->SetIsOn(*b, false);
-            } else if (key == "options") {
-                if (kind != ElementKind::ChoiceList)
-                    Problem(where, "\"options\" is for choice lists");
-                std::vector<std::string> options;
-                if (value.is_array()) {
-                    for (const auto& o : value)
-                        if (auto s = ReadString(o, where, "options")) options.push_back(*s);
-                } else {
-                    Problem(where, "\"options\" must be a list of texts");
-                }
-                e->ClearOptions();
-                e->AddOptions(options);
-            } else if (key == "flags") {
-                if (!value.is_object()) {
-                    Problem(where, "\"flags\" must be an object of true/false values");
-                } else {
-                    for (const auto& [flag, on] : value.items())
-                        if (auto b = ReadBool(on, where, "flags")) e->SetFlag(flag, *b);
-                }
-            } else if (key == "onClick") {
-                if (kind != ElementKind::Button)
-                    Problem(where,
-                            "\"onClick\" is for buttons (toggles and choice lists use "
-                            "\"onValueChanged\")");
-                ReadBindings(value, where, "onClick", e->ClickBindings());
-            } else if (key == "onValueChanged") {
-                if (kind != ElementKind::Toggle && kind != ElementKind::ChoiceList)
-                    Problem(where, "\"onValueChanged\" is for toggles and choice lists");
-                ReadBindings(value, where, "onValueChanged", e->ValueBindings());
-            } else if (key != "value") {
+            if (Ignored(key)) continue;
+            const KeyReader* reader = FindKeyReader(key);
+            if (reader == nullptr) {
                 Problem(where, "unknown key \"" + key + "\"");
+            } else if (reader->read != nullptr) {
+                reader->read(*this, r, value);
             }
         }
         if (const auto it = v.find("alpha"); it != v.end())
@@ -511,7 +589,7 @@ class Builder {
             }
         }
         // A stretched axis spans its parent unless a size says otherwise.
-        if (!sizeGiven && !v.contains("use")) {
+        if (!r.sizeGiven && !v.contains("use")) {
             if (e->rect.anchorMin.x != e->rect.anchorMax.x) e->rect.sizeDelta.x = 0.0f;
             if (e->rect.anchorMin.y != e->rect.anchorMax.y) e->rect.sizeDelta.y = 0.0f;
         }

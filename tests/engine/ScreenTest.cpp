@@ -41,7 +41,7 @@ TEST(ScreenLoadTest, ElementsKindsLooksAndGeometryComeFromTheFile) {
          "position": [20, -30], "size": [300, 50], "text": "<color=black>Hi</color>",
          "color": "#ff000080", "fontSize": 40, "align": "left"},
         {"name": "Card", "kind": "picture", "picture": "cards/back", "scale": [2, 2],
-         "rotation": 90, "flags": {"isBlinking": true}},
+         "rotation": 90, "flags": {"isBlinking": true}, "backdrop": true},
         {"name": "Deal", "kind": "button", "interactable": false},
         {"name": "Trainer", "kind": "toggle", "isOn": true},
         {"name": "Coins", "kind": "choice", "value": 2, "options": ["1", "5", "25"]},
@@ -57,6 +57,8 @@ TEST(ScreenLoadTest, ElementsKindsLooksAndGeometryComeFromTheFile) {
     EXPECT_EQ(title.FontSize(), 40.0f);
     EXPECT_EQ(title.Alignment(), "left");
     EXPECT_EQ(driver.Find("Card")->Picture(), "cards/back");
+    EXPECT_TRUE(driver.Find("Card")->IsBackdrop());
+    EXPECT_FALSE(title.IsBackdrop());
     EXPECT_TRUE(driver.Find("Card")->GetFlag("isBlinking"));
     EXPECT_FALSE(driver.Find("Card")->GetFlag("isSpinning"));
     EXPECT_NEAR(driver.Find("Card")->WorldRect().width, 200.0f, 1e-3f);
@@ -90,6 +92,10 @@ TEST(ScreenLoadTest, BadFilesGiveClearProblemsAndAFallback) {
         {R"({"elements": [{"name": "A", "text": 5}]})", "\"text\" must be a text", "A"},
         {R"({"elements": [{"name": "A", "anchor": "middle"}]})", "not a known preset", "A"},
         {R"({"elements": [{"name": "A", "colour": "red"}]})", "unknown key \"colour\"", "A"},
+        {R"({"elements": [{"name": "A", "children": [{"name": "B", "backdrop": 1}]}]})",
+         "A/B: \"backdrop\" must be true or false", "B"},
+        {R"({"elements": [{"name": "A", "children": [{"name": "B", "Text": "x"}]}]})",
+         "A/B: unknown key \"Text\"", "B"},
         {R"({"elements": [{"name": "A", "components": [{"type": "NoSuchThing"}]}]})",
          "unknown component type 'NoSuchThing'", "A"},
         {R"({"elements": [{"name": "A", "kind": "text", "onClick": "Panel.OkPressed"}]})",

@@ -448,8 +448,8 @@ bool SceneRenderer::StartsWithOpaqueBackground(const Element& root) const {
     if (first == nullptr || first->Kind() == ElementKind::Text) return false;
     if (first->Kind() != ElementKind::Picture && first->Kind() != ElementKind::Plain) return false;
     if (first->GetColor().a < 1.0f || first->GetFlag("isBlinking")) return false;
-    // Only a solid colour or the felt are known to be opaque before they are drawn.
-    if (!first->Picture().empty() && first->Picture() != "TableBackground") return false;
+    // Only a solid colour or a backdrop are known to be opaque before they are drawn.
+    if (!first->Picture().empty() && !first->IsBackdrop()) return false;
     const Rect r = first->WorldRect();
     const Transform2D t = first->WorldTransform();
     const bool upright = std::abs(t.b) < 1e-4f && std::abs(t.c) < 1e-4f && t.a > 0 && t.d > 0;
@@ -525,9 +525,8 @@ void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba co
 bool SceneRenderer::ExtendsToTheEdges(const Element& e) const {
     if (e.Kind() != ElementKind::Picture && e.Kind() != ElementKind::Plain) return false;
     if (e.Kind() == ElementKind::Plain && e.GetColor() == Color{}) return false;
-    // Only what looks the same however wide: a colour, the felt, the splash.
-    const std::string& picture = e.Picture();
-    if (!picture.empty() && picture != "TableBackground" && picture != "Splash") return false;
+    // Only what looks the same however wide: a colour or a backdrop (the felt, the splash).
+    if (!e.Picture().empty() && !e.IsBackdrop()) return false;
     const Rect r = e.WorldRect();
     if (r.x > 0.5f || r.y > 0.5f || r.x + r.width < kLayoutWidth - 0.5f ||
         r.y + r.height < kLayoutHeight - 0.5f)

@@ -37,9 +37,9 @@ namespace vp::sdl {
 // - choice list: a rounded box with the chosen option and an arrow; a click opens the list.
 //
 // A window of another shape than the layout shows the layout whole and centred; the screen's
-// backdrops (a colour, the felt or the splash over the whole layout: the background, the dim
-// behind a popup) go on to the window's edges, so that a landscape window is the table on its
-// felt rather than a strip between bars.
+// backdrops (a colour, or a picture the screen marks "backdrop", over the whole layout: the felt,
+// the dim behind a popup) go on to the window's edges, so that a landscape window is the table on
+// its felt rather than a strip between bars.
 //
 // The animation flag "isBlinking" makes a button glow in a pulse and anything else fade in and
 // out, together with what is on it. An element's own alpha reaches only itself, as in the

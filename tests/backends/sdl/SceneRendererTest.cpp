@@ -198,10 +198,23 @@ TEST_F(SceneRendererTest, AWiderTargetShowsTheLayoutCentredOnItsBackdrop) {
     // The box covers only part of the layout: it stays where the layout puts it.
     EXPECT_EQ(at(100, 100).r, 0x20);
     // Without a backdrop, bars.
-    driver.Find("Bg")->SetActive(false);
+    Element& bg = *driver.Find("Bg");
+    bg.SetActive(false);
     wide.Render(driver.GetEngine(), 1);
     EXPECT_EQ(at(40, 640).g, 30) << "a bar";
     EXPECT_EQ(at(960, 640).g, 30) << "a bar";
+    // A picture over the whole layout goes on to the edges only when the screen marks it a
+    // backdrop (a felt does; a drawing would be stretched out of shape).
+    bg.SetActive(true);
+    bg.SetPicture("TableBackground");
+    bg.SetColor(Color{0.0f, 1.0f, 0.0f, 1.0f});
+    wide.Render(driver.GetEngine(), 2);
+    EXPECT_EQ(at(40, 640).g, 30) << "a bar";
+    EXPECT_GT(at(500, 640).g, 100) << "the felt inside the layout";
+    bg.SetBackdrop(true);
+    wide.Render(driver.GetEngine(), 3);
+    EXPECT_GT(at(40, 640).g, 100) << "the felt on to the edge";
+    EXPECT_GT(at(960, 640).g, 100) << "the felt on to the edge";
 }
 
 // The size a text is drawn at, as the best-fit helper asks for it: its font size when it fits,
