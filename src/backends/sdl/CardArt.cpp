@@ -3,40 +3,25 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdlib>
+#include <nlohmann/json.hpp>
+
+#include "backends/sdl/AssetFiles.h"
+#include "base/SmallFile.h"
+#include "engine/JsonExcerpt.h"
+#include "engine/Log.h"
 
 namespace vp::sdl {
 
 namespace {
 
-constexpr std::array<std::pair<Suit, const char*>, 4> kSuits = {{{Suit::Spade, "Spade"},
-                                                                 {Suit::Heart, "Heart"},
-                                                                 {Suit::Diamond, "Diamond"},
-                                                                 {Suit::Club, "Club"}}};
+// A cards file is a few kilobytes; anything larger is not one.
+constexpr std::size_t kMaxCardsFileBytes = 256u * 1024u;
 
-constexpr std::array<const char*, 15> kValueNames = {"Two",   "Three", "Four", "Five",  "Six",
-                                                     "Seven", "Eight", "Nine", "Ten",   "Jack",
-                                                     "Queen", "King",  "Ace",  "Joker", "WildTwo"};
-
-constexpr std::array<const char*, 13> kRankText = {"2", "3",  "4", "5", "6", "7", "8",
-                                                   "9", "10", "J", "Q", "K", "A"};
-
-const char* SuitSymbol(Suit s) {
-    switch (s) {
-        case Suit::Spade:
-            return "\u2660";
-        case Suit::Heart:
-            return "\u2665";
-        case Suit::Diamond:
-            return "\u2666";
-        case Suit::Club:
-            return "\u2663";
-    }
-    return "\u2660";
-}
-
-bool IsRed(Suit s) {
-    return s == Suit::Heart || s == Suit::Diamond;
-}
+constexpr const char* kSpade = "\u2660";
+constexpr const char* kHeart = "\u2665";
+constexpr const char* kDiamond = "\u2666";
+constexpr const char* kClub = "\u2663";
 
 constexpr Rgba kRed = Rgba::Bytes(206, 18, 32);
 constexpr Rgba kBlack = Rgba::Bytes(20, 20, 26);
@@ -61,41 +46,109 @@ Canvas::Shader Vertical(Rgba top, Rgba bottom, float y0, float y1) {
 
 }  // namespace
 
-const std::vector<std::string>& CardArt::PictureNames() {
-    static const std::vector<std::string> names = [] {
-        std::vector<std::string> n;
-        for (const auto& [suit, suitName] : kSuits) {
-            for (int v = 0; v <= static_cast<int>(Value::Ace); ++v)
-                n.push_back(std::string(suitName) + kValueNames[v]);
-            n.push_back(std::string(suitName) + "WildTwo");
-        }
-        n.emplace_back("Joker");
-        n.emplace_back(kBackName);
-        return n;
-    }();
-    return names;
-}
-
-std::string CardArt::FaceName(Suit suit, Value value) {
-    if (value == Value::Nothing) return std::string(kBackName);
-    if (value == Value::Joker) return "Joker";
-    for (const auto& [s, suitName] : kSuits)
-        if (s == suit) return std::string(suitName) + kValueNames[static_cast<int>(value)];
-    return std::string(kBackName);
-}
-
-std::optional<CardArt::Face> CardArt::Parse(std::string_view name) {
-    if (name == kBackName) return Face{Suit::Spade, Value::Nothing};
-    if (name == "Joker") return Face{Suit::Club, Value::Joker};
-    for (const auto& [suit, suitName] : kSuits) {
-        const std::string_view sn(suitName);
-        if (name.substr(0, sn.size()) != sn) continue;
-        const std::string_view rest = name.substr(sn.size());
-        for (int v = 0; v < static_cast<int>(kValueNames.size()); ++v)
-            if (rest == kValueNames[v] && static_cast<Value>(v) != Value::Joker)
-                return Face{suit, static_cast<Value>(v)};
+CardFaces CardFaces::FromText(std::string_view text, const std::string& source,
+                              std::vector<std::string>& problems) {
+    CardFaces out;
+    auto problem = [&](const std::string& where, const std::string& what) {
+        problems.push_back(source + ": " + (where.empty() ? "" : where + ": ") + what);
+    };
+    nlohmann::json doc;
+    try {
+        doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+    } catch (const nlohmann::json::exception& e) {
+        problem("", std::string("not valid JSON (") + JsonExcerpt(e.what()) + ")");
+        return out;
     }
-    return std::nullopt;
+    const auto list = doc.is_object() ? doc.find("cards") : doc.end();
+    if (!doc.is_object() || list == doc.end() || !list->is_array()) {
+        problem("", "a cards file holds {\"cards\": [...]}");
+        return out;
+    }
+    static constexpr std::pair<std::string_view, CardFace::Look> kLooks[] = {
+        {"back", CardFace::Look::Back},   {"number", CardFace::Look::Number},
+        {"court", CardFace::Look::Court}, {"ace", CardFace::Look::Ace},
+        {"wild", CardFace::Look::Wild},   {"joker", CardFace::Look::Joker}};
+    for (std::size_t i = 0; i < list->size(); ++i) {
+        const nlohmann::json& item = (*list)[i];
+        const std::string where = "cards[" + std::to_string(i) + "]";
+        auto text = [&](const char* key) -> std::string {
+            const auto it = item.find(key);
+            return it != item.end() && it->is_string() ? it->get<std::string>() : std::string();
+        };
+        const std::string name = item.is_object() ? text("picture") : std::string();
+        if (name.empty()) {
+            problem(where, "a card needs a \"picture\" name");
+            continue;
+        }
+        if (out.Find(name) != nullptr) {
+            problem(where, "\"" + name + "\" is described twice; the first stays");
+            continue;
+        }
+        CardFace face;
+        const std::string look = text("look");
+        const auto known = std::find_if(std::begin(kLooks), std::end(kLooks),
+                                        [&](const auto& l) { return l.first == look; });
+        if (known == std::end(kLooks)) {
+            problem(where, "\"look\" must be back, number, court, ace, wild or joker");
+            continue;
+        }
+        face.look = known->second;
+        face.rank = text("rank");
+        face.suit = text("suit");
+        face.figure = text("figure");
+        if (const auto red = item.find("red"); red != item.end() && red->is_boolean())
+            face.red = red->get<bool>();
+        if (const auto pip = item.find("pipHeight"); pip != item.end()) {
+            if (pip->is_number() && pip->get<float>() > 0.05f && pip->get<float>() < 0.9f) {
+                face.pipHeight = pip->get<float>();
+            } else {
+                problem(where, "\"pipHeight\" must be a share of the card's height");
+            }
+        }
+        const bool suited = face.look != CardFace::Look::Back && face.look != CardFace::Look::Joker;
+        if (suited && (face.rank.empty() || face.suit.empty())) {
+            problem(where, "\"" + name + "\" needs a \"rank\" and a \"suit\"");
+            continue;
+        }
+        if (face.look == CardFace::Look::Number) {
+            const int pips = std::atoi(face.rank.c_str());
+            if (pips < 2 || pips > 10 || std::to_string(pips) != face.rank) {
+                problem(where, "a number card's \"rank\" is 2 to 10");
+                continue;
+            }
+        }
+        if (face.look == CardFace::Look::Court && face.figure.empty()) {
+            problem(where, "a court card needs a \"figure\"");
+            continue;
+        }
+        out.names_.push_back(name);
+        out.faces_.push_back(std::move(face));
+    }
+    return out;
+}
+
+CardFaces CardFaces::Load() {
+    const std::string file = FindAsset("config", "cards.json");
+    if (file.empty()) {
+        Log::Warning("no cards.json in the assets' config: cards are drawn as their colour");
+        return {};
+    }
+    const SmallFile read = ReadSmallFile(file, kMaxCardsFileBytes);
+    if (!read.ok()) {
+        Log::Warning(file + " cannot be read (" + read.Why(kMaxCardsFileBytes) +
+                     "): cards are drawn as their colour");
+        return {};
+    }
+    std::vector<std::string> problems;
+    CardFaces faces = FromText(read.text, file, problems);
+    for (const std::string& p : problems) Log::Warning(p);
+    return faces;
+}
+
+const CardFace* CardFaces::Find(std::string_view name) const {
+    for (std::size_t i = 0; i < names_.size(); ++i)
+        if (names_[i] == name) return &faces_[i];
+    return nullptr;
 }
 
 const Mask& CardArt::Glyph(FontFace face, std::string_view text, std::string_view reference,
@@ -120,18 +173,25 @@ class CardPainter {
     CardPainter(CardArt& art, Canvas& c)
         : art_(art), c_(c), w_(static_cast<float>(c.Width())), h_(static_cast<float>(c.Height())) {}
 
-    void Paint(const CardArt::Face& f) {
+    void Paint(const CardFace& f) {
         radius_ = std::max(2.0f, 0.075f * std::min(w_, h_ * 0.72f));
         compact_ = w_ < 90.0f;
         Body();
-        if (f.value == Value::Nothing) {
-            Back();
-        } else if (f.value == Value::Joker) {
-            Joker();
-        } else if (f.value == Value::WildTwo) {
-            WildTwo(f.suit);
-        } else {
-            Natural(f.suit, f.value);
+        switch (f.look) {
+            case CardFace::Look::Back:
+                Back();
+                break;
+            case CardFace::Look::Joker:
+                Joker();
+                break;
+            case CardFace::Look::Wild:
+                WildTwo(f);
+                break;
+            case CardFace::Look::Number:
+            case CardFace::Look::Court:
+            case CardFace::Look::Ace:
+                Natural(f);
+                break;
         }
         c_.StrokeRoundRect(0, 0, w_, h_, radius_, std::max(1.0f, 0.011f * w_), kEdge);
     }
@@ -172,9 +232,9 @@ class CardPainter {
         if (mirror) one(w_ - X(fx), h_ - Y(fy));
     }
 
-    void Pip(Suit s, float inkHeight, float fx, float fy, bool upsideDown) {
-        const Mask& m = art_.Glyph(FontFace::Regular, SuitSymbol(s), SuitSymbol(s), inkHeight);
-        const Rgba col = IsRed(s) ? kRed : kBlack;
+    void Pip(const CardFace& f, float inkHeight, float fx, float fy, bool upsideDown) {
+        const Mask& m = art_.Glyph(FontFace::Regular, f.suit, f.suit, inkHeight);
+        const Rgba col = f.red ? kRed : kBlack;
         if (m.Empty()) {
             FallbackMark(fx, fy, inkHeight, col, false);
             return;
@@ -185,7 +245,7 @@ class CardPainter {
     void Body() { c_.FillRoundRect(0, 0, w_, h_, radius_, Vertical(kCardTop, kCardBottom, 0, h_)); }
 
     // The rank and suit in the top-left corner and, turned, in the bottom-right.
-    void Index(std::string_view rank, Suit s, Rgba col) {
+    void Index(const CardFace& f, Rgba col) {
         const float rankInk = compact_ ? 0.25f * h_ : 0.125f * h_;
         const float suitInk = compact_ ? 0.15f * h_ : 0.072f * h_;
         const float cx = compact_ ? 0.25f : 0.12f;
@@ -193,38 +253,37 @@ class CardPainter {
         const float rankCy = top + rankInk / 2 / h_;
         const float suitCy = rankCy + (rankInk / 2 + 0.02f * h_ + suitInk / 2) / h_;
         const float maxWidth = (compact_ ? 0.4f : 0.19f) * w_;
-        Text(FontFace::CondensedBold, rank, rankInk, cx, rankCy, col, !compact_, "K", maxWidth);
-        Text(FontFace::Regular, SuitSymbol(s), suitInk, cx, suitCy, col, !compact_);
+        Text(FontFace::CondensedBold, f.rank, rankInk, cx, rankCy, col, !compact_, "K", maxWidth);
+        Text(FontFace::Regular, f.suit, suitInk, cx, suitCy, col, !compact_);
     }
 
-    void Natural(Suit s, Value v) {
-        const Rgba col = IsRed(s) ? kRed : kBlack;
-        const int rank = static_cast<int>(v);
-        Index(kRankText[rank], s, col);
+    void Natural(const CardFace& f) {
+        const Rgba col = f.red ? kRed : kBlack;
+        Index(f, col);
         if (compact_) {
-            if (v >= Value::Jack && v <= Value::King) {
+            if (f.look == CardFace::Look::Court) {
                 c_.FillRoundRect(X(0.45f), Y(0.44f), X(0.45f), Y(0.48f), 0.05f * w_,
                                  Vertical(kCourtTop, kCourtBottom, Y(0.44f), Y(0.92f)));
                 c_.StrokeRoundRect(X(0.45f), Y(0.44f), X(0.45f), Y(0.48f), 0.05f * w_,
                                    std::max(1.0f, 0.03f * w_), col);
-                Pip(s, 0.26f * h_, 0.675f, 0.68f, false);
+                Pip(f, 0.26f * h_, 0.675f, 0.68f, false);
             } else {
-                Pip(s, 0.36f * h_, 0.63f, 0.69f, false);
+                Pip(f, 0.36f * h_, 0.63f, 0.69f, false);
             }
             return;
         }
-        if (v == Value::Ace) {
-            Pip(s, (s == Suit::Spade ? 0.46f : 0.38f) * h_, 0.5f, 0.5f, false);
+        if (f.look == CardFace::Look::Ace) {
+            Pip(f, f.pipHeight * h_, 0.5f, 0.5f, false);
             return;
         }
-        if (v >= Value::Jack) {
-            Court(s, v, col);
+        if (f.look == CardFace::Look::Court) {
+            Court(f, col);
             return;
         }
-        Pips(s, rank + 2);
+        Pips(f, std::clamp(std::atoi(f.rank.c_str()), 2, 10));
     }
 
-    void Pips(Suit s, int count) {
+    void Pips(const CardFace& f, int count) {
         struct P {
             float col, row;
         };
@@ -264,12 +323,12 @@ class CardPainter {
         const float x0 = 0.335f, x1 = 0.665f;
         const float y0 = 0.2f, y1 = 0.8f;
         for (const P& p : layouts[count - 2])
-            Pip(s, ink, x0 + (x1 - x0) * p.col, y0 + (y1 - y0) * p.row, p.row > 0.5f);
+            Pip(f, ink, x0 + (x1 - x0) * p.col, y0 + (y1 - y0) * p.row, p.row > 0.5f);
     }
 
     // Jack, queen and king: a framed, double-ended court with the large letter, the suit and
     // the figure (knight, queen, king) in each half.
-    void Court(Suit s, Value v, Rgba col) {
+    void Court(const CardFace& f, Rgba col) {
         const float fx0 = X(0.245f), fy0 = Y(0.085f), fw = X(0.51f), fh = Y(0.83f);
         const float fr = 0.04f * w_;
         c_.FillRoundRect(fx0, fy0, fw, fh, fr, Vertical(kCourtTop, kCourtBottom, fy0, fy0 + fh));
@@ -279,12 +338,10 @@ class CardPainter {
                            std::max(1.0f, 0.009f * w_), kGold);
         c_.FillRoundRect(fx0 + in, Y(0.5f) - std::max(0.5f, 0.004f * h_), fw - 2 * in,
                          std::max(1.0f, 0.008f * h_), 0, kGold);
-        const char* letter = v == Value::Jack ? "J" : v == Value::Queen ? "Q" : "K";
-        const char* figure = v == Value::Jack ? "\u265E" : v == Value::Queen ? "\u265B" : "\u265A";
-        const Rgba figureCol = IsRed(s) ? kMaroon : kPurple;
-        Text(FontFace::Regular, figure, 0.22f * h_, 0.6f, 0.3f, figureCol, true);
-        Text(FontFace::Bold, letter, 0.13f * h_, 0.37f, 0.2f, col, true, "K");
-        Text(FontFace::Regular, SuitSymbol(s), 0.075f * h_, 0.37f, 0.35f, col, true);
+        const Rgba figureCol = f.red ? kMaroon : kPurple;
+        Text(FontFace::Regular, f.figure, 0.22f * h_, 0.6f, 0.3f, figureCol, true);
+        Text(FontFace::Bold, f.rank, 0.13f * h_, 0.37f, 0.2f, col, true, "K");
+        Text(FontFace::Regular, f.suit, 0.075f * h_, 0.37f, 0.35f, col, true);
     }
 
     void WildFrame() {
@@ -302,17 +359,17 @@ class CardPainter {
         Text(FontFace::Bold, "WILD", ink, 0.5f, fy, kMaroon, false, "WILD");
     }
 
-    void WildTwo(Suit s) {
-        const Rgba col = IsRed(s) ? kRed : kBlack;
+    void WildTwo(const CardFace& f) {
+        const Rgba col = f.red ? kRed : kBlack;
         WildFrame();
-        Index("2", s, col);
+        Index(f, col);
         if (compact_) {
-            Pip(s, 0.24f * h_, 0.68f, 0.3f, false);
+            Pip(f, 0.24f * h_, 0.68f, 0.3f, false);
             WildBand(0.72f, 0.2f, 0.1f * h_);
             return;
         }
-        Pip(s, 0.15f * h_, 0.5f, 0.2f, false);
-        Pip(s, 0.15f * h_, 0.5f, 0.8f, true);
+        Pip(f, 0.15f * h_, 0.5f, 0.2f, false);
+        Pip(f, 0.15f * h_, 0.5f, 0.8f, true);
         WildBand(0.5f, 0.18f, 0.095f * h_);
     }
 
@@ -372,10 +429,10 @@ class CardPainter {
             return;
         }
         const float ink = 0.065f * h_;
-        Text(FontFace::Regular, SuitSymbol(Suit::Spade), ink, 0.5f, 0.5f - 0.1f, kGoldLight);
-        Text(FontFace::Regular, SuitSymbol(Suit::Club), ink, 0.5f, 0.5f + 0.1f, kGoldLight);
-        Text(FontFace::Regular, SuitSymbol(Suit::Heart), ink, 0.5f - 0.135f, 0.5f, kGoldLight);
-        Text(FontFace::Regular, SuitSymbol(Suit::Diamond), ink, 0.5f + 0.135f, 0.5f, kGoldLight);
+        Text(FontFace::Regular, kSpade, ink, 0.5f, 0.5f - 0.1f, kGoldLight);
+        Text(FontFace::Regular, kClub, ink, 0.5f, 0.5f + 0.1f, kGoldLight);
+        Text(FontFace::Regular, kHeart, ink, 0.5f - 0.135f, 0.5f, kGoldLight);
+        Text(FontFace::Regular, kDiamond, ink, 0.5f + 0.135f, 0.5f, kGoldLight);
         Text(FontFace::Regular, "\u2605", 0.07f * h_, 0.5f, 0.5f, kGold);
     }
 
@@ -387,13 +444,13 @@ class CardPainter {
     bool compact_ = false;
 };
 
-void CardArt::Paint(Canvas& canvas, const Face& face) {
+void CardArt::Paint(Canvas& canvas, const CardFace& face) {
     CardPainter(*this, canvas).Paint(face);
 }
 
 SurfacePtr CardArt::Render(std::string_view name, int w, int h) {
-    const auto face = Parse(name);
-    if (!face || w < 4 || h < 4) return nullptr;
+    const CardFace* face = faces_.Find(name);
+    if (face == nullptr || w < 4 || h < 4) return nullptr;
     Canvas canvas(w, h);
     Paint(canvas, *face);
     return canvas.ToSurface();

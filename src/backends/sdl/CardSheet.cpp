@@ -11,7 +11,7 @@
 namespace vp::sdl {
 
 bool IsCardSheetPicture(std::string_view name) {
-    return CardArt::IsCardPicture(name);
+    return CardFaces::Load().Find(name) != nullptr;
 }
 
 bool WriteCardSheet(const std::string& path, int cardWidth, int cardHeight,
@@ -25,13 +25,13 @@ bool WriteCardSheet(const std::string& path, int cardWidth, int cardHeight,
     FontCache fonts;
     CardArt art(fonts);
     for (const std::string& name : only) {
-        if (!CardArt::IsCardPicture(name)) {
+        if (!art.IsCardPicture(name)) {
             error =
                 "\"" + name + "\" is not a card picture (SpadeTwo..ClubWildTwo, Joker, CardBack)";
             return false;
         }
     }
-    const std::vector<std::string>& names = only.empty() ? CardArt::PictureNames() : only;
+    const std::vector<std::string>& names = only.empty() ? art.PictureNames() : only;
     const int kPerRow = std::min<int>(14, static_cast<int>(names.size()));
     constexpr int kSmallW = 60, kSmallH = 84;
     const int gap = std::max(6, cardWidth / 12);

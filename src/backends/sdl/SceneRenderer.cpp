@@ -277,7 +277,7 @@ SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, i
     if (name.empty() || width <= 0 || height <= 0) return nullptr;
     Fit(width, height);
     const std::string tint = ColourKey(Rgba{colour.r, colour.g, colour.b, 1});
-    if (CardArt::IsCardPicture(name)) {
+    if (cardArt_.IsCardPicture(name)) {
         if (width < 4 || height < 4) return nullptr;
         const std::string key = Key("C", width, height, tint, name);
         if (SDL_Texture* t = Lookup(key)) return t;
@@ -286,7 +286,7 @@ SDL_Texture* SceneRenderer::PictureTexture(const std::string& name, int width, i
         if (std::find(warmSizes_.begin(), warmSizes_.end(), std::make_tuple(width, height, tint)) ==
             warmSizes_.end()) {
             warmSizes_.emplace_back(width, height, tint);
-            for (const std::string& face : CardArt::PictureNames())
+            for (const std::string& face : cardArt_.PictureNames())
                 if (face != name) warmUp_.push_back({face, width, height, colour});
         }
         return RememberBaked(key, cardArt_.Render(name, width, height), colour, false);

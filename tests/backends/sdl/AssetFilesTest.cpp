@@ -27,6 +27,7 @@ TEST(AssetFiles, FindsFilesInsideTheFolderAndNeverOutsideIt) {
 TEST(AssetFiles, EveryPictureTheScreensNameCanBeDrawn) {
     std::set<std::string> missing;
     int seen = 0;
+    const CardFaces cards = CardFaces::Load();
     const auto walk = [&](const auto& self, const nlohmann::json& j) -> void {
         if (j.is_object()) {
             if (const auto p = j.find("picture"); p != j.end() && p->is_string()) {
@@ -34,8 +35,8 @@ TEST(AssetFiles, EveryPictureTheScreensNameCanBeDrawn) {
                 ++seen;
                 // Keys and toggles draw themselves whatever their picture.
                 const bool drawnByItsKind = name == "Button" || name == "Toggle";
-                if (!drawnByItsKind && !CardArt::IsCardPicture(name) &&
-                    !BuiltinPictures::Has(name) && FindAsset("pictures", name + ".png").empty())
+                if (!drawnByItsKind && cards.Find(name) == nullptr && !BuiltinPictures::Has(name) &&
+                    FindAsset("pictures", name + ".png").empty())
                     missing.insert(name);
             }
             for (const auto& [key, value] : j.items()) self(self, value);

@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 
+#include "backends/sdl/AssetFiles.h"
 #include "backends/sdl/CardArt.h"
 #include "support/RunCommand.h"
 #include "support/ServiceHelpers.h"
@@ -38,21 +39,53 @@ Ink CountInk(SDL_Surface* s) {
     return ink;
 }
 
-TEST(CardArt, NamesTheFiftySevenFacesAndTheBackAndParsesThemBack) {
-    const auto& names = CardArt::PictureNames();
+TEST(CardArt, TheShippedCardsDescribeTheFiftySevenFacesAndTheBack) {
+    const std::string file = FindAsset("config", "cards.json");
+    ASSERT_NE(file, "");
+    const CardFaces faces = CardFaces::Load();
+    const auto& names = faces.Names();
     ASSERT_EQ(names.size(), 58u);
     EXPECT_EQ(std::set<std::string>(names.begin(), names.end()).size(), 58u);
-    for (const std::string& n : names) EXPECT_TRUE(CardArt::IsCardPicture(n)) << n;
-    EXPECT_EQ(CardArt::FaceName(Suit::Diamond, Value::Queen), "DiamondQueen");
-    EXPECT_EQ(CardArt::FaceName(Suit::Club, Value::WildTwo), "ClubWildTwo");
-    EXPECT_EQ(CardArt::FaceName(Suit::Heart, Value::Joker), "Joker");
-    EXPECT_EQ(CardArt::FaceName(Suit::Heart, Value::Nothing), "CardBack");
-    const auto f = CardArt::Parse("HeartTen");
-    ASSERT_TRUE(f);
-    EXPECT_EQ(f->suit, Suit::Heart);
-    EXPECT_EQ(f->value, Value::Ten);
+    const CardFace* ten = faces.Find("HeartTen");
+    ASSERT_NE(ten, nullptr);
+    EXPECT_EQ(ten->look, CardFace::Look::Number);
+    EXPECT_EQ(ten->rank, "10");
+    EXPECT_TRUE(ten->red);
+    EXPECT_EQ(faces.Find("ClubWildTwo")->look, CardFace::Look::Wild);
+    EXPECT_EQ(faces.Find("CardBack")->look, CardFace::Look::Back);
     for (const char* bad : {"", "Heart", "HeartJoker", "SpadeOne", "spadeTwo", "SpadeTwoX"})
-        EXPECT_FALSE(CardArt::IsCardPicture(bad)) << bad;
+        EXPECT_EQ(faces.Find(bad), nullptr) << bad;
+}
+
+TEST(CardArt, ABrokenCardEntryIsNamedAndLeftOut) {
+    std::vector<std::string> problems;
+    const CardFaces faces = CardFaces::FromText(R"({"cards": [
+      {"picture": "SpadeTwo", "look": "number", "rank": "2", "suit": "S"},
+      {"picture": "SpadeTwo", "look": "number", "rank": "3", "suit": "S"},
+      {"picture": "SpadeOne", "look": "number", "rank": "1", "suit": "S"},
+      {"picture": "SpadeKing", "look": "court", "rank": "K", "suit": "S"},
+      {"picture": "Blank", "look": "plain"},
+      {"picture": "HeartAce", "look": "ace", "rank": "A"},
+      {"picture": "BigAce", "look": "ace", "rank": "A", "suit": "S", "pipHeight": 4},
+      {"look": "joker"},
+      "Joker"
+    ]})",
+                                                "cards.json", problems);
+    ASSERT_EQ(faces.Names(), (std::vector<std::string>{"SpadeTwo", "BigAce"}));
+    EXPECT_EQ(faces.Find("SpadeTwo")->rank, "2");
+    EXPECT_FLOAT_EQ(faces.Find("BigAce")->pipHeight, 0.38f);
+    const char* said[] = {"cards[1]: \"SpadeTwo\" is described twice",
+                          "cards[2]: a number card's \"rank\" is 2 to 10",
+                          "cards[3]: a court card needs a \"figure\"",
+                          "cards[4]: \"look\" must be",
+                          "cards[5]: \"HeartAce\" needs a \"rank\" and a \"suit\"",
+                          "cards[6]: \"pipHeight\" must be",
+                          "cards[7]: a card needs a \"picture\"",
+                          "cards[8]: a card needs a \"picture\""};
+    ASSERT_EQ(problems.size(), std::size(said));
+    for (std::size_t i = 0; i < problems.size(); ++i)
+        EXPECT_NE(problems[i].find(std::string("cards.json: ") + said[i]), std::string::npos)
+            << problems[i];
 }
 
 TEST(CardArt, DrawsEveryPictureAtTableAndTrainerSize) {
@@ -60,7 +93,7 @@ TEST(CardArt, DrawsEveryPictureAtTableAndTrainerSize) {
     CardArt art(fonts);
     for (const auto& [w, h] : {std::pair{130, 180}, std::pair{60, 84}}) {
         std::set<std::string> looks;  // a crude fingerprint: no two pictures alike
-        for (const std::string& name : CardArt::PictureNames()) {
+        for (const std::string& name : art.PictureNames()) {
             SurfacePtr s = art.Render(name, w, h);
             ASSERT_TRUE(s) << name;
             ASSERT_EQ(s->w, w);
@@ -68,14 +101,13 @@ TEST(CardArt, DrawsEveryPictureAtTableAndTrainerSize) {
             EXPECT_EQ(At(s.get(), 0, 0).a, 0) << name << ": corners are rounded";
             EXPECT_EQ(At(s.get(), w / 2, 2).a, 255) << name;
             const Ink ink = CountInk(s.get());
-            const auto face = CardArt::Parse(name);
-            const bool red = face->value != Value::Nothing && face->value != Value::Joker &&
-                             (face->suit == Suit::Heart || face->suit == Suit::Diamond);
-            const bool black = face->value != Value::Nothing && face->value != Value::Joker && !red;
-            if (red) {
+            const CardFace& face = *art.Faces().Find(name);
+            const bool suited =
+                face.look != CardFace::Look::Back && face.look != CardFace::Look::Joker;
+            if (suited && face.red) {
                 EXPECT_GT(ink.red, w * h / 100) << name;
             }
-            if (black) {
+            if (suited && !face.red) {
                 EXPECT_GT(ink.dark, w * h / 100) << name;
                 EXPECT_EQ(ink.red, 0) << name;
             }
@@ -84,7 +116,7 @@ TEST(CardArt, DrawsEveryPictureAtTableAndTrainerSize) {
                 for (int x = 0; x < w; x += 3) print += static_cast<char>(At(s.get(), x, y).g / 32);
             looks.insert(print);
         }
-        EXPECT_EQ(looks.size(), CardArt::PictureNames().size()) << w << "x" << h;
+        EXPECT_EQ(looks.size(), art.PictureNames().size()) << w << "x" << h;
     }
     EXPECT_FALSE(art.Render("NotACard", 130, 180));
 }
