@@ -1,18 +1,11 @@
 #include "cards/CardCombination.h"
 
 #include "cards/CombinationRules.h"
-#include "cards/HandDetector.h"
 
 namespace vp {
 
 bool CardCombination::isCombination(const PreparedHand&) const {
     return false;
-}
-
-bool CardCombination::isCombination() const {
-    HandDetector& detector = HandDetector::instance();
-    if (!IsImplemented()) detector.ReportWarning(kNotImplementedWarning);
-    return isCombination(detector.Prepared());
 }
 
 int CardCombination::GetNumberOfCardsByValue(int value, std::span<const int> hand) {

@@ -89,9 +89,6 @@ class CardCombination {
     // that is declared but has no rule; such a combination is reported by the detector that
     // reaches its row (kNotImplementedWarning), not here: the rule touches nothing.
     virtual bool isCombination(const PreparedHand& hand) const;
-    // The rule against the hand the shared detector prepared last; a combination without a
-    // rule warns through that detector's sink.
-    bool isCombination() const;
     // False for the combinations that are declared but have no rule.
     virtual bool IsImplemented() const { return true; }
     static constexpr std::string_view kNotImplementedWarning = "Not jet implemented";

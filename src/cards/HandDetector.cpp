@@ -78,11 +78,6 @@ void HandDetector::WarnOnStandardError(std::string_view message) {
     std::fprintf(stderr, "warning: %.*s\n", static_cast<int>(message.size()), message.data());
 }
 
-HandDetector& HandDetector::instance() {
-    static HandDetector detector;
-    return detector;
-}
-
 const CCNone& HandDetector::CardCombinationNone() {
     static const CCNone none;
     return none;

@@ -14,8 +14,8 @@
 namespace vp {
 
 // Turns five cards or five codes into the prepared arrays, then walks the paytable's rows in
-// order and stops at the first whose combination holds. The game uses the one shared
-// instance; tools that evaluate on several threads make their own.
+// order and stops at the first whose combination holds. Whoever evaluates owns a detector: the
+// game's round, the trainer's searches, the analysis and the tools (one a thread).
 class HandDetector {
   public:
     // Where the detector reports a row it reached whose combination has no rule
@@ -27,6 +27,9 @@ class HandDetector {
     HandDetector() = default;
     explicit HandDetector(WarningSink sink) { SetWarningSink(sink); }
 
+    // The game's detector: the one its round owns and evaluates with (and the trainer of the
+    // game screen searches with). It belongs to the game, which defines it (game/GameRound);
+    // the evaluation core itself keeps no detector.
     static HandDetector& instance();
     static const CCNone& CardCombinationNone();
 

@@ -76,6 +76,16 @@ std::optional<RoundRecord> ReadStoredRound(const std::string& text,
 }
 }  // namespace
 
+HandDetector& GameRound::Detector() {
+    static HandDetector detector;
+    return detector;
+}
+
+// The game's detector is its round's.
+HandDetector& HandDetector::instance() {
+    return GameRound::Detector();
+}
+
 void GameRound::SaveCoins() {
     std::string text = BankedText();
     if (text == LastSavedCoins() && Preferences::GetString("coins") == text) return;
@@ -327,7 +337,7 @@ void GameRound::RemoveFromDeck(const std::array<Card, 5>& cards) {
 HandResult GameRound::EvaluateHand(bool winChash) {
     HandResult result;
     const Paytable& paytable = EnsurePaytable();
-    HandDetector& detector = HandDetector::instance();
+    HandDetector& detector = Detector();
     detector.SetPaytable(&paytable);
     isHighestHand = false;
     currentCombination = &detector.GetHandCombination(hand);

@@ -11,6 +11,7 @@
 #include "cards/Card.h"
 #include "cards/CardCombination.h"
 #include "cards/Deck.h"
+#include "cards/HandDetector.h"
 #include "cards/Paytable.h"
 #include "game/RoundRecord.h"
 
@@ -35,6 +36,8 @@ enum class DoubleUpOutcome { Win, Tie, Lose };
 class GameRound {
   public:
     // --- process-wide values, shared by every screen ---
+    // The detector the round evaluates with (HandDetector::instance resolves to it).
+    static HandDetector& Detector();
     static inline const std::string gameName = "Deuces Wild Ferrow";
     static inline const std::string gameModeName = "Deuces Wild";
     // The variant being played; set by the mode selection screen before the game screen

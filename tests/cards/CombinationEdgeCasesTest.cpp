@@ -208,8 +208,8 @@ TEST(CombinationEdgeCases, RulesWithoutImplementationWarnWhenReachedAndAnswerFal
         EXPECT_EQ(d.GetCoinValueForHand(nothing, 1), 0);
         EXPECT_EQ(gWarnings, (std::vector<std::string>{"Not jet implemented"}));
 
-        // The rule alone answers false and reports nothing; asked against the shared
-        // detector's hand it warns through that detector.
+        // The rule alone answers false and reports nothing: the detector that reaches its row
+        // warns (above).
         const auto cc = CreateCombinationByClassName(name);
         EXPECT_FALSE(cc->IsImplemented());
         PreparedHand h;
@@ -217,10 +217,6 @@ TEST(CombinationEdgeCases, RulesWithoutImplementationWarnWhenReachedAndAnswerFal
         gWarnings.clear();
         EXPECT_FALSE(cc->isCombination(h));
         EXPECT_TRUE(gWarnings.empty());
-        HandDetector::instance().SetWarningSink(&CollectWarning);
-        EXPECT_FALSE(cc->isCombination());
-        HandDetector::instance().SetWarningSink(nullptr);
-        EXPECT_EQ(gWarnings, (std::vector<std::string>{"Not jet implemented"}));
     }
     EXPECT_TRUE(CCRoyalFlush{}.IsImplemented());
 

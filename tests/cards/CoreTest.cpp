@@ -162,14 +162,13 @@ TEST(HandDetector, APaytableBuiltWhereAnotherWasIsEvaluatedWithItsOwnRows) {
     EXPECT_EQ(d.GetCoinValueForHand(straight, 1), 4);
 }
 
-TEST(HandDetector, SharedInstanceServesTheNoArgumentRule) {
+TEST(HandDetector, TheRulesReadTheHandItPreparedLast) {
     const auto job = test::Variant("JACKS OR BETTER");
-    HandDetector& d = HandDetector::instance();
+    HandDetector d;
     d.SetPaytable(job.get());
     d.GetHandCombination(test::Hand(*job, "Ts Js Qs Ks As"));
-    EXPECT_TRUE(CCRoyalFlush{}.isCombination());
+    EXPECT_TRUE(CCRoyalFlush{}.isCombination(d.Prepared()));
     EXPECT_EQ(d.currNumberOfWildCards(), 0);
-    d.SetPaytable(nullptr);
 }
 
 TEST(CardText, ParsesAndRefusesClearly) {

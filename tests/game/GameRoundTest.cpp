@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "cards/HandDetector.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/Money.h"
@@ -223,6 +224,9 @@ TEST_F(GameRoundTest, PutCardOnTopMovesTheLastMatchAndIgnoresMisses) {
 TEST_F(GameRoundTest, PatHandIsShownWithoutPayment) {
     SetHand("Ah Kh Qh Jh Th");
     const HandResult r = round.EvaluateHand(false);
+    // The game's detector is the round's: it holds the hand the round judged.
+    EXPECT_EQ(&HandDetector::instance(), &GameRound::Detector());
+    EXPECT_TRUE(CCRoyalFlush{}.isCombination(GameRound::Detector().Prepared()));
     EXPECT_TRUE(r.paying);
     EXPECT_STREQ(r.sound, "win5");
     EXPECT_EQ(round.justWonCoins, 0);
