@@ -42,7 +42,9 @@ TEST(ScriptCommandTest, FailuresSayWhichStepAndExitOne) {
         {"fly": "away"},
         {"wait": -1},
         {"press": "AddButton"},
-        {"expect": {"element": "Count", "text": "1"}}
+        {"expect": {"element": "Count", "text": "1"}},
+        {"key": "space"},
+        {"press": [360, 640]}
     ])") + " 2>/dev/null");
     EXPECT_EQ(r.status, 1) << r.out;
     for (const char* line :
@@ -53,7 +55,10 @@ TEST(ScriptCommandTest, FailuresSayWhichStepAndExitOne) {
           "visible, expected visible",
           "FAILED: screen is \"demo\", expected \"game\"", "FAILED: unknown step \"fly\"",
           "FAILED: \"wait\" takes seconds", "step 8: press AddButton: ok",
-          "step 9: expect {\"element\":\"Count\",\"text\":\"1\"}: ok", "result: FAILED"})
+          "step 9: expect {\"element\":\"Count\",\"text\":\"1\"}: ok",
+          "step 10: key space: FAILED: \"key\" takes up, down, pageup, pagedown, home, end, "
+          "enter or backspace (other keys need a window",
+          "step 11: press [360,640]: FAILED: a press at a point needs a window", "result: FAILED"})
         EXPECT_NE(r.out.find(line), std::string::npos) << line << "\n" << r.out;
 }
 

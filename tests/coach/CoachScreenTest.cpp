@@ -167,7 +167,7 @@ TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyw
     Hold({1, 2, 3});
     ASSERT_TRUE(driver.Press("DealButton"));
     ASSERT_TRUE(Visible("CoachWarningPopup"));
-    EXPECT_EQ(sdl::PressForKey(driver.GetEngine(), sdl::ActionForKey(SDLK_RETURN)), "");
+    EXPECT_EQ(sdl::PressForKey(driver.GetEngine(), *sdl::KeyBindings::Load().For(SDLK_RETURN)), "");
     driver.Frames(1);
     EXPECT_FALSE(Visible("CoachWarningPopup"));
     Wait(0.6);

@@ -6,21 +6,14 @@
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
+#include "engine/ScriptStep.h"
 
 namespace vp {
 
-// Plays a list of scripted steps on a headless driver (what `vpoker script` runs):
-//   {"screen": NAME}                               load a screen (as a first step: start there)
-//   {"press": PATH}  {"touch": PATH}  {"release": true}
-//   {"choose": PATH, "option": TEXT | INDEX}      pick an option of a choice list
-//   {"back": "press" | "hold" | "release"}
-//   {"wait": SECONDS}  {"frames": N}
-//   {"expect": {"element": PATH, "text": TEXT}}    the raw text, or the text without markup
-//   {"expect": {"element": PATH, "visible": BOOL}}
-//   {"expect": {"element": PATH, "interactable": BOOL}}
-//   {"expect": {"screen": NAME}}
-// A step may carry a "comment". Steps go on after a failed one, so that one run reports
-// every problem.
+// Plays a script (engine/ScriptStep.h: the steps of `vpoker script`) on a headless driver. The
+// steps that need a window (screenshots, quitting, presses at a point, keys other than the
+// list and text keys) are reported as failed. Steps go on after a failed one, so that one run
+// reports every problem.
 class ScriptRunner {
   public:
     struct StepOutcome {
@@ -55,13 +48,12 @@ class ScriptRunner {
     static nlohmann::json ToJson(const Report& report);
 
     // Longest single wait and frame count a step may ask for (a typo must not hang a run).
-    static constexpr double kMaxWaitSeconds = 3600.0;
-    static constexpr long long kMaxFrames = 216000;
-    static constexpr double kMaxUntilSeconds = 600.0;
+    static constexpr double kMaxWaitSeconds = kMaxScriptWaitSeconds;
+    static constexpr long long kMaxFrames = kMaxScriptFrames;
+    static constexpr double kMaxUntilSeconds = kMaxScriptUntilSeconds;
 
   private:
     StepOutcome RunStep(const nlohmann::json& step);
-    StepOutcome Expect(const nlohmann::json& what, StepOutcome out);
 
     HeadlessDriver& driver_;
 };

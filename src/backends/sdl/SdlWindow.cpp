@@ -479,72 +479,50 @@ void SdlWindow::Present() {
 
 std::string SdlWindow::SetScript(const nlohmann::json& steps) {
     if (std::string why = ScriptProblem(steps); !why.empty()) return why;
-    script_.assign(steps.begin(), steps.end());
+    script_.clear();
+    for (const nlohmann::json& json : steps) {
+        std::string problem, description;
+        script_.push_back(*ParseScriptStep(json, problem, description));
+    }
     scriptAt_ = 0;
     scriptWaitUntil_ = 0;
+    scriptFramesLeft_ = 0;
     return {};
 }
 
 namespace {
 
-// The step's one key besides "comment"; "" when there is not exactly one.
-std::string StepKey(const nlohmann::json& step) {
-    std::string key;
-    for (const auto& [k, v] : step.items()) {
-        if (k == "comment") continue;
-        if (!key.empty()) return {};
-        key = k;
-    }
-    return key;
+// A key of a script by its SDL name; "enter" (the list key's name) is Return.
+SDL_Keycode ScriptKey(const std::string& name) {
+    return name == "enter" ? SDLK_RETURN : SDL_GetKeyFromName(name.c_str());
 }
 
 }  // namespace
 
 std::string SdlWindow::ScriptProblem(const nlohmann::json& steps) {
-    if (!steps.is_array()) return "the input script must be a JSON list of steps";
+    if (std::string why = vp::ScriptProblem(steps); !why.empty()) return why;
     for (std::size_t i = 0; i < steps.size(); ++i) {
-        const nlohmann::json& s = steps[i];
-        const std::string where = "step " + std::to_string(i + 1);
-        const std::string k = s.is_object() ? StepKey(s) : "";
-        if (k.empty()) return where + " must be an object with one step (and a comment)";
-        const nlohmann::json& v = s[k];
-        if (k == "wait") {
-            if (!v.is_number() || v.get<double>() < 0 || v.get<double>() > 3600)
-                return where + ": \"wait\" takes seconds (0 to 3600)";
-        } else if (k == "press" || k == "touch") {
-            const bool point =
-                v.is_array() && v.size() == 2 && v[0].is_number() && v[1].is_number();
-            if (!v.is_string() && !point)
-                return where + ": \"" + k + "\" takes an element name or path, or [x, y]";
-        } else if (k == "release") {
-            if (v != true) return where + ": \"release\" takes true";
-        } else if (k == "back") {
-            if (v != "press") return where + ": \"back\" takes \"press\"";
-        } else if (k == "key") {
-            if (!v.is_string() || SDL_GetKeyFromName(v.get<std::string>().c_str()) == SDLK_UNKNOWN)
-                return where + ": \"key\" takes a key name such as \"space\", \"1\" or \"m\"";
-        } else if (k == "screenshot") {
-            if (!v.is_string() || v.get<std::string>().empty())
-                return where + ": \"screenshot\" takes a file name";
-        } else if (k != "quit") {
-            return where + ": unknown step \"" + k + "\"";
-        }
+        std::string problem, description;
+        const auto step = ParseScriptStep(steps[i], problem, description);
+        if (step->kind == ScriptStep::Kind::Key && ScriptKey(step->text) == SDLK_UNKNOWN)
+            return "step " + std::to_string(i + 1) +
+                   ": \"key\" takes a key name such as \"space\", \"1\" or \"m\"";
     }
     return {};
 }
 
-bool SdlWindow::PushPointer(Engine& engine, const nlohmann::json& where, Uint32 type) {
+bool SdlWindow::PushPointer(Engine& engine, const ScriptStep* step, Uint32 type) {
     Vec2 p{};
-    if (where.is_string()) {
-        const Element* e = engine.Find(where.get<std::string>());
+    if (step != nullptr && step->point) {
+        p = *step->point;
+    } else if (step != nullptr) {
+        const Element* e = engine.Find(step->text);
         if (e == nullptr || !e->ActiveInHierarchy()) {
-            Log::Error("input script: no element \"" + where.get<std::string>() +
-                       "\" shown on screen \"" + engine.CurrentScreenName() + "\"");
+            Log::Error("input script: no element \"" + step->text + "\" shown on screen \"" +
+                       engine.CurrentScreenName() + "\"");
             return false;
         }
         p = e->WorldRect().Center();
-    } else if (where.is_array()) {
-        p = {where[0].get<float>(), where[1].get<float>()};
     } else if (scriptPointer_) {
         p = *scriptPointer_;
     }
@@ -570,49 +548,127 @@ bool SdlWindow::PushPointer(Engine& engine, const nlohmann::json& where, Uint32 
     return true;
 }
 
-void SdlWindow::PushKey(SDL_Keycode key) {
+void SdlWindow::PushKey(SDL_Keycode key, bool down, bool up) {
     SDL_Event ev{};
-    ev.type = SDL_KEYDOWN;
     ev.key.windowID = SDL_GetWindowID(window_.get());
-    ev.key.state = SDL_PRESSED;
     ev.key.keysym.sym = key;
     ev.key.keysym.scancode = SDL_GetScancodeFromKey(key);
-    SDL_PushEvent(&ev);
-    ev.type = SDL_KEYUP;
-    ev.key.state = SDL_RELEASED;
-    SDL_PushEvent(&ev);
+    if (down) {
+        ev.type = SDL_KEYDOWN;
+        ev.key.state = SDL_PRESSED;
+        SDL_PushEvent(&ev);
+    }
+    if (up) {
+        ev.type = SDL_KEYUP;
+        ev.key.state = SDL_RELEASED;
+        SDL_PushEvent(&ev);
+    }
+}
+
+// A choice made from the list, as the headless runner makes it: by the option's text, or by its
+// index when no option has that text.
+std::string SdlWindow::ChooseOption(Engine& engine, const ScriptStep& step) {
+    Element* e = engine.Find(step.text);
+    if (e == nullptr || !e->ActiveInHierarchy())
+        return "no choice list \"" + step.text + "\" shown";
+    if (e->Kind() != ElementKind::ChoiceList || !e->Interactable())
+        return "\"" + step.text + "\" is not a choice list that takes a choice";
+    int index = -1;
+    if (step.option.is_string()) {
+        const auto& options = e->Options();
+        for (std::size_t i = 0; i < options.size(); ++i)
+            if (options[i] == step.option.get<std::string>()) index = static_cast<int>(i);
+    } else {
+        index = step.option.get<int>();
+    }
+    if (index < 0 || static_cast<std::size_t>(index) >= e->Options().size())
+        return "\"" + step.text + "\" has no option " + step.option.dump();
+    e->SetValue(index);
+    return {};
 }
 
 void SdlWindow::RunScript(Engine& engine) {
     const double now = Now();
+    if (scriptFramesLeft_ > 0) {
+        --scriptFramesLeft_;
+        return;
+    }
     while (scriptAt_ < script_.size() && now >= scriptWaitUntil_) {
-        const nlohmann::json& s = script_[scriptAt_++];
-        const std::string k = StepKey(s);
-        const nlohmann::json& v = s[k];
-        if (k == "wait") {
-            scriptWaitUntil_ = now + v.get<double>();
-        } else if (k == "press") {
-            // A tap: down and up on the spot.
-            if (PushPointer(engine, v, SDL_MOUSEBUTTONDOWN))
+        const std::size_t index = scriptAt_++;
+        const ScriptStep& s = script_[index];
+        auto failed = [&](const std::string& why) {
+            Log::Error("input script step " + std::to_string(index + 1) + " (" + s.action +
+                       "): " + why);
+        };
+        using Kind = ScriptStep::Kind;
+        switch (s.kind) {
+            case Kind::Wait:
+                scriptWaitUntil_ = now + s.seconds;
+                break;
+            case Kind::Frames:
+                scriptFramesLeft_ = s.frames;
+                break;
+            case Kind::Screen:
+                engine.LoadScreen(s.text);
+                break;
+            case Kind::Press:
+                // A tap: down and up on the spot.
+                if (PushPointer(engine, &s, SDL_MOUSEBUTTONDOWN))
+                    PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
+                break;
+            case Kind::Touch:
+                // The finger lands, or slides on while it is down.
+                PushPointer(engine, &s, mouseDown_ ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONDOWN);
+                break;
+            case Kind::Release:
                 PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
-        } else if (k == "touch") {
-            // The finger lands, or slides on while it is down.
-            PushPointer(engine, v, mouseDown_ ? SDL_MOUSEMOTION : SDL_MOUSEBUTTONDOWN);
-        } else if (k == "release") {
-            PushPointer(engine, nullptr, SDL_MOUSEBUTTONUP);
-        } else if (k == "back") {
-            PushKey(SDLK_ESCAPE);
-        } else if (k == "key") {
-            PushKey(SDL_GetKeyFromName(v.get<std::string>().c_str()));
-        } else if (k == "screenshot") {
-            pendingScreenshots_.push_back(v.get<std::string>());
-        } else if (k == "quit") {
-            SDL_Event ev{};
-            ev.type = SDL_QUIT;
-            SDL_PushEvent(&ev);
+                break;
+            case Kind::Choose:
+                if (std::string why = ChooseOption(engine, s); !why.empty()) failed(why);
+                break;
+            case Kind::Back:
+                PushKey(SDLK_ESCAPE, s.text != "release", s.text != "hold");
+                break;
+            case Kind::Expect:
+                if (std::string why = CheckExpectation(engine, s.expect); !why.empty()) failed(why);
+                break;
+            case Kind::Until:
+                // Checked again each frame until it holds or its time is up.
+                if (std::string why = CheckExpectation(engine, s.expect); !why.empty()) {
+                    if (scriptUntilSince_ < 0) scriptUntilSince_ = now;
+                    if (now - scriptUntilSince_ < s.seconds) {
+                        --scriptAt_;
+                        return;
+                    }
+                    failed(why);
+                }
+                scriptUntilSince_ = -1;
+                break;
+            case Kind::Wheel:
+                Input::Wheel(s.notches);
+                break;
+            case Kind::Type:
+                Input::TextTyped(s.text);
+                break;
+            case Kind::Key:
+                PushKey(ScriptKey(s.text), true, true);
+                break;
+            case Kind::Screenshot:
+                pendingScreenshots_.push_back(s.text);
+                break;
+            case Kind::Quit: {
+                SDL_Event ev{};
+                ev.type = SDL_QUIT;
+                SDL_PushEvent(&ev);
+                break;
+            }
         }
-        // Input steps each take a frame of their own, as a hand would.
-        if (k != "wait" && k != "screenshot") break;
+        // Input steps each take a frame of their own, as a hand would; waits, checks and
+        // screenshots take none.
+        if (s.kind == Kind::Frames) break;
+        if (s.kind != Kind::Wait && s.kind != Kind::Screenshot && s.kind != Kind::Expect &&
+            s.kind != Kind::Until)
+            break;
     }
 }
 

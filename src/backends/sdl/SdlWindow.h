@@ -15,6 +15,7 @@
 #include "backends/sdl/SdlHandles.h"
 #include "backends/sdl/Viewport.h"
 #include "engine/Engine.h"
+#include "engine/ScriptStep.h"
 
 namespace vp::sdl {
 
@@ -53,11 +54,11 @@ class SdlWindow : public Backend {
     double SecondsToNextWakeUp() override;
     void WaitForEvents(double seconds) override;
 
-    // Script steps, in the words of `vpoker script`: {"press": PATH or [x, y]} (a tap; layout
-    // units), {"touch": ...} (the finger lands, or slides there while down), {"release": true},
-    // {"back": "press"}, {"key": "space"} (an SDL key name), {"wait": seconds},
-    // {"screenshot": "file.png"} (the next frame), {"quit": true}; a step may carry a
-    // "comment". Empty when the script is sound, else why not.
+    // An input script in the words of `vpoker script` (engine/ScriptStep.h), played at its
+    // set times; here also {"screenshot": FILE}, {"quit": true}, presses at layout points and
+    // any key by its SDL name. A step that finds nothing to act on (an element not shown, an
+    // expectation not met) is logged as an error and the script goes on. Empty when the script
+    // is sound, else why not.
     std::string SetScript(const nlohmann::json& steps);
     // What is wrong with a script, "" when nothing.
     static std::string ScriptProblem(const nlohmann::json& steps);
@@ -88,8 +89,9 @@ class SdlWindow : public Backend {
     void MouseUp(Engine& engine, Vec2 p);
     void Key(Engine& engine, const SDL_KeyboardEvent& key);
     void RunScript(Engine& engine);
-    void PushKey(SDL_Keycode key);
-    bool PushPointer(Engine& engine, const nlohmann::json& where, Uint32 type);
+    void PushKey(SDL_Keycode key, bool down, bool up);
+    bool PushPointer(Engine& engine, const ScriptStep* step, Uint32 type);
+    std::string ChooseOption(Engine& engine, const ScriptStep& step);
     void ScreenshotKey();
 
     WindowPtr window_;
@@ -110,9 +112,11 @@ class SdlWindow : public Backend {
     std::string pressedPath_;      // the control the press landed on ("" for none)
     bool popupTookPress_ = false;  // the press went to the open choice list
 
-    std::vector<nlohmann::json> script_;
+    std::vector<ScriptStep> script_;
     std::size_t scriptAt_ = 0;
     double scriptWaitUntil_ = 0;
+    int scriptFramesLeft_ = 0;
+    double scriptUntilSince_ = -1;  // when the "until" step in hand was first checked
     std::vector<std::string> pendingScreenshots_;
     bool quitRequested_ = false;
     double quitAfter_ = 0;

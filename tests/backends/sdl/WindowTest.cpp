@@ -400,9 +400,34 @@ TEST_F(WindowTest, AStillScreenIsNotDrawnAgainAndAnIdleTableOnlyForItsBlink) {
 }
 
 TEST_F(WindowTest, ABadInputScriptIsRefusedBeforeAnythingOpens) {
-    const auto r = Play(R"([{"wait": 0.1}, {"jump": true}])");
-    EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.out.find("unknown step \"jump\""), std::string::npos) << r.out;
+    for (const auto& [script, said] :
+         {std::pair{R"([{"wait": 0.1}, {"jump": true}])", "step 2: unknown step \"jump\""},
+          std::pair{R"([{"key": "NoSuchKey"}])", "step 1: \"key\" takes a key name"},
+          std::pair{R"([{"frames": -1}])", "step 1: \"frames\" takes a whole number"},
+          std::pair{R"({"press": "Panel"})", "a JSON list of steps"}}) {
+        const auto r = Play(script);
+        EXPECT_EQ(r.status, 2) << script;
+        EXPECT_NE(r.out.find(said), std::string::npos) << r.out;
+    }
+}
+
+// The window plays the steps of `vpoker script` too: a screen, a choice, frames, checks (a
+// check that fails is logged and the script goes on).
+TEST_F(WindowTest, TheWindowPlaysTheHeadlessScriptsSteps) {
+    const auto r = Play(R"([
+      {"screen": "windowtest"}, {"frames": 3},
+      {"expect": {"screen": "windowtest"}},
+      {"choose": "Speed", "option": "fast"}, {"frames": 2},
+      {"expect": {"element": "Title", "visible": false}},
+      {"back": "hold"}, {"back": "release"}, {"wait": 0.1},
+      {"quit": true}
+    ])",
+                        "", true);
+    ASSERT_EQ(r.status, 0) << r.out;
+    EXPECT_NE(r.out.find("input script step 6 (expect): Title is visible, expected not visible"),
+              std::string::npos)
+        << r.out;
+    EXPECT_EQ(r.out.find("input script step 4"), std::string::npos) << r.out;
 }
 
 }  // namespace
