@@ -361,9 +361,19 @@ class Builder {
     // "kind", "use" before the others, "alpha" and "value" after them, then "components" and
     // "children").
     struct KeyReader {
-        std::string_view key;
-        void (*read)(Builder& b, Reading& r, const nlohmann::json& value);
+        const char* key;
+        void (*read)(Builder& b, Reading& r, const nlohmann::json& value, const char* key);
     };
+    // A pair of numbers into a field of the rectangle.
+    template <Vec2 RectGeometry::*Field>
+    static void RectPair(Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+        if (auto p = b.ReadVec(v, r.where, key)) r.e.rect.*Field = *p;
+    }
+    // True or false, through the element's setter.
+    template <void (Element::*Set)(bool)>
+    static void Flag(Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+        if (auto x = b.ReadBool(v, r.where, key)) (r.e.*Set)(*x);
+    }
 
     static const KeyReader* FindKeyReader(std::string_view key) {
         static constexpr KeyReader kReaders[] = {
@@ -377,12 +387,9 @@ class Builder {
             {"alpha", nullptr},
             // After the loop too: the value after the options, whatever their order.
             {"value", nullptr},
-            {"active",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto x = b.ReadBool(v, r.where, "active")) r.e.SetActive(*x);
-             }},
+            {"active", &Flag<&Element::SetActive>},
             {"anchor",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char*) {
                  const AnchorPreset* preset = nullptr;
                  if (v.is_string())
                      for (const auto& p : kPresets)
@@ -394,48 +401,33 @@ class Builder {
                      r.e.rect.anchorMax = preset->max;
                  }
              }},
-            {"anchorMin",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "anchorMin")) r.e.rect.anchorMin = *p;
-             }},
-            {"anchorMax",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "anchorMax")) r.e.rect.anchorMax = *p;
-             }},
-            {"pivot",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "pivot")) r.e.rect.pivot = *p;
-             }},
-            {"position",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "position")) r.e.rect.anchoredPosition = *p;
-             }},
+            {"anchorMin", &RectPair<&RectGeometry::anchorMin>},
+            {"anchorMax", &RectPair<&RectGeometry::anchorMax>},
+            {"pivot", &RectPair<&RectGeometry::pivot>},
+            {"position", &RectPair<&RectGeometry::anchoredPosition>},
             {"size",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "size")) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 if (auto p = b.ReadVec(v, r.where, key)) {
                      r.e.rect.sizeDelta = *p;
                      r.sizeGiven = true;
                  }
              }},
-            {"scale",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto p = b.ReadVec(v, r.where, "scale")) r.e.rect.scale = *p;
-             }},
+            {"scale", &RectPair<&RectGeometry::scale>},
             {"rotation",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto f = b.ReadNumber(v, r.where, "rotation")) r.e.rect.rotation = *f;
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 if (auto f = b.ReadNumber(v, r.where, key)) r.e.rect.rotation = *f;
              }},
             {"color",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char*) {
                  if (auto c = b.ReadColor(v, r.where)) r.e.SetColor(*c);
              }},
             {"text",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto t = b.ReadString(v, r.where, "text")) r.e.SetText(*t);
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 if (auto t = b.ReadString(v, r.where, key)) r.e.SetText(*t);
              }},
             {"fontSize",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto f = b.ReadNumber(v, r.where, "fontSize")) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 if (auto f = b.ReadNumber(v, r.where, key)) {
                      if (*f > 0.0f) {
                          r.e.SetFontSize(*f);
                      } else {
@@ -444,8 +436,8 @@ class Builder {
                  }
              }},
             {"align",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 auto t = b.ReadString(v, r.where, "align");
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 auto t = b.ReadString(v, r.where, key);
                  if (t && (*t == "left" || *t == "center" || *t == "right")) {
                      r.e.SetAlignment(*t);
                  } else if (t) {
@@ -453,34 +445,25 @@ class Builder {
                  }
              }},
             {"picture",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto t = b.ReadString(v, r.where, "picture")) r.e.SetPicture(*t);
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
+                 if (auto t = b.ReadString(v, r.where, key)) r.e.SetPicture(*t);
              }},
-            {"backdrop",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto x = b.ReadBool(v, r.where, "backdrop")) r.e.SetBackdrop(*x);
-             }},
-            {"interactable",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto x = b.ReadBool(v, r.where, "interactable")) r.e.SetInteractable(*x);
-             }},
-            {"blocksPointer",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
-                 if (auto x = b.ReadBool(v, r.where, "blocksPointer")) r.e.SetBlocksPointer(*x);
-             }},
+            {"backdrop", &Flag<&Element::SetBackdrop>},
+            {"interactable", &Flag<&Element::SetInteractable>},
+            {"blocksPointer", &Flag<&Element::SetBlocksPointer>},
             {"isOn",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
                  if (r.kind != ElementKind::Toggle) b.Problem(r.where, "\"isOn\" is for toggles");
-                 if (auto x = b.ReadBool(v, r.where, "isOn")) r.e.SetIsOn(*x, false);
+                 if (auto x = b.ReadBool(v, r.where, key)) r.e.SetIsOn(*x, false);
              }},
             {"options",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
                  if (r.kind != ElementKind::ChoiceList)
                      b.Problem(r.where, "\"options\" is for choice lists");
                  std::vector<std::string> options;
                  if (v.is_array()) {
                      for (const auto& o : v)
-                         if (auto t = b.ReadString(o, r.where, "options")) options.push_back(*t);
+                         if (auto t = b.ReadString(o, r.where, key)) options.push_back(*t);
                  } else {
                      b.Problem(r.where, "\"options\" must be a list of texts");
                  }
@@ -488,16 +471,16 @@ class Builder {
                  r.e.AddOptions(options);
              }},
             {"flags",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char* key) {
                  if (!v.is_object()) {
                      b.Problem(r.where, "\"flags\" must be an object of true/false values");
                      return;
                  }
                  for (const auto& [flag, on] : v.items())
-                     if (auto x = b.ReadBool(on, r.where, "flags")) r.e.SetFlag(flag, *x);
+                     if (auto x = b.ReadBool(on, r.where, key)) r.e.SetFlag(flag, *x);
              }},
             {"onClick",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char*) {
                  if (r.kind != ElementKind::Button)
                      b.Problem(r.where,
                                "\"onClick\" is for buttons (toggles and choice lists use "
@@ -505,7 +488,7 @@ class Builder {
                  b.ReadBindings(v, r.where, "onClick", r.e.ClickBindings());
              }},
             {"onValueChanged",
-             [](Builder& b, Reading& r, const nlohmann::json& v) {
+             [](Builder& b, Reading& r, const nlohmann::json& v, const char*) {
                  if (r.kind != ElementKind::Toggle && r.kind != ElementKind::ChoiceList)
                      b.Problem(r.where, "\"onValueChanged\" is for toggles and choice lists");
                  b.ReadBindings(v, r.where, "onValueChanged", r.e.ValueBindings());
@@ -572,7 +555,7 @@ class Builder {
             if (reader == nullptr) {
                 Problem(where, "unknown key \"" + key + "\"");
             } else if (reader->read != nullptr) {
-                reader->read(*this, r, value);
+                reader->read(*this, r, value, reader->key);
             }
         }
         if (const auto it = v.find("alpha"); it != v.end())

@@ -5,7 +5,10 @@
 #include <filesystem>
 #include <vector>
 
+#include "base/SmallFile.h"
 #include "engine/AssetDirectories.h"
+#include "engine/JsonExcerpt.h"
+#include "engine/Log.h"
 
 namespace vp::sdl {
 
@@ -36,6 +39,38 @@ std::string FindAsset(std::string_view folder, std::string_view fileName) {
         if (std::filesystem::is_regular_file(p, ec)) return p.string();
     }
     return {};
+}
+
+std::optional<std::string> ReadConfigAsset(std::string_view fileName, std::size_t maxBytes,
+                                           std::string_view withoutIt, std::string& path) {
+    path = FindAsset("config", fileName);
+    if (path.empty()) {
+        Log::Warning(std::string("no ")
+                         .append(fileName)
+                         .append(" in the assets' config: ")
+                         .append(withoutIt));
+        return std::nullopt;
+    }
+    SmallFile read = ReadSmallFile(path, maxBytes);
+    if (!read.ok()) {
+        Log::Warning(path + " cannot be read (" + read.Why(maxBytes) +
+                     "): " + std::string(withoutIt));
+        return std::nullopt;
+    }
+    return std::move(read.text);
+}
+
+std::optional<nlohmann::json> ParseConfigText(std::string_view text, const std::string& source,
+                                              std::vector<std::string>& problems) {
+    try {
+        nlohmann::json doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
+        if (JsonDepth(doc) <= kMaxJsonDepth) return doc;
+        problems.push_back(source + ": nested deeper than " + std::to_string(kMaxJsonDepth) +
+                           " levels");
+    } catch (const nlohmann::json::exception& e) {
+        problems.push_back(source + ": not valid JSON (" + JsonExcerpt(e.what()) + ")");
+    }
+    return std::nullopt;
 }
 
 std::string SoundDirectory() {

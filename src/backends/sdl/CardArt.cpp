@@ -7,7 +7,6 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sdl/AssetFiles.h"
-#include "base/SmallFile.h"
 #include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
 
@@ -52,13 +51,9 @@ CardFaces CardFaces::FromText(std::string_view text, const std::string& source,
     auto problem = [&](const std::string& where, const std::string& what) {
         problems.push_back(source + ": " + (where.empty() ? "" : where + ": ") + what);
     };
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const nlohmann::json::exception& e) {
-        problem("", std::string("not valid JSON (") + JsonExcerpt(e.what()) + ")");
-        return out;
-    }
+    const std::optional<nlohmann::json> parsed = ParseConfigText(text, source, problems);
+    if (!parsed) return out;
+    const nlohmann::json& doc = *parsed;
     const auto list = doc.is_object() ? doc.find("cards") : doc.end();
     if (!doc.is_object() || list == doc.end() || !list->is_array()) {
         problem("", "a cards file holds {\"cards\": [...]}");
@@ -128,19 +123,12 @@ CardFaces CardFaces::FromText(std::string_view text, const std::string& source,
 }
 
 CardFaces CardFaces::Load() {
-    const std::string file = FindAsset("config", "cards.json");
-    if (file.empty()) {
-        Log::Warning("no cards.json in the assets' config: cards are drawn as their colour");
-        return {};
-    }
-    const SmallFile read = ReadSmallFile(file, kMaxCardsFileBytes);
-    if (!read.ok()) {
-        Log::Warning(file + " cannot be read (" + read.Why(kMaxCardsFileBytes) +
-                     "): cards are drawn as their colour");
-        return {};
-    }
+    std::string file;
+    const auto text =
+        ReadConfigAsset("cards.json", kMaxCardsFileBytes, "cards are drawn as their colour", file);
+    if (!text) return {};
     std::vector<std::string> problems;
-    CardFaces faces = FromText(read.text, file, problems);
+    CardFaces faces = FromText(*text, file, problems);
     for (const std::string& p : problems) Log::Warning(p);
     return faces;
 }

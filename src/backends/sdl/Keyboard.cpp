@@ -3,7 +3,6 @@
 #include <nlohmann/json.hpp>
 
 #include "backends/sdl/AssetFiles.h"
-#include "base/SmallFile.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/JsonExcerpt.h"
@@ -56,13 +55,9 @@ KeyBindings KeyBindings::FromText(std::string_view text, const std::string& sour
     auto problem = [&](const std::string& where, const std::string& what) {
         problems.push_back(source + ": " + (where.empty() ? "" : where + ": ") + what);
     };
-    nlohmann::json doc;
-    try {
-        doc = nlohmann::json::parse(text.begin(), text.end(), nullptr, true, true);
-    } catch (const nlohmann::json::exception& e) {
-        problem("", std::string("not valid JSON (") + JsonExcerpt(e.what()) + ")");
-        return out;
-    }
+    const std::optional<nlohmann::json> parsed = ParseConfigText(text, source, problems);
+    if (!parsed) return out;
+    const nlohmann::json& doc = *parsed;
     if (!doc.is_object()) {
         problem("", "a keys file holds one JSON object");
         return out;
@@ -129,19 +124,12 @@ KeyBindings KeyBindings::FromText(std::string_view text, const std::string& sour
 }
 
 KeyBindings KeyBindings::Load() {
-    const std::string file = FindAsset("config", "keys.json");
-    if (file.empty()) {
-        Log::Warning("no keys.json in the assets' config: the keyboard plays nothing");
-        return {};
-    }
-    const SmallFile read = ReadSmallFile(file, kMaxKeysFileBytes);
-    if (!read.ok()) {
-        Log::Warning(file + " cannot be read (" + read.Why(kMaxKeysFileBytes) +
-                     "): the keyboard plays nothing");
-        return {};
-    }
+    std::string file;
+    const auto text =
+        ReadConfigAsset("keys.json", kMaxKeysFileBytes, "the keyboard plays nothing", file);
+    if (!text) return {};
     std::vector<std::string> problems;
-    KeyBindings bindings = FromText(read.text, file, problems);
+    KeyBindings bindings = FromText(*text, file, problems);
     for (const std::string& p : problems) Log::Warning(p);
     return bindings;
 }
