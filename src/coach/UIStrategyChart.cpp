@@ -21,6 +21,9 @@ VP_REGISTER_COMPONENT(UIStrategyChart);
 namespace {
 
 constexpr const char* kRowTemplate = "StrategyLineRow";
+// A line of long lists of values gets a row of two lines of text.
+constexpr const char* kLongRowTemplate = "StrategyLongLineRow";
+constexpr std::size_t kLongLine = 56;
 
 // Chart lines read in lower case ("4 to a royal, KQJ"); the table's texts are capitals.
 std::string Capitals(std::string text) {
@@ -155,8 +158,10 @@ void UIStrategyChart::Fill() {
                          Percent(chart->returnValue) + " \u00b7 BEST PLAY " +
                          Percent(chart->optimal));
     const Element& templ = NeedTemplate(kRowTemplate);
+    const Element& longTempl = NeedTemplate(kLongRowTemplate);
     for (std::size_t i = 0; i < chart->lines.size(); ++i) {
-        Element& row = list->AddRow(templ, "Line " + std::to_string(i + 1), true);
+        Element& row = list->AddRow(chart->lines[i].size() > kLongLine ? longTempl : templ,
+                                    "Line " + std::to_string(i + 1), true);
         SetChild(row, "Number", std::to_string(i + 1) + ".");
         SetChild(row, "Line", Capitals(chart->lines[i]));
         SetChild(row, "Mark", "");
