@@ -88,8 +88,10 @@ void UIStrategyChart::Update() {
         EnsureChart(gameCore->betNumber);
     }
     std::erase_if(retired_, [](const std::unique_ptr<TableChart>& c) { return c->Poll(); });
-    // A chart asked for follows the bet (the royal may pay more at five credits).
-    if (chart_ && chart_->Bet() != gameCore->betNumber) EnsureChart(gameCore->betNumber);
+    // A chart asked for follows the bet (the royal may pay more at five credits) once a hand is
+    // dealt at it: stepping through the bets starts no work for the bets passed over.
+    if (chart_ && gameCore->hasDealed && chart_->Bet() != gameCore->betNumber)
+        EnsureChart(gameCore->betNumber);
     if (!chart_ || filled_) return;
     if (!chart_->Poll()) return;
     if (coachLinePending_) FillCoachLine();

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "analysis/PaytableFile.h"
 #include "coach/CoachOptions.h"
 #include "coach/TableChart.h"
 #include "coach/UIStrategyChart.h"
@@ -28,11 +29,19 @@ class StrategyChartScreenTest : public GameScreenTest {
         GameScreenTest::TearDown();
         DataDirectory::Set({});
     }
-    void StartAtFive(CoachMode coach = CoachMode::Off) {
+    // A variant's table, or with `paytableFile` the table of a player's own paytable.
+    void StartAtFive(CoachMode coach = CoachMode::Off, const std::string& paytableFile = {}) {
         CoachOptions o;
         o.mode = coach;
         o.Save();
-        Start("DEUCES WILD");
+        if (paytableFile.empty()) {
+            Start("DEUCES WILD");
+        } else {
+            PaytableLoad load = LoadPaytableFile(paytableFile);
+            ASSERT_NE(load.paytable, nullptr) << load.error;
+            GameCore::CurrentPaytable = std::move(load.paytable);
+            Start();
+        }
         chart = driver.Find("StrategyUI")->GetComponent<UIStrategyChart>();
         ASSERT_NE(chart, nullptr);
         list = driver.Find("StrategyList")->GetComponent<UIScrollList>();
@@ -74,44 +83,56 @@ std::string Capitals(std::string s) {
 }
 
 TEST_F(StrategyChartScreenTest, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt) {
-    StartAtFive();
-    OpenChart();
-    // The first open works it out: the screen says so and goes on drawing frames meanwhile.
-    EXPECT_EQ(Text("StrategyStatus"), UIStrategyChart::kWorking);
-    EXPECT_EQ(list->RowCount(), 0u);
-    WaitForChart();
-    EXPECT_EQ(Text("StrategyStatus"), "");
+    const std::string ownTable =
+        std::string(VPOKER_TEST_DATA) + "/paytables/deuces-wild-full-pay.json";
+    struct Case {
+        std::string file;     // "" for the built-in variant
+        std::string command;  // how `vpoker strategy` names the same table
+    };
+    for (const Case& c :
+         {Case{"", "--variant 'DEUCES WILD'"}, Case{ownTable, "--paytable '" + ownTable + "'"}}) {
+        SCOPED_TRACE(c.command);
+        // A data directory each: the own table pays as the built-in one does, and would find
+        // its chart in the cache.
+        const std::filesystem::path data = dir.Path() / (c.file.empty() ? "variant" : "own");
+        DataDirectory::Set(data);
+        StartAtFive(CoachMode::Off, c.file);
+        OpenChart();
+        // The first open works it out: the screen says so and goes on drawing frames meanwhile.
+        EXPECT_EQ(Text("StrategyStatus"), UIStrategyChart::kWorking);
+        EXPECT_EQ(list->RowCount(), 0u);
+        WaitForChart();
+        EXPECT_EQ(Text("StrategyStatus"), "");
 
-    // The command finds the chart the screen cached: the same paytable, bet and length.
-    const CommandResult r = RunCommand(Vpoker() +
-                                       " strategy --variant 'DEUCES WILD' --bet 5 --json"
-                                       " --data-dir '" +
-                                       dir.Path().string() + "'");
-    ASSERT_EQ(r.status, 0) << r.out;
-    const nlohmann::json printed = nlohmann::json::parse(r.out);
-    EXPECT_TRUE(printed.at("cached").get<bool>());
-    const auto& lines = printed.at("lines");
-    ASSERT_EQ(list->RowCount(), lines.size());
-    for (std::size_t i = 0; i < lines.size(); ++i) {
-        EXPECT_EQ(RowText(i), Capitals(lines[i].at("text").get<std::string>())) << i;
-        EXPECT_EQ(RowText(i, "Number"), std::to_string(i + 1) + ".");
+        // The command finds the chart the screen cached: the same paytable, bet and length.
+        const CommandResult r = RunCommand(Vpoker() + " strategy " + c.command +
+                                           " --bet 5 --json --data-dir '" + data.string() + "'");
+        ASSERT_EQ(r.status, 0) << r.out;
+        const nlohmann::json printed = nlohmann::json::parse(r.out);
+        EXPECT_TRUE(printed.at("cached").get<bool>());
+        const auto& lines = printed.at("lines");
+        ASSERT_EQ(list->RowCount(), lines.size());
+        for (std::size_t i = 0; i < lines.size(); ++i) {
+            EXPECT_EQ(RowText(i), Capitals(lines[i].at("text").get<std::string>())) << i;
+            EXPECT_EQ(RowText(i, "Number"), std::to_string(i + 1) + ".");
+        }
+        EXPECT_NE(Text("StrategySummary").find(" AT 5 CREDITS"), std::string::npos);
+        // Nothing was dealt: nothing is marked.
+        EXPECT_EQ(chart->MarkedLine(), -1);
+        EXPECT_EQ(Text("StrategyDeal"), "");
+
+        ASSERT_TRUE(driver.Press("StrategyCloseButton"));
+        EXPECT_FALSE(Visible("StrategyPopup"));
+        // Opened again, it is there at once.
+        OpenChart();
+        EXPECT_EQ(Text("StrategyStatus"), "");
+        EXPECT_EQ(list->RowCount(), lines.size());
+        // The back key closes it and leaves the table where it was.
+        driver.BackPress();
+        driver.Frames(2);
+        EXPECT_FALSE(Visible("StrategyPopup"));
+        EXPECT_EQ(driver.ScreenName(), "game");
     }
-    EXPECT_NE(Text("StrategySummary").find("DEUCES WILD AT 5 CREDITS"), std::string::npos);
-    // Nothing was dealt: nothing is marked.
-    EXPECT_EQ(chart->MarkedLine(), -1);
-    EXPECT_EQ(Text("StrategyDeal"), "");
-
-    ASSERT_TRUE(driver.Press("StrategyCloseButton"));
-    EXPECT_FALSE(Visible("StrategyPopup"));
-    // Opened again, it is there at once.
-    OpenChart();
-    EXPECT_EQ(Text("StrategyStatus"), "");
-    EXPECT_EQ(list->RowCount(), lines.size());
-    // The back key closes it and leaves the table where it was.
-    driver.BackPress();
-    driver.Frames(2);
-    EXPECT_FALSE(Visible("StrategyPopup"));
-    EXPECT_EQ(driver.ScreenName(), "game");
 }
 
 TEST_F(StrategyChartScreenTest, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged) {
@@ -149,13 +170,14 @@ TEST_F(StrategyChartScreenTest, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged
 
 TEST_F(StrategyChartScreenTest, TheCoachPanelNamesTheChartLineOfTheBestHold) {
     StartAtFive(CoachMode::AfterTheDraw);
-    // With the coach on the chart is started with the table, before anything is opened, and
-    // worked out again when the bet changes.
+    // With the coach on the chart is started with the table, before anything is opened, at
+    // the bet the table starts with; a hand dealt at another bet starts that bet's.
     driver.Frames(2);
     ASSERT_NE(chart->Chart(), nullptr);
+    EXPECT_EQ(chart->Chart()->Bet(), 1);
+    DealHand("As Ks Qs Js 3h");
     EXPECT_EQ(chart->Chart()->Bet(), 5);
     WaitForChart();
-    DealHand("As Ks Qs Js 3h");
     Hold({1});
     DrawAndWait();
     ASSERT_TRUE(Visible("CoachPanel"));
