@@ -736,7 +736,9 @@ bool GameCore::AnyBlockingPopupVisible() const {
         &debugPopup->element()};
     for (const Element* popup : popups)
         if (popup->ActiveSelf()) return true;
-    return false;
+    // The strategy chart is optional: a table without it has nothing more to check.
+    const Element* chart = element().FindInScreen("StrategyPopup");
+    return chart != nullptr && chart->ActiveSelf();
 }
 
 void GameCore::StepBackKey() {

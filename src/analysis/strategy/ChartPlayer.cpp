@@ -15,7 +15,7 @@ ChartPlayer::ChartPlayer(const Paytable& p, std::vector<ChartLine> l)
     detector.SetPaytable(&paytable);
 }
 
-ChartPlayer::Choice ChartPlayer::Choose(const std::array<Card, 5>& dealt) {
+DealCards ChartPlayer::TypesOf(const std::array<Card, 5>& dealt, std::array<HoldType, 32>& types) {
     std::array<int, 5> indices{};
     if (!deck.IndicesOfCards(dealt, indices)) {
         throw std::invalid_argument("a deal is five different cards of the variant's deck");
@@ -30,11 +30,25 @@ ChartPlayer::Choice ChartPlayer::Choose(const std::array<Card, 5>& dealt) {
     const int patSlot = row < 0 ? vocabulary.Rows() : row;
 
     const DealCards cards = vocabulary.Cards(indices);
-    std::array<HoldType, 32> types;
     for (int m = 0; m < 32; ++m) {
         const bool inPlace = ordered && RoyalInPlace(indices, m, !deck.IsWild(0));
         types[static_cast<std::size_t>(m)] = vocabulary.TypeOf(cards, m, patSlot, inPlace);
     }
+    return cards;
+}
+
+int ChartPlayer::LineOfHold(const std::array<Card, 5>& dealt, int hold) {
+    std::array<HoldType, 32> types;
+    TypesOf(dealt, types);
+    const HoldType& t = types[static_cast<std::size_t>(hold & 31)];
+    for (std::size_t i = 0; i < lines.size(); ++i)
+        if (lines[i].Fits(t)) return static_cast<int>(i);
+    return t.category == HoldCategory::DrawFive ? static_cast<int>(lines.size()) : -1;
+}
+
+ChartPlayer::Choice ChartPlayer::Choose(const std::array<Card, 5>& dealt) {
+    std::array<HoldType, 32> types;
+    const DealCards cards = TypesOf(dealt, types);
     std::array<int, 32> order{};
     TieOrder(cards, types, order);
     Choice best{static_cast<int>(lines.size()) + 1, 0};

@@ -29,11 +29,18 @@ class ChartPlayer {
     };
     // Throws std::invalid_argument for a deal that is not five different cards of the deck.
     Choice Choose(const std::array<Card, 5>& dealt);
+    // The first line this hold of the deal (a mask over the dealt positions) fits: Lines().size()
+    // for drawing five when no line names it, -1 when no line takes the hold at all. Throws as
+    // Choose does.
+    int LineOfHold(const std::array<Card, 5>& dealt, int hold);
 
     const std::vector<ChartLine>& Lines() const { return lines; }
     const HoldVocabulary& Vocabulary() const { return vocabulary; }
 
   private:
+    // Every hold's type; the deal's cards as the tie order reads them.
+    DealCards TypesOf(const std::array<Card, 5>& dealt, std::array<HoldType, 32>& types);
+
     const Paytable& paytable;
     HoldVocabulary vocabulary;
     DeckModel deck;
