@@ -134,7 +134,8 @@ TEST(StrategyCommand, ClaimedCostAgreesWithRandomDealsValuedByAdvise) {
 
 // Derived charts go to the data directory; the next run reads them, a damaged one is worked out
 // again (and the log says so).
-TEST(StrategyCommand, ChartsAreCachedAndADamagedOneIsWorkedOutAgain) {
+// Derives plain-deck charts: in the slow group, which the sanitizer build leaves out.
+TEST(StrategyCommandSlow, ChartsAreCachedAndADamagedOneIsWorkedOutAgain) {
     const test::TempDir dir;
     const std::string args =
         " strategy" + kNineSix + " --max-lines 20 --json --data-dir '" + dir.Path().string() + "'";
@@ -169,7 +170,8 @@ TEST(StrategyCommand, ChartsAreCachedAndADamagedOneIsWorkedOutAgain) {
 
 // What changes from 9/6 jacks or better to DOUBLE DOUBLE BONUS: lines that move, appear and go,
 // and what each chart loses on the other's paytable.
-TEST(StrategyCommand, DiffOfJacksOrBetterAndDoubleDoubleBonus) {
+// Derives plain-deck charts: in the slow group, which the sanitizer build leaves out.
+TEST(StrategyCommandSlow, DiffOfJacksOrBetterAndDoubleDoubleBonus) {
     const test::TempDir dir;
     const auto r = RunCommand(
         Vpoker() + " strategy --diff " + Data("paytables/jacks-or-better-9-6.json") +
