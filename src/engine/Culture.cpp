@@ -1,4 +1,5 @@
 #include "engine/Culture.h"
+#include "engine/EngineContext.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/decimfmt.h>
@@ -41,8 +42,7 @@ struct CultureState {
 };
 
 CultureState& State() {
-    static CultureState s;
-    return s;
+    return EngineContext::Current().Get<CultureState>();
 }
 
 std::string ToUtf8(const icu::UnicodeString& u) {

@@ -1,4 +1,5 @@
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -15,8 +16,7 @@ struct DirState {
     bool ensured = false;
 };
 DirState& State() {
-    static DirState s;
-    return s;
+    return EngineContext::Current().Get<DirState>();
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/Log.h"
+#include "engine/EngineContext.h"
 
 #include <chrono>
 #include <cstdio>
@@ -30,8 +31,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    return EngineContext::Current().Get<LogState>();
 }
 
 const char* Prefix(LogLevel level) {

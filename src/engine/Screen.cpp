@@ -1,4 +1,5 @@
 #include "engine/Screen.h"
+#include "engine/EngineContext.h"
 
 #include <array>
 #include <cmath>
@@ -52,9 +53,11 @@ void Screen::AddTemplate(std::string name, std::unique_ptr<Element> templ) {
 
 namespace {
 
+struct ScreenDirectory {
+    std::filesystem::path dir;
+};
 std::filesystem::path& DirectoryOverride() {
-    static std::filesystem::path dir;
-    return dir;
+    return EngineContext::Current().Get<ScreenDirectory>().dir;
 }
 
 // Files larger than this are not screens; reading them would only waste memory.
