@@ -1,5 +1,7 @@
 #include "Halyard/FrameworkConfiguration.h"
 
+#include "engine/EngineContext.h"
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -286,8 +288,7 @@ struct ActiveConfiguration {
 };
 
 ActiveConfiguration& ActiveSlot() {
-    static ActiveConfiguration active;
-    return active;
+    return EngineContext::Current().Get<ActiveConfiguration>();
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/EngineContext.h"
 #include "Halyard/HLYConfiguration.h"
 
 #include "Halyard/Ads/AdNetworkHelper.h"
@@ -25,14 +26,37 @@
 
 namespace vp {
 
-bool HLYConfiguration::isInitialised = false;
-bool HLYConfiguration::startedWithoutInternetConnection = false;
+namespace {
+struct StartupFlags {
+    bool isInitialised = false;
+    bool startedWithoutInternetConnection = false;
+};
+}  // namespace
+
+bool& HLYConfiguration::IsInitialisedSlot() {
+    return EngineContext::Current().Get<StartupFlags>().isInitialised;
+}
+bool& HLYConfiguration::StartedOfflineSlot() {
+    return EngineContext::Current().Get<StartupFlags>().startedWithoutInternetConnection;
+}
 
 namespace {
 
+// The event catalogue sits below the engine, so it cannot keep its tokens per context; the
+// tokens a run configures are that run's all the same: they go back to the defaults when its
+// context goes.
+struct ConfiguredEventTokens {
+    ConfiguredEventTokens() = default;
+    ConfiguredEventTokens(const ConfiguredEventTokens&) = delete;
+    ConfiguredEventTokens& operator=(const ConfiguredEventTokens&) = delete;
+    ~ConfiguredEventTokens() { AnalyticsEventCatalogue::ResetToDefaults(); }
+};
+
+struct StartupError {
+    std::string text;
+};
 std::string& StartupErrorText() {
-    static std::string text;
-    return text;
+    return EngineContext::Current().Get<StartupError>().text;
 }
 
 MissingValueInConfigurationException Missing(const char* component) {
@@ -164,8 +188,10 @@ void HLYConfiguration::Init() {
     };
     // The attribution account's tokens, before anything reads an event constant.
     stopAt(Step::EventTokens);
-    if (analyticsConfiguration)
+    if (analyticsConfiguration) {
         AnalyticsEventCatalogue::Configure(analyticsConfiguration->eventTokens);
+        EngineContext::Current().Get<ConfiguredEventTokens>();
+    }
     if (isFireOS) CurrentPlatform::instance().SetPlatformToFireOS();
     const std::string& platform = CurrentPlatform::instance().platform();
     Log::Info("Platform is " + platform);

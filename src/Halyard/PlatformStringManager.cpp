@@ -1,5 +1,7 @@
 #include "Halyard/PlatformStringManager.h"
 
+#include "engine/EngineContext.h"
+
 #include <set>
 
 #include "Halyard/ArgumentException.h"
@@ -22,8 +24,7 @@ void PlatformStringManager::CheckIds(const PlatformStringConfiguration& configur
 }
 
 PlatformStringManager& PlatformStringManager::instance() {
-    static PlatformStringManager manager;
-    return manager;
+    return EngineContext::Current().Get<PlatformStringManager>();
 }
 
 void PlatformStringManager::Init(const PlatformStringConfiguration& configuration) {

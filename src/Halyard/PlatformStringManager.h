@@ -7,6 +7,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 struct PlatformStringData {
     std::string id;
     std::string stringIOS;
@@ -38,6 +40,8 @@ class PlatformStringManager {
     }
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     PlatformStringManager() = default;
 
     std::map<std::string, std::string, std::less<>> stringsInConfiguration;

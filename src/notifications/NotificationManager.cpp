@@ -1,5 +1,7 @@
 #include "notifications/NotificationManager.h"
 
+#include "engine/EngineContext.h"
+
 #include <chrono>
 
 #include "Halyard/CurrentPlatform.h"
@@ -43,8 +45,7 @@ void NotificationHandlerAndroid::CancelNotification(int notificationID) {
 }
 
 NotificationManager& NotificationManager::instance() {
-    static NotificationManager manager;
-    return manager;
+    return EngineContext::Current().Get<NotificationManager>();
 }
 
 void NotificationManager::Init() {

@@ -8,6 +8,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 class INotificationHandler {
   public:
     virtual ~INotificationHandler() = default;
@@ -60,6 +62,8 @@ class NotificationManager {
     std::unique_ptr<INotificationHandler> notificationHandler;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     NotificationManager() = default;
 };
 

@@ -1,5 +1,7 @@
 #include "rewards/CoinGift.h"
 
+#include "engine/EngineContext.h"
+
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -28,8 +30,7 @@ struct GiftState {
 };
 
 GiftState& State() {
-    static GiftState s;
-    return s;
+    return EngineContext::Current().Get<GiftState>();
 }
 
 }  // namespace

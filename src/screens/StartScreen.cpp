@@ -14,8 +14,19 @@
 #include "screens/OutsideLinks.h"
 #include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
+
+namespace {
+struct FirstStart {
+    bool value = true;
+};
+}  // namespace
+
+bool& StartScreen::FirstStartSlot() {
+    return EngineContext::Current().Get<FirstStart>().value;
+}
 
 void StartScreen::Awake() {
     splashImage = element().FindInScreen("splash");

@@ -3,8 +3,19 @@
 #include <utility>
 
 #include "trainer/Trainer.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
+
+namespace {
+struct LastWinPerc {
+    float value = 0.0f;
+};
+}  // namespace
+
+float& Trainer::WinPercSlot() {
+    return EngineContext::Current().Get<LastWinPerc>().value;
+}
 
 TrainerRun::TrainerRun(HandDetector& detector) : search(random, detector, Trainer::PlatformLog()) {}
 

@@ -1,5 +1,7 @@
 #include "Halyard/Ads/AdManager.h"
 
+#include "engine/EngineContext.h"
+
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/MissingValueInConfigurationException.h"
@@ -13,8 +15,7 @@ AdManager& AdManager::instance() {
     // the service goes at the end of the process.
     AdMediationSdk::Instance();
     AdNetworkSdk::Instance();
-    static AdManager manager;
-    return manager;
+    return EngineContext::Current().Get<AdManager>();
 }
 
 void AdManager::Init(const AdConfiguration& configuration) {

@@ -11,6 +11,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 using AdEventHandler = AtomicEvent<>;
 
 // The ad service (HLY::ads): interstitials and rewarded ("unskippable") videos through one
@@ -57,6 +59,8 @@ class AdManager {
     std::string interstitialAdID;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     AdManager() = default;
 
     std::optional<AdConfiguration> configuration_;

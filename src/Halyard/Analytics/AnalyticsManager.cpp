@@ -1,5 +1,7 @@
 #include "Halyard/Analytics/AnalyticsManager.h"
 
+#include "engine/EngineContext.h"
+
 #include <stdexcept>
 
 #include "Halyard/ArgumentException.h"
@@ -13,8 +15,7 @@ void CheckEventID(const std::string& eventID) {
 }  // namespace
 
 AnalyticsManager& AnalyticsManager::instance() {
-    static AnalyticsManager manager;
-    return manager;
+    return EngineContext::Current().Get<AnalyticsManager>();
 }
 
 void AnalyticsManager::Init(const AnalyticsConfiguration& configuration) {

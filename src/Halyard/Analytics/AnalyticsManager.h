@@ -10,6 +10,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 // The analytics service (HLY::analytics): every event goes to the one provider chosen at Init.
 //
 //   HLY::analytics.TrackEvent(AnalyticsHandlerAttribution::HANDS_PLAYED);
@@ -36,6 +38,8 @@ class AnalyticsManager {
     std::unique_ptr<IAnalyticsHandler> analyticsHandler;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     AnalyticsManager() = default;
 };
 

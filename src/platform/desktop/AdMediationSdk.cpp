@@ -1,5 +1,7 @@
 #include "platform/desktop/AdMediationSdk.h"
 
+#include "engine/EngineContext.h"
+
 #include <algorithm>
 
 #include "engine/Log.h"
@@ -24,8 +26,7 @@ std::string MediationError::ToString() const {
 }
 
 AdMediationSdk& AdMediationSdk::Instance() {
-    static AdMediationSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<AdMediationSdk>();
 }
 
 void AdMediationSdk::Init(const std::string& appKey, const std::vector<MediationAdUnit>& units) {

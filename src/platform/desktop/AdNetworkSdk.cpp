@@ -1,5 +1,7 @@
 #include "platform/desktop/AdNetworkSdk.h"
 
+#include "engine/EngineContext.h"
+
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "platform/desktop/AdPresenter.h"
@@ -7,8 +9,7 @@
 namespace vp {
 
 AdNetworkSdk& AdNetworkSdk::Instance() {
-    static AdNetworkSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<AdNetworkSdk>();
 }
 
 void AdNetworkSdk::SetAppKey(const std::string& key) {

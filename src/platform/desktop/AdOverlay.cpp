@@ -1,5 +1,7 @@
 #include "platform/desktop/AdOverlay.h"
 
+#include "engine/EngineContext.h"
+
 #include <cmath>
 #include <utility>
 
@@ -24,8 +26,7 @@ Element& Text(Element& parent, const char* name, std::string text, float y, floa
 }  // namespace
 
 AdOverlayPresenter& AdOverlayPresenter::Instance() {
-    static AdOverlayPresenter presenter;
-    return presenter;
+    return EngineContext::Current().Get<AdOverlayPresenter>();
 }
 
 void AdOverlayPresenter::Build(bool rewarded) {

@@ -1,5 +1,7 @@
 #include "platform/desktop/AnalyticsSdks.h"
 
+#include "engine/EngineContext.h"
+
 #include "engine/Log.h"
 #include "platform/desktop/EventsFile.h"
 
@@ -16,12 +18,10 @@ struct GameStatsState {
     int initializeCalls = 0;
 };
 AttributionState& Attribution() {
-    static AttributionState s;
-    return s;
+    return EngineContext::Current().Get<AttributionState>();
 }
 GameStatsState& GameStats() {
-    static GameStatsState s;
-    return s;
+    return EngineContext::Current().Get<GameStatsState>();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/AppActivity.h"
 
+#include "engine/EngineContext.h"
+
 #include <SDL.h>
 
 #include "engine/Log.h"
@@ -12,8 +14,7 @@ struct ActivityState {
     int requests = 0;
 };
 ActivityState& State() {
-    static ActivityState s;
-    return s;
+    return EngineContext::Current().Get<ActivityState>();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "platform/desktop/EventsFile.h"
 
+#include "engine/EngineContext.h"
+
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -24,8 +26,7 @@ struct State {
 };
 
 State& TheState() {
-    static State s;
-    return s;
+    return EngineContext::Current().Get<State>();
 }
 
 std::string UtcText(Clock::TimePoint t) {

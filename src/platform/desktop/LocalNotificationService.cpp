@@ -1,5 +1,7 @@
 #include "platform/desktop/LocalNotificationService.h"
 
+#include "engine/EngineContext.h"
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -81,8 +83,7 @@ NotificationChannel ChannelFromJson(const json& j) {
 }  // namespace
 
 LocalNotificationService& LocalNotificationService::Instance() {
-    static LocalNotificationService service;
-    return service;
+    return EngineContext::Current().Get<LocalNotificationService>();
 }
 
 void LocalNotificationService::EnsureLoaded() {

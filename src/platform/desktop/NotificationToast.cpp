@@ -1,5 +1,7 @@
 #include "platform/desktop/NotificationToast.h"
 
+#include "engine/EngineContext.h"
+
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
@@ -7,8 +9,7 @@
 namespace vp {
 
 NotificationToast& NotificationToast::Instance() {
-    static NotificationToast toast;
-    return toast;
+    return EngineContext::Current().Get<NotificationToast>();
 }
 
 void NotificationToast::ShowToast(const std::string& title, const std::string& text) {

@@ -1,5 +1,7 @@
 #include "platform/desktop/OnlineSettings.h"
 
+#include "engine/EngineContext.h"
+
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
@@ -12,8 +14,7 @@ namespace vp {
 namespace {
 
 OnlineSettings& TheSettings() {
-    static OnlineSettings s;
-    return s;
+    return EngineContext::Current().Get<OnlineSettings>();
 }
 
 void BadValue(std::string_view origin, std::string_view key, std::string_view expected) {

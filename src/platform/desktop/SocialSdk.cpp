@@ -1,5 +1,7 @@
 #include "platform/desktop/SocialSdk.h"
 
+#include "engine/EngineContext.h"
+
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
@@ -109,8 +111,7 @@ SocialStandInOptions SocialStandInOptions::FromJson(const nlohmann::json& sectio
 }
 
 SocialSdk& SocialSdk::Instance() {
-    static SocialSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<SocialSdk>();
 }
 
 void SocialSdk::Configure(const SocialStandInOptions& options) {

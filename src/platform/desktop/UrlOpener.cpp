@@ -1,5 +1,7 @@
 #include "platform/desktop/UrlOpener.h"
 
+#include "engine/EngineContext.h"
+
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -30,8 +32,7 @@ struct OpenerState {
 };
 
 OpenerState& State() {
-    static OpenerState s;
-    return s;
+    return EngineContext::Current().Get<OpenerState>();
 }
 
 // Failures wait here for the main thread; the opener's own end is seen on another thread.
