@@ -1,7 +1,6 @@
 #include "Halyard/CurrentPlatform.h"
 
 #include "engine/EngineContext.h"
-
 #include "engine/Log.h"
 #include "engine/PlatformInfo.h"
 

@@ -1,7 +1,5 @@
 #include "Halyard/FrameworkConfiguration.h"
 
-#include "engine/EngineContext.h"
-
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 #include <set>
@@ -11,6 +9,7 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {

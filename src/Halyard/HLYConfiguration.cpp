@@ -1,4 +1,3 @@
-#include "engine/EngineContext.h"
 #include "Halyard/HLYConfiguration.h"
 
 #include "Halyard/Ads/AdNetworkHelper.h"
@@ -10,6 +9,7 @@
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/StoreProblemBanner.h"
@@ -286,12 +286,6 @@ VP_REGISTER_COMPONENT(HLYConfiguration);
 
 const std::string& HLYConfiguration::StartupError() {
     return StartupErrorText();
-}
-
-void HLYConfiguration::ResetForTesting() {
-    isInitialised = false;
-    startedWithoutInternetConnection = false;
-    StartupErrorText().clear();
 }
 
 }  // namespace vp

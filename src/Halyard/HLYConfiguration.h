@@ -95,9 +95,6 @@ class HLYConfiguration : public Component, public HLYSwitches {
     // What stopped the start-up of this process ("" when it ran through).
     static const std::string& StartupError();
 
-    // Back to the state at program start (tests).
-    static void ResetForTesting();
-
   private:
     void CreateSupportObjects(Engine& engine);
 

@@ -1,11 +1,10 @@
 #include "Halyard/PlatformStringManager.h"
 
-#include "engine/EngineContext.h"
-
 #include <set>
 
 #include "Halyard/ArgumentException.h"
 #include "Halyard/CurrentPlatform.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 

@@ -34,7 +34,6 @@ class PlatformStringManager {
     // "stringID <id> not found. Check PlatformStringConfiguration." (parameter "stringID").
     std::string GetString(std::string_view stringID) const;
 
-    void ResetForTesting() { platformStrings.clear(); }
     bool Has(std::string_view stringID) const {
         return platformStrings.find(stringID) != platformStrings.end();
     }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "engine/Component.h"
-#include "engine/Element.h"
 #include "engine/ContextField.h"
+#include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/EngineContext.h"
 #include "engine/Screen.h"

@@ -1,5 +1,4 @@
 #include "engine/Culture.h"
-#include "engine/EngineContext.h"
 
 #include <unicode/datefmt.h>
 #include <unicode/decimfmt.h>
@@ -17,6 +16,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {

@@ -1,10 +1,10 @@
 #include "engine/DataDirectory.h"
-#include "engine/EngineContext.h"
 
 #include <cstdlib>
 #include <mutex>
 #include <system_error>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {

@@ -1,5 +1,4 @@
 #include "engine/Log.h"
-#include "engine/EngineContext.h"
 
 #include <chrono>
 #include <cstdio>
@@ -9,6 +8,7 @@
 #include <system_error>
 
 #include "base/PrintableText.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 

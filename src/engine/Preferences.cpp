@@ -1,6 +1,6 @@
 #include "engine/Preferences.h"
-#include "engine/EngineContext.h"
 
+#include "engine/EngineContext.h"
 #include "engine/PreferenceStore.h"
 
 namespace vp {

@@ -1,5 +1,4 @@
 #include "engine/Screen.h"
-#include "engine/EngineContext.h"
 
 #include <array>
 #include <cmath>
@@ -10,6 +9,7 @@
 #include "base/SmallFile.h"
 #include "engine/AssetDirectories.h"
 #include "engine/Component.h"
+#include "engine/EngineContext.h"
 #include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
 

@@ -1,10 +1,10 @@
-#include "engine/EngineContext.h"
 #include "game/GameRound.h"
 
 #include <algorithm>
 #include <limits>
 
 #include "cards/HandDetector.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"

@@ -1,11 +1,10 @@
 #include "notifications/NotificationManager.h"
 
-#include "engine/EngineContext.h"
-
 #include <chrono>
 
 #include "Halyard/CurrentPlatform.h"
 #include "engine/Clock.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/LocalNotificationService.h"
 

@@ -53,10 +53,6 @@ class NotificationManager {
     void RequestNotificationPermission();
 
     bool IsInitialised() const { return notificationHandler != nullptr; }
-    void ResetForTesting() {
-        handler.clear();
-        notificationHandler.reset();
-    }
 
     std::map<std::string, HandlerFactory<INotificationHandler>, std::less<>> handler;
     std::unique_ptr<INotificationHandler> notificationHandler;

@@ -1,7 +1,5 @@
 #include "rewards/CoinGift.h"
 
-#include "engine/EngineContext.h"
-
 #include <chrono>
 #include <climits>
 #include <cstdio>
@@ -10,6 +8,7 @@
 #include "Halyard/HLY.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "game/GameRound.h"

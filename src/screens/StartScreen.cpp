@@ -6,6 +6,7 @@
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
@@ -14,7 +15,6 @@
 #include "screens/OutsideLinks.h"
 #include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
-#include "engine/EngineContext.h"
 
 namespace vp {
 

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "trainer/Trainer.h"
 #include "engine/EngineContext.h"
+#include "trainer/Trainer.h"
 
 namespace vp {
 

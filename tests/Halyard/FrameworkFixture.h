@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <optional>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -17,7 +17,6 @@
 #include "Halyard/HLY.h"
 #include "Halyard/HLYConfiguration.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "game/GameServices.h"
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
 #include "engine/EngineContext.h"
@@ -26,6 +25,7 @@
 #include "engine/PlatformInfo.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
+#include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/DesktopPlatform.h"
 

@@ -29,9 +29,7 @@ struct First {
     EngineContext* owner = &EngineContext::Current();
 };
 struct Second {
-    ~Second() {
-        Gone().push_back(&EngineContext::Current() == owner ? "second here" : "second?");
-    }
+    ~Second() { Gone().push_back(&EngineContext::Current() == owner ? "second here" : "second?"); }
     EngineContext* owner = &EngineContext::Current();
 };
 

@@ -42,7 +42,6 @@ class ScreenFlowTest : public test::FrameworkTest {
         Culture::Set("en-US");
         NewRunState();
         GameRound::coins = 0;
-        AppActivity::Reset();
         UrlOpener::SetLauncher([this](const std::string& url) {
             opened.push_back(url);
             return true;

@@ -1,10 +1,9 @@
 #include "Halyard/Ads/AdManager.h"
 
-#include "engine/EngineContext.h"
-
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/EngineContext.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
 
@@ -105,20 +104,6 @@ void AdManager::OnUnskippableVideoAdClosed(bool finished) {
     } else {
         OnUnskippableVideoAdAbortedEvent.Raise();
     }
-}
-
-void AdManager::ResetForTesting() {
-    unskippableVideoHandler.reset();
-    interstitialAdHandler.reset();
-    videoAdIDs.clear();
-    interstitialAdIDs.clear();
-    unskippableVideoAdID.clear();
-    interstitialAdID.clear();
-    configuration_.reset();
-    OnInterstitialAdClosedEvent.Clear();
-    OnUnskippableVideoAdFinishedEvent.Clear();
-    OnUnskippableVideoAdAbortedEvent.Clear();
-    OnUnskippableVideoAdOpenedEvent.Clear();
 }
 
 void AdManager::OnUnskippableVideoAdOpened() {

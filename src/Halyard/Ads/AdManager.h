@@ -47,8 +47,6 @@ class AdManager {
     void OnUnskippableVideoAdOpened();
 
     bool IsInitialised() const { return interstitialAdHandler != nullptr; }
-    // Back to the uninitialised service with no subscribers (tests).
-    void ResetForTesting();
     const std::optional<AdConfiguration>& configuration() const { return configuration_; }
 
     std::map<std::string, std::string, std::less<>> videoAdIDs;

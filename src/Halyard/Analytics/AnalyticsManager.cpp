@@ -1,10 +1,9 @@
 #include "Halyard/Analytics/AnalyticsManager.h"
 
-#include "engine/EngineContext.h"
-
 #include <stdexcept>
 
 #include "Halyard/ArgumentException.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 

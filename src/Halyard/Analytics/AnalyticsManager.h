@@ -29,10 +29,6 @@ class AnalyticsManager {
     void TrackEvent(const std::string& eventID, int value);
 
     bool IsInitialised() const { return analyticsHandler != nullptr; }
-    void ResetForTesting() {
-        handler.clear();
-        analyticsHandler.reset();
-    }
 
     std::map<AnalyticsProvider::ServiceProvider, HandlerFactory<IAnalyticsHandler>> handler;
     std::unique_ptr<IAnalyticsHandler> analyticsHandler;

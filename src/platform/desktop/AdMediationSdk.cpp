@@ -1,9 +1,8 @@
 #include "platform/desktop/AdMediationSdk.h"
 
-#include "engine/EngineContext.h"
-
 #include <algorithm>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "platform/desktop/AdPresenter.h"
@@ -147,11 +146,6 @@ void AdMediationSdk::ShowInterstitial() {
 
 void AdMediationSdk::Update(float dt) {
     calls_.Update(dt);
-}
-
-void AdMediationSdk::Reset() {
-    calls_.Clear();
-    *this = AdMediationSdk{};
 }
 
 }  // namespace vp

@@ -1,7 +1,6 @@
 #include "platform/desktop/AdNetworkSdk.h"
 
 #include "engine/EngineContext.h"
-
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "platform/desktop/AdPresenter.h"
@@ -102,19 +101,6 @@ void AdNetworkSdk::ShowRewardedAd() {
 
 void AdNetworkSdk::Update(float dt) {
     calls_.Update(dt);
-}
-
-void AdNetworkSdk::Reset() {
-    calls_.Clear();
-    appKey_.clear();
-    initialized_ = false;
-    interstitialReady_ = false;
-    rewardedReady_ = false;
-    receiver_ = nullptr;
-    interstitialLoadRequests = 0;
-    rewardedLoadRequests = 0;
-    interstitialOptions = AdStandInOptions{};
-    rewardedOptions = AdStandInOptions{};
 }
 
 }  // namespace vp

@@ -1,12 +1,11 @@
 #include "platform/desktop/AdOverlay.h"
 
-#include "engine/EngineContext.h"
-
 #include <cmath>
 #include <utility>
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 

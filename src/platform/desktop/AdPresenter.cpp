@@ -79,10 +79,4 @@ void HeadlessAdPresenter::End(bool finished) {
     if (auto call = show_.Take(finished)) call();
 }
 
-void HeadlessAdPresenter::Reset() {
-    showing_ = false;
-    show_ = AdShow{};
-    settings = Settings{};
-}
-
 }  // namespace vp

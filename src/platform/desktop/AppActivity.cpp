@@ -1,9 +1,8 @@
 #include "platform/desktop/AppActivity.h"
 
-#include "engine/EngineContext.h"
-
 #include <SDL.h>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -45,10 +44,6 @@ void AppActivity::SetMinimizer(std::function<void()> minimize) {
 
 int AppActivity::BackgroundRequests() {
     return State().requests;
-}
-
-void AppActivity::Reset() {
-    State() = ActivityState{};
 }
 
 }  // namespace vp

@@ -1,7 +1,5 @@
 #include "platform/desktop/EventsFile.h"
 
-#include "engine/EngineContext.h"
-
 #include <chrono>
 #include <cstdio>
 #include <ctime>
@@ -9,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {

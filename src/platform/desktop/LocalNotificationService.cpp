@@ -1,7 +1,5 @@
 #include "platform/desktop/LocalNotificationService.h"
 
-#include "engine/EngineContext.h"
-
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -9,6 +7,7 @@
 #include <system_error>
 
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/DesktopNotifier.h"
 

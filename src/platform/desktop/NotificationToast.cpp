@@ -1,9 +1,8 @@
 #include "platform/desktop/NotificationToast.h"
 
-#include "engine/EngineContext.h"
-
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {

@@ -1,10 +1,9 @@
 #include "platform/desktop/OnlineSettings.h"
 
-#include "engine/EngineContext.h"
-
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/HttpRequests.h"
 #include "platform/desktop/UrlOpener.h"

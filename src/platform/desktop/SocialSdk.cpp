@@ -1,11 +1,10 @@
 #include "platform/desktop/SocialSdk.h"
 
-#include "engine/EngineContext.h"
-
 #include <algorithm>
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
