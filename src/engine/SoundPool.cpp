@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/EngineContext.h"
+
 namespace vp {
 
 namespace {
@@ -9,9 +11,12 @@ SoundPool::Factory& TheFactory() {
     static SoundPool::Factory factory;
     return factory;
 }
+// The last recording pool made in the run (the engine context).
+struct LatestRecordingPool {
+    RecordingSoundPool* pool = nullptr;
+};
 RecordingSoundPool*& TheLatest() {
-    static RecordingSoundPool* latest = nullptr;
-    return latest;
+    return EngineContext::Current().Get<LatestRecordingPool>().pool;
 }
 }  // namespace
 
