@@ -39,8 +39,8 @@ template <typename T>
 void Keep(std::vector<T>& calls) {
     if (calls.size() >= 2 * RecordingSoundPool::kHistory)
         calls.erase(calls.begin(),
-                    calls.begin() + static_cast<std::ptrdiff_t>(calls.size() -
-                                                                RecordingSoundPool::kHistory));
+                    calls.begin() +
+                        static_cast<std::ptrdiff_t>(calls.size() - RecordingSoundPool::kHistory));
 }
 }  // namespace
 

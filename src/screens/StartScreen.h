@@ -31,9 +31,6 @@ class StartScreen : public Component {
     void QuitButtonPressed();
     void CancelQuitButtonPressed();
 
-    // A new run (tests and scripted restarts).
-    static void ResetForTesting() { firstStart = true; }
-
   private:
     Element* splashImage = nullptr;
     Element* quitPopup = nullptr;  // may be absent: the back key then goes to the background
