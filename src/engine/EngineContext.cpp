@@ -1,6 +1,7 @@
 #include "engine/EngineContext.h"
 
-#include <stdexcept>
+#include <cstdio>
+#include <cstdlib>
 
 namespace vp {
 
@@ -13,10 +14,12 @@ EngineContext::~EngineContext() {
     // last log line, a stand-in saving its schedule) lands here and nowhere else. A slot made
     // while another goes is destroyed in its turn.
     Scope here(*this);
-    while (!order_.empty()) {
-        const std::size_t key = order_.back();
-        order_.pop_back();
-        std::unique_ptr<SlotBase> slot = std::move(slots_[key]);
+    std::lock_guard lock(making_);
+    while (!owned_.empty()) {
+        std::unique_ptr<SlotBase> slot = std::move(owned_.back());
+        owned_.pop_back();
+        for (auto& entry : slots_)
+            if (entry.load(std::memory_order_relaxed) == slot.get()) entry.store(nullptr);
         slot.reset();
     }
 }
@@ -28,18 +31,24 @@ EngineContext& EngineContext::Default() {
 
 std::size_t EngineContext::NextKey() {
     static std::atomic<std::size_t> next{0};
-    return next.fetch_add(1);
+    const std::size_t key = next.fetch_add(1);
+    if (key >= kMaxSlotKinds) {
+        std::fputs("vpoker: more kinds of engine context slot than the context holds\n", stderr);
+        std::abort();
+    }
+    return key;
 }
 
-EngineContext::SlotBase* EngineContext::Emplace(std::size_t key, std::unique_ptr<SlotBase> slot) {
-    if (key >= slots_.size()) slots_.resize(key + 1);
-    if (slots_[key]) {
-        // The slot's own constructor asked for it: the first one made stays.
-        return slots_[key].get();
-    }
-    slots_[key] = std::move(slot);
-    order_.push_back(key);
-    return slots_[key].get();
+EngineContext::SlotBase* EngineContext::Make(std::size_t key, MakeSlot make) {
+    std::lock_guard lock(making_);
+    // Another thread, or the slot's own constructor, may have made it meanwhile.
+    if (SlotBase* slot = slots_[key].load(std::memory_order_acquire)) return slot;
+    std::unique_ptr<SlotBase> made = make();
+    if (SlotBase* slot = slots_[key].load(std::memory_order_acquire)) return slot;
+    SlotBase* slot = made.get();
+    owned_.push_back(std::move(made));
+    slots_[key].store(slot, std::memory_order_release);
+    return slot;
 }
 
 }  // namespace vp

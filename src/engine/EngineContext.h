@@ -1,8 +1,10 @@
 #pragma once
 
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace vp {
@@ -19,8 +21,8 @@ class Engine;
 // The access points (Preferences::GetInt, Clock::Now, HLY::ads, ...) resolve through the
 // current context: the one an engine runs in while it steps, the one a Scope puts in place, or
 // else the default context of the process (commands that start no engine run there). The
-// current context is kept per thread; worker threads see the default one and should touch
-// none of it.
+// current context is kept per thread: a worker thread sees the default one. Finding and making
+// slots is safe from any thread (what a slot holds guards itself, as the log does).
 class EngineContext : public std::enable_shared_from_this<EngineContext> {
   public:
     EngineContext();
@@ -42,15 +44,18 @@ class EngineContext : public std::enable_shared_from_this<EngineContext> {
     template <class T>
     T& Get() {
         const std::size_t key = KeyOf<T>();
-        if (key < slots_.size() && slots_[key]) return *static_cast<T*>(slots_[key]->Object());
-        return *static_cast<T*>(Emplace(key, std::make_unique<Slot<T>>())->Object());
+        if (SlotBase* slot = slots_[key].load(std::memory_order_acquire))
+            return *static_cast<T*>(slot->Object());
+        const MakeSlot make = []() -> std::unique_ptr<SlotBase> {
+            return std::make_unique<Slot<T>>();
+        };
+        return *static_cast<T*>(Make(key, make)->Object());
     }
     // The slot of type T when it was made, else nullptr (nothing is made).
     template <class T>
     T* Find() const {
-        const std::size_t key = KeyOf<T>();
-        if (key < slots_.size() && slots_[key]) return static_cast<T*>(slots_[key]->Object());
-        return nullptr;
+        SlotBase* slot = slots_[KeyOf<T>()].load(std::memory_order_acquire);
+        return slot != nullptr ? static_cast<T*>(slot->Object()) : nullptr;
     }
 
     // The engine running in this context, nullptr when none does.
@@ -82,18 +87,23 @@ class EngineContext : public std::enable_shared_from_this<EngineContext> {
         void* Object() override { return &value; }
     };
 
+    // More kinds of slot than the program has would be a fault of the program itself.
+    static constexpr std::size_t kMaxSlotKinds = 512;
     static std::size_t NextKey();
     template <class T>
     static std::size_t KeyOf() {
         static const std::size_t key = NextKey();
         return key;
     }
-    SlotBase* Emplace(std::size_t key, std::unique_ptr<SlotBase> slot);
+    using MakeSlot = std::unique_ptr<SlotBase> (*)();
+    SlotBase* Make(std::size_t key, MakeSlot make);
 
     static thread_local EngineContext* current_;
 
-    std::vector<std::unique_ptr<SlotBase>> slots_;  // by key
-    std::vector<std::size_t> order_;                // keys in the order the slots were made
+    // By key; a slot, once made, stays where it is until the context goes.
+    std::array<std::atomic<SlotBase*>, kMaxSlotKinds> slots_{};
+    std::recursive_mutex making_;                   // a slot's constructor may ask for other slots
+    std::vector<std::unique_ptr<SlotBase>> owned_;  // in the order the slots were made
     Engine* engine_ = nullptr;
 };
 

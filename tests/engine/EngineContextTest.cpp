@@ -4,6 +4,7 @@
 
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "backends/headless/HeadlessDriver.h"
@@ -45,6 +46,28 @@ TEST(EngineContextTest, SlotsAreMadeOnFirstUseAndGoLastMadeFirstInTheirContext) 
         EXPECT_EQ(context->Find<First>(), &a);
     }
     EXPECT_EQ(Gone(), (std::vector<std::string>{"second here", "first here"}));
+}
+
+// A worker thread (the link opener's reaper logs from one) may look a slot up while the main
+// thread makes others: every thread gets the one slot there is.
+template <int N>
+struct Numbered {
+    int value = N;
+};
+TEST(EngineContextTest, ThreadsFindAndMakeSlotsSafely) {
+    auto context = EngineContext::Make();
+    std::vector<std::thread> threads;
+    std::vector<const void*> seen(8);
+    for (int t = 0; t < 8; ++t)
+        threads.emplace_back([&, t] {
+            context->Get<Numbered<1>>();
+            context->Get<Numbered<2>>();
+            context->Get<Numbered<3>>();
+            seen[static_cast<std::size_t>(t)] = &context->Get<Numbered<4>>();
+        });
+    for (std::thread& th : threads) th.join();
+    for (const void* p : seen) EXPECT_EQ(p, context->Find<Numbered<4>>());
+    EXPECT_EQ(context->Get<Numbered<3>>().value, 3);
 }
 
 TEST(EngineContextTest, ScopesNestAndPutTheContextBeforeBack) {
