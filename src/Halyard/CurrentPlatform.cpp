@@ -1,13 +1,13 @@
 #include "Halyard/CurrentPlatform.h"
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/PlatformInfo.h"
 
 namespace vp {
 
 CurrentPlatform& CurrentPlatform::instance() {
-    static CurrentPlatform current;
-    return current;
+    return EngineContext::Current().Get<CurrentPlatform>();
 }
 
 CurrentPlatform::CurrentPlatform() {

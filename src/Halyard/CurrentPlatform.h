@@ -5,6 +5,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 // The platform id that selects per-platform values and handlers everywhere in the framework.
 // Decided once, when first used, from the engine's runtime platform and device model.
 class CurrentPlatform {
@@ -28,6 +30,8 @@ class CurrentPlatform {
     void Redecide();
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     CurrentPlatform();
     void Decide();
 

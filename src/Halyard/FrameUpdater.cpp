@@ -1,10 +1,13 @@
 #include "Halyard/FrameUpdater.h"
 
 #include "engine/Element.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
-FrameUpdater::UpdateEvent FrameUpdater::OnUpdate;
+FrameUpdater::UpdateEvent& FrameUpdater::UpdateEventSlot() {
+    return EngineContext::Current().Get<UpdateEvent>();
+}
 
 void FrameUpdater::Start() {
     element().SurviveScreenLoads();

@@ -16,7 +16,9 @@ namespace vp {
 class FrameUpdater : public Component {
   public:
     using UpdateEvent = AtomicEvent<>;
-    static UpdateEvent OnUpdate;
+    // The run's event (the engine context).
+    static UpdateEvent& UpdateEventSlot();
+    static inline ContextEvent<&FrameUpdater::UpdateEventSlot> OnUpdate;
 
     void Start() override;
     void Update() override;

@@ -9,6 +9,7 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -286,8 +287,7 @@ struct ActiveConfiguration {
 };
 
 ActiveConfiguration& ActiveSlot() {
-    static ActiveConfiguration active;
-    return active;
+    return EngineContext::Current().Get<ActiveConfiguration>();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/StoreProblemBanner.h"
@@ -25,14 +26,37 @@
 
 namespace vp {
 
-bool HLYConfiguration::isInitialised = false;
-bool HLYConfiguration::startedWithoutInternetConnection = false;
+namespace {
+struct StartupFlags {
+    bool isInitialised = false;
+    bool startedWithoutInternetConnection = false;
+};
+}  // namespace
+
+bool& HLYConfiguration::IsInitialisedSlot() {
+    return EngineContext::Current().Get<StartupFlags>().isInitialised;
+}
+bool& HLYConfiguration::StartedOfflineSlot() {
+    return EngineContext::Current().Get<StartupFlags>().startedWithoutInternetConnection;
+}
 
 namespace {
 
+// The event catalogue sits below the engine, so it cannot keep its tokens per context; the
+// tokens a run configures are that run's all the same: they go back to the defaults when its
+// context goes.
+struct ConfiguredEventTokens {
+    ConfiguredEventTokens() = default;
+    ConfiguredEventTokens(const ConfiguredEventTokens&) = delete;
+    ConfiguredEventTokens& operator=(const ConfiguredEventTokens&) = delete;
+    ~ConfiguredEventTokens() { AnalyticsEventCatalogue::ResetToDefaults(); }
+};
+
+struct StartupError {
+    std::string text;
+};
 std::string& StartupErrorText() {
-    static std::string text;
-    return text;
+    return EngineContext::Current().Get<StartupError>().text;
 }
 
 MissingValueInConfigurationException Missing(const char* component) {
@@ -164,8 +188,10 @@ void HLYConfiguration::Init() {
     };
     // The attribution account's tokens, before anything reads an event constant.
     stopAt(Step::EventTokens);
-    if (analyticsConfiguration)
+    if (analyticsConfiguration) {
         AnalyticsEventCatalogue::Configure(analyticsConfiguration->eventTokens);
+        EngineContext::Current().Get<ConfiguredEventTokens>();
+    }
     if (isFireOS) CurrentPlatform::instance().SetPlatformToFireOS();
     const std::string& platform = CurrentPlatform::instance().platform();
     Log::Info("Platform is " + platform);
@@ -260,12 +286,6 @@ VP_REGISTER_COMPONENT(HLYConfiguration);
 
 const std::string& HLYConfiguration::StartupError() {
     return StartupErrorText();
-}
-
-void HLYConfiguration::ResetForTesting() {
-    isInitialised = false;
-    startedWithoutInternetConnection = false;
-    StartupErrorText().clear();
 }
 
 }  // namespace vp

@@ -7,6 +7,7 @@
 
 #include "Halyard/FrameworkConfiguration.h"
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 
 namespace vp {
 
@@ -48,8 +49,15 @@ class HLYConfiguration : public Component, public HLYSwitches {
     // Its switches (CloudSave, Achievements, Leaderboards, Ads, Sharing, Notifications,
     // Analytics, isFireOS) are those of HLYSwitches.
 
-    static bool isInitialised;
-    static bool startedWithoutInternetConnection;
+  private:
+    // Per run (the engine context): a fresh context has not started the framework.
+    static bool& IsInitialisedSlot();
+    static bool& StartedOfflineSlot();
+
+  public:
+    static inline ContextField<&HLYConfiguration::IsInitialisedSlot> isInitialised;
+    static inline ContextField<&HLYConfiguration::StartedOfflineSlot>
+        startedWithoutInternetConnection;
 
     // The configuration components beside this one.
     std::optional<PlatformStringConfiguration> platformStringConfiguration;
@@ -86,9 +94,6 @@ class HLYConfiguration : public Component, public HLYSwitches {
 
     // What stopped the start-up of this process ("" when it ran through).
     static const std::string& StartupError();
-
-    // Back to the state at program start (tests).
-    static void ResetForTesting();
 
   private:
     void CreateSupportObjects(Engine& engine);

@@ -4,6 +4,7 @@
 
 #include "Halyard/ArgumentException.h"
 #include "Halyard/CurrentPlatform.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -22,8 +23,7 @@ void PlatformStringManager::CheckIds(const PlatformStringConfiguration& configur
 }
 
 PlatformStringManager& PlatformStringManager::instance() {
-    static PlatformStringManager manager;
-    return manager;
+    return EngineContext::Current().Get<PlatformStringManager>();
 }
 
 void PlatformStringManager::Init(const PlatformStringConfiguration& configuration) {

@@ -7,6 +7,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 struct PlatformStringData {
     std::string id;
     std::string stringIOS;
@@ -32,12 +34,13 @@ class PlatformStringManager {
     // "stringID <id> not found. Check PlatformStringConfiguration." (parameter "stringID").
     std::string GetString(std::string_view stringID) const;
 
-    void ResetForTesting() { platformStrings.clear(); }
     bool Has(std::string_view stringID) const {
         return platformStrings.find(stringID) != platformStrings.end();
     }
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     PlatformStringManager() = default;
 
     std::map<std::string, std::string, std::less<>> stringsInConfiguration;

@@ -2,9 +2,20 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
+
+namespace {
+struct SharedHelper {
+    RoutineHelper* helper = nullptr;
+};
+}  // namespace
+
+RoutineHelper*& RoutineHelper::InstanceSlot() {
+    return EngineContext::Current().Get<SharedHelper>().helper;
+}
 
 namespace {
 bool IsLive(const RoutineHelper* helper) {

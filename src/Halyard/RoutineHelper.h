@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 #include "engine/Routine.h"
 
 namespace vp {
@@ -12,7 +13,9 @@ namespace vp {
 //   RoutineHelper::StopGlobalRoutine(h);
 class RoutineHelper : public Component {
   public:
-    static inline RoutineHelper* instance = nullptr;
+    // The shared helper of the run (the engine context).
+    static RoutineHelper*& InstanceSlot();
+    static inline ContextField<&RoutineHelper::InstanceSlot> instance;
 
     // The first helper is the shared one and lives across screen loads; later ones are
     // ignored.

@@ -1,8 +1,10 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Screen.h"
 
 namespace vp {
@@ -40,9 +42,14 @@ class SigletonBehaviour : public Component {
     }
 
   protected:
-    static inline T* _instance = nullptr;
+    // The registered component of the run (the engine context).
+    static T*& InstanceSlot() { return EngineContext::Current().Get<Registered>().instance; }
+    static inline ContextField<&SigletonBehaviour::InstanceSlot> _instance;
 
   private:
+    struct Registered {
+        T* instance = nullptr;
+    };
     static bool IsLive(const T* c) {
         return c != nullptr && !c->destroyPending && !c->element().IsDestroyPending();
     }

@@ -18,6 +18,7 @@
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
 #include "engine/DataDirectoryLock.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -26,9 +27,12 @@
 namespace vp {
 
 namespace {
+// The --config path of the run (the engine context).
+struct RunConfigPath {
+    std::string path;
+};
 std::string& StoredConfigPath() {
-    static std::string path;
-    return path;
+    return EngineContext::Current().Get<RunConfigPath>().path;
 }
 }  // namespace
 

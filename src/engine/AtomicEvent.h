@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace vp {
@@ -88,6 +90,25 @@ class AtomicEvent {
     using List = std::vector<Entry>;
     std::atomic<std::shared_ptr<const List>> list_;
     std::atomic<Token> nextToken_{1};
+};
+
+// An event that lives in the engine context, reached through a fixed name
+// (`FrameUpdater::OnUpdate.Add(...)`): every call goes to the current context's event, which
+// Accessor returns.
+template <auto Accessor>
+class ContextEvent {
+  public:
+    using Event = std::remove_reference_t<decltype(Accessor())>;
+    using Callback = typename Event::Callback;
+    using Token = typename Event::Token;
+
+    Token Add(Callback callback) const { return Accessor().Add(std::move(callback)); }
+    void Remove(Token token) const { Accessor().Remove(token); }
+    bool HasSubscribers() const { return Accessor().HasSubscribers(); }
+    template <class... A>
+    void Raise(A&&... args) const {
+        Accessor().Raise(std::forward<A>(args)...);
+    }
 };
 
 }  // namespace vp

@@ -1,4 +1,5 @@
 #include "engine/Clock.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -8,8 +9,7 @@ struct ClockState {
     std::chrono::seconds offset{0};
 };
 ClockState& State() {
-    static ClockState s;
-    return s;
+    return EngineContext::Current().Get<ClockState>();
 }
 }  // namespace
 

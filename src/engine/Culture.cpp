@@ -16,6 +16,7 @@
 #include <mutex>
 #include <set>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -41,8 +42,7 @@ struct CultureState {
 };
 
 CultureState& State() {
-    static CultureState s;
-    return s;
+    return EngineContext::Current().Get<CultureState>();
 }
 
 std::string ToUtf8(const icu::UnicodeString& u) {

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <system_error>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -15,8 +16,7 @@ struct DirState {
     bool ensured = false;
 };
 DirState& State() {
-    static DirState s;
-    return s;
+    return EngineContext::Current().Get<DirState>();
 }
 }  // namespace
 

@@ -1,12 +1,19 @@
 #include "engine/Display.h"
 
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
 namespace {
-int width = 720;
-int height = 1280;
+// The run's display (the engine context): a portrait phone until a window says otherwise.
+struct PixelSize {
+    int width = 720;
+    int height = 1280;
+};
+PixelSize& Size() {
+    return EngineContext::Current().Get<PixelSize>();
+}
 
 Display::WindowFactory& Factory() {
     static Display::WindowFactory factory;
@@ -15,14 +22,13 @@ Display::WindowFactory& Factory() {
 }  // namespace
 
 int Display::PixelWidth() {
-    return width;
+    return Size().width;
 }
 int Display::PixelHeight() {
-    return height;
+    return Size().height;
 }
 void Display::SetPixelSize(int w, int h) {
-    width = w;
-    height = h;
+    Size() = PixelSize{w, h};
 }
 
 void Display::SetWindowFactory(WindowFactory factory) {

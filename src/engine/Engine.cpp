@@ -15,7 +15,11 @@ namespace vp {
 
 namespace {
 
-Engine* currentEngine = nullptr;
+std::shared_ptr<EngineContext> CurrentShared() {
+    std::shared_ptr<EngineContext> context = EngineContext::Current().weak_from_this().lock();
+    if (!context) throw std::logic_error("an engine needs a context made by EngineContext::Make");
+    return context;
+}
 
 // Waits that end on a frame boundary compare against sums of frame durations; this keeps a
 // wait of exactly six 1/60 s frames from slipping to the seventh.
@@ -53,17 +57,25 @@ Element* PressTargetFor(Element* hit) {
 
 }  // namespace
 
-Engine::Engine()
-    : surviving_(MakeRoot("Surviving")),
+Engine::Engine() : Engine(CurrentShared()) {}
+
+Engine::Engine(std::shared_ptr<EngineContext> context)
+    : context_(std::move(context)),
+      surviving_(MakeRoot("Surviving")),
       audio_(std::make_unique<SilentAudio>()),
       textMeasure_(std::make_unique<TextMeasure>()) {
-    if (currentEngine != nullptr) throw std::logic_error("an engine already exists");
-    currentEngine = this;
+    if (!context_) throw std::logic_error("an engine needs a context");
+    if (context_->engine_ != nullptr)
+        throw std::logic_error("an engine already runs in this context");
+    context_->engine_ = this;
+    EngineContext::Scope here(*context_);
+    // The frame clock and input start afresh with every engine.
     Time::Reset();
     Input::Reset();
 }
 
 Engine::~Engine() {
+    EngineContext::Scope here(*context_);
     // Every component hears OnDestroy while the whole scene still stands; then the routines
     // end and the trees go.
     std::vector<Component*> all;
@@ -79,17 +91,18 @@ Engine::~Engine() {
     screen_.reset();
     surviving_.reset();
     audio_.reset();
-    currentEngine = nullptr;
     Input::Reset();
+    context_->engine_ = nullptr;
 }
 
 Engine* Engine::Current() {
-    return currentEngine;
+    return EngineContext::Current().RunningEngine();
 }
 
 Engine& Engine::Get() {
-    if (currentEngine == nullptr) throw std::logic_error("no engine is running");
-    return *currentEngine;
+    Engine* engine = Current();
+    if (engine == nullptr) throw std::logic_error("no engine is running");
+    return *engine;
 }
 
 // --- screens ---
@@ -99,6 +112,7 @@ void Engine::LoadScreen(std::string name) {
 }
 
 void Engine::LoadScreenNow(std::string_view name) {
+    EngineContext::Scope here(*context_);
     if (inStep_) {
         // Tearing the screen down under the components being stepped would leave them
         // dangling: the load waits for the end of this frame.
@@ -109,6 +123,7 @@ void Engine::LoadScreenNow(std::string_view name) {
 }
 
 void Engine::SetScreen(std::unique_ptr<Screen> screen) {
+    EngineContext::Scope here(*context_);
     if (screen_) {
         std::vector<Component*> old;
         CollectComponents(screen_->Root(), old);
@@ -150,6 +165,7 @@ void Engine::CollectActive(Element& e, std::vector<Component*>& out) {
 }
 
 void Engine::Step(double unscaledDelta) {
+    EngineContext::Scope here(*context_);
     inStep_ = true;
     screenUnstarted_ = false;
     Time::BeginFrame(unscaledDelta);
@@ -184,6 +200,7 @@ void Engine::Step(double unscaledDelta) {
 }
 
 int Engine::Run(Backend& backend) {
+    EngineContext::Scope here(*context_);
     constexpr double kNever = std::numeric_limits<double>::infinity();
     constexpr double kAnimationFrame = 1.0 / kAnimationFramesPerSecond;
     double last = backend.Now();
@@ -339,6 +356,7 @@ double Engine::SecondsToNextRoutine() const {
 }
 
 void Engine::SetFocus(bool hasFocus) {
+    EngineContext::Scope here(*context_);
     std::vector<Component*> all;
     if (screen_) CollectComponents(screen_->Root(), all);
     CollectComponents(*surviving_, all);
@@ -461,6 +479,7 @@ void Engine::RoutePointer(const PointerInput& input) {
 // --- routines ---
 
 RoutineHandle Engine::StartRoutine(Component& owner, Routine routine) {
+    EngineContext::Scope here(*context_);
     if (!routine.Valid()) return {};
     if (!owner.element().ActiveInHierarchy()) {
         Log::Warning("routine of " + owner.Describe() + " not started: its element is hidden");
@@ -527,6 +546,7 @@ void Engine::ReportRoutineError(detail::RoutineState& state) {
 }
 
 void Engine::StopRoutine(const RoutineHandle& handle) {
+    EngineContext::Scope here(*context_);
     const std::uint64_t id = handle.Id();
     if (id == 0) return;
     for (auto& state : routines_)
@@ -534,11 +554,13 @@ void Engine::StopRoutine(const RoutineHandle& handle) {
 }
 
 void Engine::StopRoutinesOf(const Component& owner) {
+    EngineContext::Scope here(*context_);
     for (auto& state : routines_)
         if (state->owner == &owner) StopState(*state);
 }
 
 void Engine::StopRoutinesBelow(Element& element) {
+    EngineContext::Scope here(*context_);
     for (auto& state : routines_)
         if (state->owner != nullptr && !state->done && state->owner->element().IsChildOf(element))
             StopState(*state);
@@ -618,6 +640,7 @@ std::string BindingText(const HandlerBinding& b) {
 
 void Engine::InvokeBindings(Element& source, const std::vector<HandlerBinding>& bindings,
                             const nlohmann::json& value) {
+    EngineContext::Scope here(*context_);
     const std::vector<HandlerBinding> copy = bindings;  // a handler may change the source
     for (const HandlerBinding& b : copy) {
         Element* where = &source;
@@ -702,6 +725,7 @@ void Engine::RequestDestroy(Component& component) {
 }
 
 void Engine::AwakeTree(Element& root) {
+    EngineContext::Scope here(*context_);
     // Collected first: an Awake may move its element (to the surviving objects) or add more.
     std::vector<Component*> all;
     CollectComponents(root, all);
@@ -709,6 +733,7 @@ void Engine::AwakeTree(Element& root) {
 }
 
 void Engine::RunAwake(Component& component) {
+    EngineContext::Scope here(*context_);
     if (component.awoken) return;
     component.awoken = true;
     Guard(component, "Awake", [&] { component.Awake(); });

@@ -8,6 +8,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Element.h"
+#include "engine/EngineContext.h"
 #include "engine/Routine.h"
 #include "engine/Screen.h"
 #include "engine/TextMeasure.h"
@@ -45,7 +46,11 @@ class Backend {
 };
 
 // The running game: the current screen, the surviving objects, the routines and the frame
-// loop. One engine exists at a time (Engine::Current()).
+// loop. An engine runs in a context of its own (EngineContext: the clocks, input, the store,
+// the log, the services), which is current while the engine steps, loads screens or runs
+// component code; at most one engine runs in a context at a time, and several engines, each in
+// its own context, can live side by side. Engine::Current() is the engine of the current
+// context.
 //
 // A frame (Step): time advances and the back key is latched; Start for newly active
 // components; queued pointer input is routed (enter/exit/down/up/click, handlers); Update; the
@@ -53,14 +58,22 @@ class Backend {
 // screen load.
 class Engine {
   public:
+    // Runs in the current context (made by EngineContext::Make, or the default one), which
+    // it keeps alive. Throws std::logic_error when an engine already runs there.
     Engine();
+    // Runs in this context, which it keeps alive.
+    explicit Engine(std::shared_ptr<EngineContext> context);
     ~Engine();
     Engine(const Engine&) = delete;
     Engine& operator=(const Engine&) = delete;
 
+    // The engine of the current context, nullptr when none runs there.
     static Engine* Current();
-    // Throws std::logic_error when no engine exists.
+    // Throws std::logic_error when no engine runs in the current context.
     static Engine& Get();
+
+    EngineContext& Context() const { return *context_; }
+    const std::shared_ptr<EngineContext>& SharedContext() const { return context_; }
 
     // --- screens ---
     // The screen the app starts on ("startScreen" unless set).
@@ -178,6 +191,8 @@ class Engine {
     void StopState(detail::RoutineState& state);
     void VerifyBindings(Screen& screen);
 
+    // First, so that it outlives everything the engine holds.
+    std::shared_ptr<EngineContext> context_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Element> surviving_;
     std::unique_ptr<AudioBackend> audio_;

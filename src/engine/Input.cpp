@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "engine/Element.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -20,11 +21,6 @@ struct KeyState {
     bool taken = false;  // the press under way went to something on top; unseen until released
 };
 
-KeyState& Back() {
-    static KeyState state;
-    return state;
-}
-
 // Keys, wheel and text since the last frame began (pending) and as this frame reads them.
 struct TypedState {
     std::array<int, static_cast<std::size_t>(NavKey::Count)> pendingKeys{};
@@ -35,20 +31,42 @@ struct TypedState {
     std::string text;
 };
 
+// The input of one context.
+struct InputState {
+    KeyState back;
+    TypedState typed;
+    std::vector<PointerInput> pending;
+    bool pointerPressed = false;
+    Vec2 pointerPosition{};
+};
+
+InputState& State() {
+    return EngineContext::Current().Get<InputState>();
+}
+
+KeyState& Back() {
+    return State().back;
+}
+
 TypedState& Typed() {
-    static TypedState state;
-    return state;
+    return State().typed;
 }
 
 // Typed text is a name or a few words, never a paste of a whole file.
 constexpr std::size_t kMaxTypedPerFrame = 256;
 
 std::vector<PointerInput>& PendingPointer() {
-    static std::vector<PointerInput> queue;
-    return queue;
+    return State().pending;
 }
 
 }  // namespace
+
+bool Input::PointerPressed() {
+    return State().pointerPressed;
+}
+Vec2 Input::PointerPosition() {
+    return State().pointerPosition;
+}
 
 bool Input::GetBackKey() {
     return Back().held;
@@ -113,9 +131,10 @@ void Input::BeginFrame(bool backKeyTaken) {
 }
 
 void Input::Queue(PointerInput input) {
-    if (input.target == nullptr) pointerPosition_ = input.position;
-    pointerPressed_ = input.type != PointerInput::Type::Up;
-    PendingPointer().push_back(input);
+    InputState& s = State();
+    if (input.target == nullptr) s.pointerPosition = input.position;
+    s.pointerPressed = input.type != PointerInput::Type::Up;
+    s.pending.push_back(input);
 }
 
 void Input::PointerDown(Vec2 position) {
@@ -144,11 +163,7 @@ std::vector<PointerInput> Input::TakePointerInputs() {
 }
 
 void Input::Reset() {
-    Back() = KeyState{};
-    Typed() = TypedState{};
-    PendingPointer().clear();
-    pointerPressed_ = false;
-    pointerPosition_ = {};
+    State() = InputState{};
 }
 
 }  // namespace vp

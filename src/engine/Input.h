@@ -39,8 +39,8 @@ class Input {
     static bool GetBackKey();
     static bool GetBackKeyDown();
     static bool GetBackKeyUp();
-    static bool PointerPressed() { return pointerPressed_; }
-    static Vec2 PointerPosition() { return pointerPosition_; }
+    static bool PointerPressed();
+    static Vec2 PointerPosition();
     // How often the key went down since the frame before (0 when it did not).
     static int GetNavKeyDown(NavKey key);
     // The mouse wheel's turn since the frame before, in notches: positive away from the
@@ -68,8 +68,6 @@ class Input {
 
   private:
     static void Queue(PointerInput input);
-    static inline bool pointerPressed_ = false;
-    static inline Vec2 pointerPosition_{};
 };
 
 }  // namespace vp

@@ -8,6 +8,7 @@
 #include <system_error>
 
 #include "base/PrintableText.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -30,8 +31,7 @@ struct LogState {
 };
 
 LogState& State() {
-    static LogState state;
-    return state;
+    return EngineContext::Current().Get<LogState>();
 }
 
 const char* Prefix(LogLevel level) {

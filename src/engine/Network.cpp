@@ -1,4 +1,5 @@
 #include "engine/Network.h"
+#include "engine/EngineContext.h"
 
 #include <ifaddrs.h>
 #include <net/if.h>
@@ -19,8 +20,7 @@ struct NetworkState {
 };
 
 NetworkState& State() {
-    static NetworkState s;
-    return s;
+    return EngineContext::Current().Get<NetworkState>();
 }
 
 bool AnyInterfaceUp() {

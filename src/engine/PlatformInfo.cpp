@@ -1,4 +1,5 @@
 #include "engine/PlatformInfo.h"
+#include "engine/EngineContext.h"
 
 #include <fstream>
 #include <mutex>
@@ -17,8 +18,7 @@ struct PlatformState {
 };
 
 PlatformState& State() {
-    static PlatformState s;
-    return s;
+    return EngineContext::Current().Get<PlatformState>();
 }
 
 // The first line of a small text file, without surrounding blanks and NULs; "" when unreadable.

@@ -810,6 +810,15 @@ PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {
 
 PreferenceStore::~PreferenceStore() = default;
 
+PreferenceStore::PreferenceStore(PreferenceStore&& other) : PreferenceStore() {
+    std::swap(impl_, other.impl_);
+}
+
+PreferenceStore& PreferenceStore::operator=(PreferenceStore&& other) noexcept {
+    std::swap(impl_, other.impl_);
+    return *this;
+}
+
 void PreferenceStore::Open(const fs::path& path) {
     std::lock_guard lock(impl_->mutex);
     impl_->Open(path);

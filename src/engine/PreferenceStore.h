@@ -50,6 +50,10 @@ class PreferenceStore {
     ~PreferenceStore();
     PreferenceStore(const PreferenceStore&) = delete;
     PreferenceStore& operator=(const PreferenceStore&) = delete;
+    // The open store goes over whole (a run handing its store to the next); the other is left
+    // with what this one held (an empty store in memory when it was just made).
+    PreferenceStore(PreferenceStore&& other);
+    PreferenceStore& operator=(PreferenceStore&& other) noexcept;
 
     // Opens (creating when needed) the store file at path, closing what was open before.
     void Open(const std::filesystem::path& path);

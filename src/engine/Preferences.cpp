@@ -1,5 +1,6 @@
 #include "engine/Preferences.h"
 
+#include "engine/EngineContext.h"
 #include "engine/PreferenceStore.h"
 
 namespace vp {
@@ -7,8 +8,7 @@ namespace vp {
 namespace {
 // Made on first use. Its file is closed when the process exits; every write is on disk already.
 PreferenceStore& TheStore() {
-    static PreferenceStore store;
-    return store;
+    return EngineContext::Current().Get<PreferenceStore>();
 }
 }  // namespace
 

@@ -1,5 +1,7 @@
 #include "engine/Random.h"
 
+#include "engine/EngineContext.h"
+
 namespace vp {
 
 namespace {
@@ -7,11 +9,14 @@ std::uint64_t SystemSeed() {
     std::random_device rd;
     return (static_cast<std::uint64_t>(rd()) << 32) ^ static_cast<std::uint64_t>(rd());
 }
+// Each context starts with a generator seeded from the system.
+struct SharedGenerator {
+    RandomGenerator generator{SystemSeed()};
+};
 }  // namespace
 
 RandomGenerator& Random::Shared() {
-    static RandomGenerator generator(SystemSeed());
-    return generator;
+    return EngineContext::Current().Get<SharedGenerator>().generator;
 }
 
 void Random::Seed(std::uint64_t seed) {

@@ -9,6 +9,7 @@
 #include "base/SmallFile.h"
 #include "engine/AssetDirectories.h"
 #include "engine/Component.h"
+#include "engine/EngineContext.h"
 #include "engine/JsonExcerpt.h"
 #include "engine/Log.h"
 
@@ -52,9 +53,11 @@ void Screen::AddTemplate(std::string name, std::unique_ptr<Element> templ) {
 
 namespace {
 
+struct ScreenDirectory {
+    std::filesystem::path dir;
+};
 std::filesystem::path& DirectoryOverride() {
-    static std::filesystem::path dir;
-    return dir;
+    return EngineContext::Current().Get<ScreenDirectory>().dir;
 }
 
 // Files larger than this are not screens; reading them would only waste memory.

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/EngineContext.h"
+
 namespace vp {
 
 namespace {
@@ -9,9 +11,12 @@ SoundPool::Factory& TheFactory() {
     static SoundPool::Factory factory;
     return factory;
 }
+// The last recording pool made in the run (the engine context).
+struct LatestRecordingPool {
+    RecordingSoundPool* pool = nullptr;
+};
 RecordingSoundPool*& TheLatest() {
-    static RecordingSoundPool* latest = nullptr;
-    return latest;
+    return EngineContext::Current().Get<LatestRecordingPool>().pool;
 }
 }  // namespace
 
@@ -34,8 +39,8 @@ template <typename T>
 void Keep(std::vector<T>& calls) {
     if (calls.size() >= 2 * RecordingSoundPool::kHistory)
         calls.erase(calls.begin(),
-                    calls.begin() + static_cast<std::ptrdiff_t>(calls.size() -
-                                                                RecordingSoundPool::kHistory));
+                    calls.begin() +
+                        static_cast<std::ptrdiff_t>(calls.size() - RecordingSoundPool::kHistory));
 }
 }  // namespace
 

@@ -1,4 +1,5 @@
 #include "engine/Time.h"
+#include "engine/EngineContext.h"
 
 #include <algorithm>
 
@@ -17,8 +18,7 @@ struct Clock {
 };
 
 Clock& TheClock() {
-    static Clock clock;
-    return clock;
+    return EngineContext::Current().Get<Clock>();
 }
 
 }  // namespace

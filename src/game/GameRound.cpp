@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "cards/HandDetector.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -18,9 +19,41 @@ constexpr std::int64_t kDefaultCoinsPerBet = 5;
 
 // The last text written under "coins", so that a write of the same value is skipped: the
 // store already holds it.
+struct SavedCoins {
+    std::string text;
+};
+}  // namespace
+
+struct GameRound::State {
+    std::unique_ptr<Paytable> currentPaytable;
+    std::int64_t coinsPerBet = 5;
+    std::int64_t coins = 0;
+    std::int64_t unbankedCoins = 0;
+    std::optional<RoundRecord> resumableRound;
+};
+
+GameRound::State& GameRound::Shared() {
+    return EngineContext::Current().Get<State>();
+}
+std::unique_ptr<Paytable>& GameRound::CurrentPaytableSlot() {
+    return Shared().currentPaytable;
+}
+std::int64_t& GameRound::CoinsPerBetSlot() {
+    return Shared().coinsPerBet;
+}
+std::int64_t& GameRound::CoinsSlot() {
+    return Shared().coins;
+}
+std::int64_t& GameRound::UnbankedCoinsSlot() {
+    return Shared().unbankedCoins;
+}
+std::optional<RoundRecord>& GameRound::ResumableRoundSlot() {
+    return Shared().resumableRound;
+}
+
+namespace {
 std::string& LastSavedCoins() {
-    static std::string text;
-    return text;
+    return EngineContext::Current().Get<SavedCoins>().text;
 }
 
 // The bankroll as the store keeps it: with the payout still ticking.
@@ -155,7 +188,7 @@ void GameRound::ReduceCoins(std::int64_t amount) {
 
 void GameRound::ReduceCoins(std::int64_t amount, const RoundRecord& round) {
     std::int64_t result = 0;
-    if (__builtin_sub_overflow(coins, amount, &result))
+    if (__builtin_sub_overflow(coins.Ref(), amount, &result))
         result = amount > 0 ? std::numeric_limits<std::int64_t>::min()
                             : std::numeric_limits<std::int64_t>::max();
     coins = result;

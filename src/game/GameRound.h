@@ -13,6 +13,7 @@
 #include "cards/Deck.h"
 #include "cards/HandDetector.h"
 #include "cards/Paytable.h"
+#include "engine/ContextField.h"
 #include "game/RoundRecord.h"
 
 namespace vp {
@@ -34,25 +35,35 @@ enum class DoubleUpOutcome { Win, Tie, Lose };
 // draw pile, the hand, the evaluation of a hand and the coin ticker. GameCore puts the screen
 // on top of it; tools and tests can drive the rules directly.
 class GameRound {
+    // The class-level values live in the engine context: each run has its own bankroll.
+    struct State;
+    static State& Shared();
+    static std::unique_ptr<Paytable>& CurrentPaytableSlot();
+    static std::int64_t& CoinsPerBetSlot();
+    static std::int64_t& CoinsSlot();
+    static std::int64_t& UnbankedCoinsSlot();
+
+    static std::optional<RoundRecord>& ResumableRoundSlot();
+
   public:
-    // --- process-wide values, shared by every screen ---
+    // --- values of the run, shared by every screen ---
     // The detector the round evaluates with (HandDetector::instance resolves to it).
     static HandDetector& Detector();
     static inline const std::string gameName = "Deuces Wild Ferrow";
     static inline const std::string gameModeName = "Deuces Wild";
     // The variant being played; set by the mode selection screen before the game screen
     // loads, empty at program start.
-    static inline std::unique_ptr<Paytable> CurrentPaytable;
+    static inline ContextField<&GameRound::CurrentPaytableSlot> CurrentPaytable;
     // Coins per credit.
-    static inline std::int64_t coinsPerBet = 5;
+    static inline ContextField<&GameRound::CoinsPerBetSlot> coinsPerBet;
     // The bankroll in coins.
-    static inline std::int64_t coins = 0;
+    static inline ContextField<&GameRound::CoinsSlot> coins;
     static inline const std::string buttonSoundID = "button2";
 
     // Coins of the last payout that the ticker has not moved into `coins` yet. The store
     // holds the bankroll with them: a payout is banked as a whole the moment it is made, and
     // the ticker only shows it arriving.
-    static inline std::int64_t unbankedCoins = 0;
+    static inline ContextField<&GameRound::UnbankedCoinsSlot> unbankedCoins;
 
     // Writes the bankroll to the store under "coins" as its decimal text, the payout still
     // ticking included.
@@ -75,7 +86,7 @@ class GameRound {
     // class name until its own table opens.
     static constexpr const char* kWaitingRoundKeyPrefix = "roundWaiting_";
     // The round LoadBankroll found in play, to be put back on its variant's table.
-    static inline std::optional<RoundRecord> ResumableRound;
+    static inline ContextField<&GameRound::ResumableRoundSlot> ResumableRound;
 
     // ResumableRound belongs to another variant: it moves from the round in play to its own
     // waiting key, so that this table's rounds can be recorded.

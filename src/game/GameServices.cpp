@@ -5,15 +5,19 @@
 #include <string>
 
 #include "Halyard/HLY.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "rewards/CoinGift.h"
 
 namespace vp {
 
 namespace {
+// The services the game of a run reaches (the engine context); the framework's unless set.
+struct RunServices {
+    std::unique_ptr<GameServices> services = std::make_unique<FrameworkGameServices>();
+};
 std::unique_ptr<GameServices>& Current() {
-    static std::unique_ptr<GameServices> current = std::make_unique<FrameworkGameServices>();
-    return current;
+    return EngineContext::Current().Get<RunServices>().services;
 }
 
 template <class Fn>

@@ -4,6 +4,7 @@
 
 #include "Halyard/CurrentPlatform.h"
 #include "engine/Clock.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/LocalNotificationService.h"
 
@@ -43,8 +44,7 @@ void NotificationHandlerAndroid::CancelNotification(int notificationID) {
 }
 
 NotificationManager& NotificationManager::instance() {
-    static NotificationManager manager;
-    return manager;
+    return EngineContext::Current().Get<NotificationManager>();
 }
 
 void NotificationManager::Init() {

@@ -8,6 +8,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 class INotificationHandler {
   public:
     virtual ~INotificationHandler() = default;
@@ -51,15 +53,13 @@ class NotificationManager {
     void RequestNotificationPermission();
 
     bool IsInitialised() const { return notificationHandler != nullptr; }
-    void ResetForTesting() {
-        handler.clear();
-        notificationHandler.reset();
-    }
 
     std::map<std::string, HandlerFactory<INotificationHandler>, std::less<>> handler;
     std::unique_ptr<INotificationHandler> notificationHandler;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     NotificationManager() = default;
 };
 

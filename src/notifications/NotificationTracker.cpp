@@ -11,16 +11,38 @@
 #include "Halyard/PrefKeys.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/LocalNotificationService.h"
 
 namespace vp {
 
-NotificationTracker* NotificationTracker::_instance = nullptr;
-bool NotificationTracker::isFirstStart = true;
-bool NotificationTracker::launchFocusSeen = false;
-bool NotificationTracker::tableLoaded = false;
-std::vector<std::pair<int, Clock::TimePoint>> NotificationTracker::notificationTriggerDates;
+struct NotificationTracker::State {
+    NotificationTracker* instance = nullptr;
+    bool isFirstStart = true;
+    bool launchFocusSeen = false;
+    bool tableLoaded = false;
+    std::vector<std::pair<int, Clock::TimePoint>> notificationTriggerDates;
+};
+
+NotificationTracker::State& NotificationTracker::Shared() {
+    return EngineContext::Current().Get<State>();
+}
+NotificationTracker*& NotificationTracker::InstanceSlot() {
+    return Shared().instance;
+}
+bool& NotificationTracker::IsFirstStartSlot() {
+    return Shared().isFirstStart;
+}
+std::vector<std::pair<int, Clock::TimePoint>>& NotificationTracker::TriggerDatesSlot() {
+    return Shared().notificationTriggerDates;
+}
+bool& NotificationTracker::LaunchFocusSeenSlot() {
+    return Shared().launchFocusSeen;
+}
+bool& NotificationTracker::TableLoadedSlot() {
+    return Shared().tableLoaded;
+}
 
 namespace {
 
@@ -98,7 +120,7 @@ void NotificationTracker::SaveData() {
 
 void NotificationTracker::LoadData() {
     tableLoaded = true;
-    notificationTriggerDates = {};
+    notificationTriggerDates.clear();
     const std::string stored = PrefKeys::RegisteredNotifications.Get();
     if (stored.empty()) return;
     std::string_view rest(stored);
@@ -152,7 +174,7 @@ int NotificationTracker::RemainingSeconds(Clock::TimePoint fireDate) {
 }
 
 void NotificationTracker::ClearRegisteredNotifications() {
-    std::erase_if(notificationTriggerDates,
+    std::erase_if(notificationTriggerDates.Ref(),
                   [](const auto& entry) { return RemainingSeconds(entry.second) <= 0; });
     SaveData();
 }
@@ -210,7 +232,7 @@ void NotificationTracker::ResetForTesting() {
     isFirstStart = true;
     launchFocusSeen = false;
     tableLoaded = false;
-    notificationTriggerDates = {};
+    notificationTriggerDates.clear();
 }
 
 }  // namespace vp

@@ -6,6 +6,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 
 namespace vp {
 
@@ -19,10 +20,21 @@ namespace vp {
 // focus at all; Start then handles the launch as that focus event would have.
 class NotificationTracker : public Component {
   public:
-    static NotificationTracker* _instance;
-    static bool isFirstStart;
+  private:
+    // The class-level values live in the engine context: each run has its own.
+    struct State;
+    static State& Shared();
+    static NotificationTracker*& InstanceSlot();
+    static bool& IsFirstStartSlot();
+    static std::vector<std::pair<int, Clock::TimePoint>>& TriggerDatesSlot();
+    static bool& LaunchFocusSeenSlot();
+    static bool& TableLoadedSlot();
+
+  public:
+    static inline ContextField<&NotificationTracker::InstanceSlot> _instance;
+    static inline ContextField<&NotificationTracker::IsFirstStartSlot> isFirstStart;
     // Notification id to its local fire time, in table order.
-    static std::vector<std::pair<int, Clock::TimePoint>> notificationTriggerDates;
+    static inline ContextField<&NotificationTracker::TriggerDatesSlot> notificationTriggerDates;
 
     // The start-up step (when the tracker first becomes active).
     void Start() override;
@@ -47,8 +59,8 @@ class NotificationTracker : public Component {
     static void ResetForTesting();
 
   private:
-    static bool launchFocusSeen;
-    static bool tableLoaded;
+    static inline ContextField<&NotificationTracker::LaunchFocusSeenSlot> launchFocusSeen;
+    static inline ContextField<&NotificationTracker::TableLoadedSlot> tableLoaded;
     bool removed_ = false;
 };
 

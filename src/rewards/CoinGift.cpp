@@ -8,6 +8,7 @@
 #include "Halyard/HLY.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "game/GameRound.h"
@@ -28,8 +29,7 @@ struct GiftState {
 };
 
 GiftState& State() {
-    static GiftState s;
-    return s;
+    return EngineContext::Current().Get<GiftState>();
 }
 
 }  // namespace

@@ -5,9 +5,20 @@
 
 #include "engine/Display.h"
 #include "engine/Element.h"
+#include "engine/EngineContext.h"
 #include "engine/FieldReaders.h"
 
 namespace vp {
+
+namespace {
+struct SimulateTallScreen {
+    bool value = false;
+};
+}  // namespace
+
+bool& IPhoneXResize::SimulateSlot() {
+    return EngineContext::Current().Get<SimulateTallScreen>().value;
+}
 
 VP_REGISTER_COMPONENT(IPhoneXResize);
 VP_REGISTER_COMPONENT(IPhoneXCanvas);

@@ -3,6 +3,7 @@
 #include <nlohmann/json_fwd.hpp>
 
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 #include "engine/Geometry.h"
 
 namespace vp {
@@ -10,9 +11,11 @@ namespace vp {
 // Corrections for tall screens (2:1 and longer), each applied once when its element is
 // created. Their numbers are set per element in the screen files.
 class IPhoneXResize : public Component {
+    static bool& SimulateSlot();
+
   public:
     // Developer switch: treat every screen as tall.
-    static inline bool simulateIPhoneX = false;
+    static inline ContextField<&IPhoneXResize::SimulateSlot> simulateIPhoneX;
     // Whether the longer side divided by the shorter one, in whole numbers, is at least 2.
     static bool IsLargeScreen();
     static bool IsLargeScreen(int widthPixels, int heightPixels);

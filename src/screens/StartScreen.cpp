@@ -6,6 +6,7 @@
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Input.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
@@ -16,6 +17,16 @@
 #include "sound/SoundManager.h"
 
 namespace vp {
+
+namespace {
+struct FirstStart {
+    bool value = true;
+};
+}  // namespace
+
+bool& StartScreen::FirstStartSlot() {
+    return EngineContext::Current().Get<FirstStart>().value;
+}
 
 void StartScreen::Awake() {
     splashImage = element().FindInScreen("splash");

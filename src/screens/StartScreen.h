@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 
 namespace vp {
 
@@ -14,8 +15,12 @@ class Element;
 // the run, CANCEL or the back key again stays).
 class StartScreen : public Component {
   public:
-    // True until the start screen has started once in this run.
-    static inline bool firstStart = true;
+  private:
+    static bool& FirstStartSlot();
+
+  public:
+    // True until the start screen has started once in this run (the engine context).
+    static inline ContextField<&StartScreen::FirstStartSlot> firstStart;
 
     void Awake() override;
     void Start() override;
@@ -25,9 +30,6 @@ class StartScreen : public Component {
     void MoreGamesButtonPressed();
     void QuitButtonPressed();
     void CancelQuitButtonPressed();
-
-    // A new run (tests and scripted restarts).
-    static void ResetForTesting() { firstStart = true; }
 
   private:
     Element* splashImage = nullptr;

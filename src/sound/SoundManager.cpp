@@ -6,10 +6,21 @@
 #include "engine/AudioSource.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/FieldReaders.h"
 #include "engine/Log.h"
 
 namespace vp {
+
+namespace {
+struct RegisteredSoundManager {
+    SoundManager* manager = nullptr;
+};
+}  // namespace
+
+SoundManager*& SoundManager::RegisteredSlot() {
+    return EngineContext::Current().Get<RegisteredSoundManager>().manager;
+}
 
 VP_REGISTER_COMPONENT(SoundManager);
 

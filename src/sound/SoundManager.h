@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ContextField.h"
 #include "engine/SoundPool.h"
 
 namespace vp {
@@ -51,7 +52,9 @@ class SoundManager : public Component {
     Routine PlayAfter(std::string soundName, float delayInSeconds);
     bool Known(std::string_view soundName) const;
 
-    static inline SoundManager* registered_ = nullptr;
+    // The registered manager of the run (the engine context).
+    static SoundManager*& RegisteredSlot();
+    static inline ContextField<&SoundManager::RegisteredSlot> registered_;
 
     std::string nativeSoundFolder_ = "sounds";
     // Table order is child order.

@@ -7,6 +7,7 @@
 
 #include "cards/Card.h"
 #include "cards/Paytable.h"
+#include "engine/ContextField.h"
 #include "engine/Routine.h"
 #include "trainer/TrainerRandom.h"
 #include "trainer/TrainerSearch.h"
@@ -16,9 +17,12 @@ namespace vp {
 // The trainer's class-level side in the game: the last search's rough return per credit, read
 // by the feedback rule, and what the game hands the pure search (its generator, the log).
 class Trainer {
+    // Per run (the engine context).
+    static float& WinPercSlot();
+
   public:
     // The sum of all 32 trimmed sums of the last finished search over bet x 1000 x 32.
-    static inline float winPerc = 0.0f;
+    static inline ContextField<&Trainer::WinPercSlot> winPerc;
 
     // Receives the ordered result when the search ends (the game core's TrainerDone).
     using DoneCallback = std::function<void(const TrainerResult&)>;

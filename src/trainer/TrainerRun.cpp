@@ -2,9 +2,20 @@
 
 #include <utility>
 
+#include "engine/EngineContext.h"
 #include "trainer/Trainer.h"
 
 namespace vp {
+
+namespace {
+struct LastWinPerc {
+    float value = 0.0f;
+};
+}  // namespace
+
+float& Trainer::WinPercSlot() {
+    return EngineContext::Current().Get<LastWinPerc>().value;
+}
 
 TrainerRun::TrainerRun(HandDetector& detector) : search(random, detector, Trainer::PlatformLog()) {}
 

@@ -5,7 +5,9 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -15,13 +17,15 @@
 #include "Halyard/HLY.h"
 #include "Halyard/HLYConfiguration.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "game/GameServices.h"
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/PlatformInfo.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
+#include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/DesktopPlatform.h"
 
@@ -37,39 +41,37 @@ class FrameworkTest : public ::testing::Test {
         std::string tmpl = (std::filesystem::temp_directory_path() / "vpoker-fw-XXXXXX").string();
         ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
         dir_ = tmpl;
-        DataDirectory::Set(dir_);
-        Log::OpenFile((dir_ / "test.log").string());
-        Preferences::OpenInMemory();
-        Clock::SetFixed(Clock::TimePoint{std::chrono::seconds{1'800'000'000}});
-        Network::SetOverride(true);
-        SetDevice(RuntimePlatform::Editor, "Desktop PC");
-        ResetServices();
+        NewContext();
         driver_ = std::make_unique<HeadlessDriver>(0.1);
     }
 
     void TearDown() override {
         driver_.reset();
-        ResetServices();
-        PlatformInfo::SetPlatformOverride(std::nullopt);
-        PlatformInfo::SetDeviceModelOverride(std::nullopt);
-        CurrentPlatform::instance().Redecide();
-        Network::SetOverride(std::nullopt);
-        Clock::SetFixed(std::nullopt);
-        Log::OpenFile("");
+        scope_.reset();
+        context_.reset();
         std::error_code ec;
         std::filesystem::remove_all(dir_, ec);
     }
 
-    static void ResetServices() {
-        HLY::ads.ResetForTesting();
-        HLY::analytics.ResetForTesting();
-        HLY::notifications.ResetForTesting();
-        HLY::platformString.ResetForTesting();
-        HLYConfiguration::ResetForTesting();
-        NotificationTracker::ResetForTesting();
-        AnalyticsEventCatalogue::ResetToDefaults();
-        DesktopPlatform::Reset();
-        GameServices::Set(nullptr);
+    // A new process: a context of its own, in which the data directory, the log file, the
+    // network and the device are as at the start of the test and the store and the clock as
+    // they are now.
+    void NewContext() {
+        const Clock::TimePoint now =
+            context_ ? Clock::Now() : Clock::TimePoint{std::chrono::seconds{1'800'000'000}};
+        auto next = EngineContext::Make();
+        if (context_) {
+            // The store goes over whole: an in-memory store cannot be opened again.
+            next->Get<PreferenceStore>() = std::move(context_->Get<PreferenceStore>());
+        }
+        scope_.reset();
+        context_ = std::move(next);
+        scope_.emplace(*context_);
+        DataDirectory::Set(dir_);
+        Log::OpenFile((dir_ / "test.log").string());
+        Clock::SetFixed(now);
+        Network::SetOverride(true);
+        SetDevice(RuntimePlatform::Editor, "Desktop PC");
     }
 
     // Pretends to be that device, as the platform decision sees it at first use.
@@ -92,7 +94,7 @@ class FrameworkTest : public ::testing::Test {
     // the store and the clock stay).
     void FreshProcess() {
         driver_.reset();
-        ResetServices();
+        NewContext();
         driver_ = std::make_unique<HeadlessDriver>(0.1);
     }
     void Frames(int n) { driver_->Frames(n); }
@@ -135,6 +137,8 @@ class FrameworkTest : public ::testing::Test {
 
   private:
     std::filesystem::path dir_;
+    std::shared_ptr<EngineContext> context_;
+    std::optional<EngineContext::Scope> scope_;
     std::unique_ptr<HeadlessDriver> driver_;
 };
 

@@ -51,9 +51,6 @@ class PreferenceIndexTest : public test::FrameworkTest {
     }
     // A run of the program from its first screen, as the player starts it.
     void LaunchApp() {
-        StartScreen::ResetForTesting();
-        CoinGift::ResetInstance();
-        GameRound::CurrentPaytable.reset();
         Start(ConfigWith([](nlohmann::json& j) {
             j["desktop"]["adMediation"]["interstitial"]["loadSeconds"] = 0.1;
             j["desktop"]["adOverlay"]["interstitialSeconds"] = -1;

@@ -19,7 +19,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ScopedEnv;
-using test::ServicesReset;
 using test::TempDir;
 
 // Parses a subcommand's command line the way main does.
@@ -55,7 +54,6 @@ TEST(AppOptionsTest, ParsesSeedDataDirectoryAndConfiguration) {
 }
 
 TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
-    ServicesReset reset;
     TempDir dir;
     ScopedEnv lcAll("LC_ALL", "de_DE.UTF-8");
     CommonOptions o;
@@ -84,7 +82,6 @@ TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
 TEST(AppOptionsTest, TheGamesDetectorWarnsThroughTheLog) {
     // A row without a rule, reached by the detector the game and the trainer share: the
     // warning is a line of the log (its file and its listeners), and still on standard error.
-    ServicesReset reset;
     TempDir dir;
     CommonOptions o;
     o.dataDir = (dir / "data").string();
@@ -111,7 +108,6 @@ TEST(AppOptionsTest, TheGamesDetectorWarnsThroughTheLog) {
 }
 
 TEST(AppOptionsTest, AnUnusableDataDirectoryLeavesTheRunInMemory) {
-    ServicesReset reset;
     TempDir dir;
     test::WriteFile(dir / "file", "x");
     CommonOptions o;
@@ -128,7 +124,6 @@ TEST(AppOptionsTest, AnUnusableDataDirectoryLeavesTheRunInMemory) {
 }
 
 TEST(AppOptionsTest, ARelativeDataDirectoryIsMadeAbsolute) {
-    ServicesReset reset;
     TempDir dir;
     const fs::path cwd = fs::current_path();
     fs::current_path(dir.Path());

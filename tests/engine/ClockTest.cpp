@@ -10,7 +10,6 @@ namespace {
 using namespace std::chrono;
 
 TEST(ClockTest, FollowsTheSystemClockUntilPinned) {
-    test::ServicesReset reset;
     const auto before = system_clock::now();
     const auto now = Clock::Now();
     EXPECT_GE(now, before);
@@ -18,7 +17,6 @@ TEST(ClockTest, FollowsTheSystemClockUntilPinned) {
 }
 
 TEST(ClockTest, APinnedClockStandsStillAndMovesOnlyWhenAdvanced) {
-    test::ServicesReset reset;
     const Clock::TimePoint t{seconds{1798038245}};
     Clock::SetFixed(t);
     EXPECT_EQ(Clock::Now(), t);
@@ -32,7 +30,6 @@ TEST(ClockTest, APinnedClockStandsStillAndMovesOnlyWhenAdvanced) {
 }
 
 TEST(ClockTest, AdvancingTheSystemClockKeepsTheOffsetUntilReset) {
-    test::ServicesReset reset;
     Clock::Advance(hours{4});
     const auto ahead = Clock::Now() - system_clock::now();
     EXPECT_GT(ahead, hours{4} - seconds{5});

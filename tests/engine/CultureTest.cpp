@@ -13,7 +13,6 @@ namespace {
 using namespace std::chrono;
 using test::LogCapture;
 using test::ScopedEnv;
-using test::ServicesReset;
 
 // 2026-12-23 15:04:05 UTC, with a fraction that the date text must drop.
 const Clock::TimePoint kInstant = Clock::TimePoint(seconds(1798038245)) + milliseconds(987);
@@ -21,7 +20,6 @@ const Clock::TimePoint kInstant = Clock::TimePoint(seconds(1798038245)) + millis
 class CultureTest : public testing::Test {
   protected:
     void SetUp() override { ASSERT_TRUE(Culture::SetTimeZone("UTC")); }
-    ServicesReset reset_;
 };
 
 struct CultureCase {

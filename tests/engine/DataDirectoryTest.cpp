@@ -9,7 +9,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using test::ScopedEnv;
-using test::ServicesReset;
 using test::TempDir;
 
 TEST(DataDirectoryTest, TheDefaultFollowsXdgThenHome) {
@@ -32,7 +31,6 @@ TEST(DataDirectoryTest, TheDefaultFollowsXdgThenHome) {
 }
 
 TEST(DataDirectoryTest, TheDirectoryIsCreatedOnFirstUse) {
-    ServicesReset reset;
     TempDir dir;
     ScopedEnv xdg("XDG_DATA_HOME", dir.Path().c_str());
     DataDirectory::Set({});
@@ -46,7 +44,6 @@ TEST(DataDirectoryTest, TheDirectoryIsCreatedOnFirstUse) {
 }
 
 TEST(DataDirectoryTest, ADirectoryThatCannotBeMadeIsReportedOnce) {
-    ServicesReset reset;
     TempDir dir;
     test::WriteFile(dir / "file", "x");
     test::LogCapture log;

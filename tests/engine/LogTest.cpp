@@ -12,11 +12,9 @@ namespace {
 namespace fs = std::filesystem;
 using test::LogCapture;
 using test::ReadFile;
-using test::ServicesReset;
 using test::TempDir;
 
 TEST(LogTest, TheFileGetsEveryLevelWithTimeAndPrefix) {
-    ServicesReset reset;
     TempDir dir;
     const fs::path file = dir / "vpoker.log";
     Log::OpenFile(file.string());
@@ -45,7 +43,6 @@ TEST(LogTest, TheFileGetsEveryLevelWithTimeAndPrefix) {
 }
 
 TEST(LogTest, ListenersSeeEveryLineWithItsLevel) {
-    ServicesReset reset;
     LogCapture log;
     Log::Write(LogLevel::Warning, "w");
     Log::Error("e");
@@ -56,7 +53,6 @@ TEST(LogTest, ListenersSeeEveryLineWithItsLevel) {
 }
 
 TEST(LogTest, AFileThatCannotBeOpenedLeavesLoggingOnStandardError) {
-    ServicesReset reset;
     TempDir dir;
     testing::internal::CaptureStderr();
     Log::OpenFile((dir / "missing" / "vpoker.log").string());
@@ -68,7 +64,6 @@ TEST(LogTest, AFileThatCannotBeOpenedLeavesLoggingOnStandardError) {
 }
 
 TEST(LogTest, ALargeFileIsRotatedOnOpening) {
-    ServicesReset reset;
     TempDir dir;
     const fs::path file = dir / "vpoker.log";
     test::WriteFile(file, std::string(1024 * 1024 + 1, 'x'));
@@ -85,7 +80,6 @@ TEST(LogTest, ALargeFileIsRotatedOnOpening) {
 // end it, and line breaks and a terminal's escape sequences are shown escaped, on the console
 // as in the file. Listeners get the message as it was.
 TEST(LogTest, MessagesAreWrittenWholeOnOneLineEach) {
-    ServicesReset reset;
     TempDir dir;
     LogCapture log;
     Log::OpenFile((dir / "vpoker.log").string());

@@ -8,7 +8,6 @@ namespace vp {
 namespace {
 
 TEST(NetworkTest, AnOverrideDecidesUntilCleared) {
-    test::ServicesReset reset;
     Network::SetOverride(false);
     EXPECT_FALSE(Network::IsReachable());
     EXPECT_EQ(Network::Reachability(), NetworkReachability::NotReachable);

@@ -10,7 +10,6 @@ namespace vp {
 namespace {
 
 TEST(PlatformInfoTest, TheDesktopIsTheLinuxPlayerWithAModelName) {
-    test::ServicesReset reset;
     EXPECT_EQ(PlatformInfo::Platform(), RuntimePlatform::LinuxPlayer);
     const std::string model = PlatformInfo::DeviceModel();
     EXPECT_FALSE(model.empty());
@@ -19,7 +18,6 @@ TEST(PlatformInfoTest, TheDesktopIsTheLinuxPlayerWithAModelName) {
 }
 
 TEST(PlatformInfoTest, OverridesPretendToBeAnotherDevice) {
-    test::ServicesReset reset;
     PlatformInfo::SetPlatformOverride(RuntimePlatform::Android);
     PlatformInfo::SetDeviceModelOverride("Test Tablet 7");
     EXPECT_EQ(PlatformInfo::Platform(), RuntimePlatform::Android);

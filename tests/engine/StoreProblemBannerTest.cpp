@@ -17,7 +17,6 @@ namespace {
 namespace fs = std::filesystem;
 
 TEST(StoreProblemBanner, ShowsWhyProgressCannotBeSavedOverEveryScreenAndTakesNoTouch) {
-    test::ServicesReset reset;
     test::TempDir dir;
     const fs::path file = dir / "prefs.sqlite";
     {

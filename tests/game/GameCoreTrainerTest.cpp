@@ -91,7 +91,6 @@ class GameCoreTrainerTest : public ::testing::Test {
         }
     }
 
-    ServicesReset services;
     HeadlessDriver driver{0.1};
     GameCore* core = nullptr;
     UITrainer* panel = nullptr;

@@ -166,8 +166,6 @@ TEST_F(NotificationScheduleTest, ADesktopStartSchedulesThemAndAnEditorConfigurat
     for (const Case& c : cases) {
         FreshProcess();
         Preferences::OpenInMemory();  // a new install
-        StartScreen::ResetForTesting();
-        CoinGift::ResetInstance();
         SetDevice(RuntimePlatform::LinuxPlayer, "Desktop PC");
         Start(ConfigWith([&](nlohmann::json& j) {
             j["desktop"]["runtimePlatform"] = c.runtimePlatform;

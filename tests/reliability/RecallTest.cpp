@@ -35,10 +35,6 @@ class Recall : public test::FrameworkTest {
     // generator is seeded anew.
     void NewProcess(unsigned seed) {
         FreshProcess();
-        StartScreen::ResetForTesting();
-        CoinGift::ResetInstance();
-        GameRound::CurrentPaytable.reset();
-        GameRound::ResumableRound.reset();
         GameRound::coins = -1;
         GameRound::coinsPerBet = 77;
         Random::Seed(seed);

@@ -39,14 +39,7 @@ class ScreenFlowTest : public test::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
-        Culture::Set("en-US");
-        NewRunState();
-        GameRound::coins = 0;
-        AppActivity::Reset();
-        UrlOpener::SetLauncher([this](const std::string& url) {
-            opened.push_back(url);
-            return true;
-        });
+        Outside();
     }
     void TearDown() override {
         UrlOpener::SetLauncher({});
@@ -56,11 +49,14 @@ class ScreenFlowTest : public test::FrameworkTest {
         FrameworkTest::TearDown();
     }
 
-    // What a new run of the program starts with (the store and the clock stay).
-    static void NewRunState() {
-        StartScreen::ResetForTesting();
-        CoinGift::ResetInstance();
-        GameRound::CurrentPaytable.reset();
+    // What stays outside the program from one run to the next: the player's culture and the
+    // browser links go to.
+    void Outside() {
+        Culture::Set("en-US");
+        UrlOpener::SetLauncher([this](const std::string& url) {
+            opened.push_back(url);
+            return true;
+        });
     }
 
     // The built-in configuration with quick ads, then the start screen.
@@ -83,7 +79,7 @@ class ScreenFlowTest : public test::FrameworkTest {
     template <class Fn>
     void Relaunch(Fn&& change) {
         FreshProcess();
-        NewRunState();
+        Outside();
         Launch(change);
     }
 

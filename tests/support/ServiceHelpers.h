@@ -140,30 +140,4 @@ class ScopedEnv {
     bool had_ = false;
 };
 
-// Puts the process-wide services back as a test found them, so that tests sharing the one test
-// program do not leak a pinned clock, a culture, a log file or a store into each other: the
-// system clock, en-US in the system's time zone, no log file and all levels on standard error,
-// the default data directory, a fresh store in memory, the real network and platform.
-class ServicesReset {
-  public:
-    ServicesReset() { Restore(); }
-    ~ServicesReset() { Restore(); }
-    ServicesReset(const ServicesReset&) = delete;
-    ServicesReset& operator=(const ServicesReset&) = delete;
-
-    static void Restore() {
-        Clock::Reset();
-        Culture::SetTimeZone("");
-        Culture::Set("en-US");
-        Log::OpenFile("");
-        Log::SetConsoleLevel(LogLevel::Log);
-        Log::SetVerbose(false);
-        DataDirectory::Set({});
-        Preferences::OpenInMemory();
-        Network::SetOverride(std::nullopt);
-        PlatformInfo::SetPlatformOverride(std::nullopt);
-        PlatformInfo::SetDeviceModelOverride(std::nullopt);
-    }
-};
-
 }  // namespace vp::test

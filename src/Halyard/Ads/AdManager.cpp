@@ -3,6 +3,7 @@
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "engine/EngineContext.h"
 #include "platform/desktop/AdMediationSdk.h"
 #include "platform/desktop/AdNetworkSdk.h"
 
@@ -13,8 +14,7 @@ AdManager& AdManager::instance() {
     // the service goes at the end of the process.
     AdMediationSdk::Instance();
     AdNetworkSdk::Instance();
-    static AdManager manager;
-    return manager;
+    return EngineContext::Current().Get<AdManager>();
 }
 
 void AdManager::Init(const AdConfiguration& configuration) {
@@ -104,20 +104,6 @@ void AdManager::OnUnskippableVideoAdClosed(bool finished) {
     } else {
         OnUnskippableVideoAdAbortedEvent.Raise();
     }
-}
-
-void AdManager::ResetForTesting() {
-    unskippableVideoHandler.reset();
-    interstitialAdHandler.reset();
-    videoAdIDs.clear();
-    interstitialAdIDs.clear();
-    unskippableVideoAdID.clear();
-    interstitialAdID.clear();
-    configuration_.reset();
-    OnInterstitialAdClosedEvent.Clear();
-    OnUnskippableVideoAdFinishedEvent.Clear();
-    OnUnskippableVideoAdAbortedEvent.Clear();
-    OnUnskippableVideoAdOpenedEvent.Clear();
 }
 
 void AdManager::OnUnskippableVideoAdOpened() {

@@ -11,6 +11,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 using AdEventHandler = AtomicEvent<>;
 
 // The ad service (HLY::ads): interstitials and rewarded ("unskippable") videos through one
@@ -45,8 +47,6 @@ class AdManager {
     void OnUnskippableVideoAdOpened();
 
     bool IsInitialised() const { return interstitialAdHandler != nullptr; }
-    // Back to the uninitialised service with no subscribers (tests).
-    void ResetForTesting();
     const std::optional<AdConfiguration>& configuration() const { return configuration_; }
 
     std::map<std::string, std::string, std::less<>> videoAdIDs;
@@ -57,6 +57,8 @@ class AdManager {
     std::string interstitialAdID;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     AdManager() = default;
 
     std::optional<AdConfiguration> configuration_;

@@ -3,6 +3,7 @@
 #include <stdexcept>
 
 #include "Halyard/ArgumentException.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -13,8 +14,7 @@ void CheckEventID(const std::string& eventID) {
 }  // namespace
 
 AnalyticsManager& AnalyticsManager::instance() {
-    static AnalyticsManager manager;
-    return manager;
+    return EngineContext::Current().Get<AnalyticsManager>();
 }
 
 void AnalyticsManager::Init(const AnalyticsConfiguration& configuration) {

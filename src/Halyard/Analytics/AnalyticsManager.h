@@ -10,6 +10,8 @@
 
 namespace vp {
 
+class EngineContext;
+
 // The analytics service (HLY::analytics): every event goes to the one provider chosen at Init.
 //
 //   HLY::analytics.TrackEvent(AnalyticsHandlerAttribution::HANDS_PLAYED);
@@ -27,15 +29,13 @@ class AnalyticsManager {
     void TrackEvent(const std::string& eventID, int value);
 
     bool IsInitialised() const { return analyticsHandler != nullptr; }
-    void ResetForTesting() {
-        handler.clear();
-        analyticsHandler.reset();
-    }
 
     std::map<AnalyticsProvider::ServiceProvider, HandlerFactory<IAnalyticsHandler>> handler;
     std::unique_ptr<IAnalyticsHandler> analyticsHandler;
 
   private:
+    // Each engine context makes its own.
+    friend class EngineContext;
     AnalyticsManager() = default;
 };
 

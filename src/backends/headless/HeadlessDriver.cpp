@@ -83,6 +83,14 @@ HeadlessDriver::HeadlessDriver(double stepSeconds)
     engine_->SetAudio(std::move(audio));
 }
 
+HeadlessDriver::HeadlessDriver(double stepSeconds, std::shared_ptr<EngineContext> context)
+    : engine_(std::make_unique<Engine>(std::move(context))),
+      step_(stepSeconds > 0.0 ? stepSeconds : 1.0 / 60.0) {
+    auto audio = std::make_unique<HeadlessAudio>();
+    audio_ = audio.get();
+    engine_->SetAudio(std::move(audio));
+}
+
 HeadlessDriver::~HeadlessDriver() = default;
 
 void HeadlessDriver::LoadScreen(std::string_view name) {
@@ -137,6 +145,7 @@ std::string HeadlessDriver::PressRefusal(const Element* element, std::string_vie
 }
 
 DriverResult HeadlessDriver::Press(std::string_view path) {
+    EngineContext::Scope here(engine_->Context());
     Element* e = engine_->Find(path);
     if (std::string why = PressRefusal(e, path); !why.empty()) return {false, why};
     if (fingerDown_) Release();
@@ -147,6 +156,7 @@ DriverResult HeadlessDriver::Press(std::string_view path) {
 }
 
 DriverResult HeadlessDriver::Touch(std::string_view path) {
+    EngineContext::Scope here(engine_->Context());
     Element* e = engine_->Find(path);
     if (e == nullptr || !e->ActiveInHierarchy()) return {false, PressRefusal(e, path)};
     if (fingerDown_) {
@@ -160,6 +170,7 @@ DriverResult HeadlessDriver::Touch(std::string_view path) {
 }
 
 DriverResult HeadlessDriver::Release() {
+    EngineContext::Scope here(engine_->Context());
     if (!fingerDown_) return {false, "no finger is down"};
     fingerDown_ = false;
     // Lifted where it is: over whatever the engine last saw it on.
@@ -182,6 +193,7 @@ DriverResult HeadlessDriver::Choose(std::string_view path, std::string_view opti
 }
 
 DriverResult HeadlessDriver::Choose(std::string_view path, int index) {
+    EngineContext::Scope here(engine_->Context());
     Element* e = engine_->Find(path);
     if (std::string why = PressRefusal(e, path); !why.empty()) return {false, why};
     if (e->Kind() != ElementKind::ChoiceList)
@@ -194,17 +206,20 @@ DriverResult HeadlessDriver::Choose(std::string_view path, int index) {
 }
 
 void HeadlessDriver::BackPress() {
+    EngineContext::Scope here(engine_->Context());
     Input::SetBackKey(true);
     Input::SetBackKey(false);
     Frames(1);
 }
 
 void HeadlessDriver::BackHold() {
+    EngineContext::Scope here(engine_->Context());
     Input::SetBackKey(true);
     Frames(1);
 }
 
 void HeadlessDriver::BackRelease() {
+    EngineContext::Scope here(engine_->Context());
     Input::SetBackKey(false);
     Frames(1);
 }

@@ -60,10 +60,14 @@ struct DriverResult {
 };
 
 // Runs the engine without a window at a fixed step, with scripted input. Elements are named
-// by name or path as Engine::Find takes them.
+// by name or path as Engine::Find takes them. Whatever the driver does runs in its engine's
+// context.
 class HeadlessDriver {
   public:
+    // The engine runs in the current context.
     explicit HeadlessDriver(double stepSeconds = 1.0 / 60.0);
+    // The engine runs in this context (another run beside the current one).
+    HeadlessDriver(double stepSeconds, std::shared_ptr<EngineContext> context);
     ~HeadlessDriver();
 
     Engine& GetEngine() { return *engine_; }

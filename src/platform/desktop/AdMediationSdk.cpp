@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "platform/desktop/AdPresenter.h"
@@ -24,8 +25,7 @@ std::string MediationError::ToString() const {
 }
 
 AdMediationSdk& AdMediationSdk::Instance() {
-    static AdMediationSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<AdMediationSdk>();
 }
 
 void AdMediationSdk::Init(const std::string& appKey, const std::vector<MediationAdUnit>& units) {
@@ -146,11 +146,6 @@ void AdMediationSdk::ShowInterstitial() {
 
 void AdMediationSdk::Update(float dt) {
     calls_.Update(dt);
-}
-
-void AdMediationSdk::Reset() {
-    calls_.Clear();
-    *this = AdMediationSdk{};
 }
 
 }  // namespace vp

@@ -55,8 +55,6 @@ class AdMediationSdk {
     AtomicEvent<> onInterstitialAdClosedEvent;
 
     void Update(float dt);
-    // Back to a fresh SDK with default options and no subscribers (tests).
-    void Reset();
 
     bool IsInitialized() const { return initialized_; }
     bool PausesGame() const { return pauseGame_ && adOnScreen_; }

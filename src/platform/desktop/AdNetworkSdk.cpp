@@ -1,5 +1,6 @@
 #include "platform/desktop/AdNetworkSdk.h"
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "platform/desktop/AdPresenter.h"
@@ -7,8 +8,7 @@
 namespace vp {
 
 AdNetworkSdk& AdNetworkSdk::Instance() {
-    static AdNetworkSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<AdNetworkSdk>();
 }
 
 void AdNetworkSdk::SetAppKey(const std::string& key) {
@@ -101,19 +101,6 @@ void AdNetworkSdk::ShowRewardedAd() {
 
 void AdNetworkSdk::Update(float dt) {
     calls_.Update(dt);
-}
-
-void AdNetworkSdk::Reset() {
-    calls_.Clear();
-    appKey_.clear();
-    initialized_ = false;
-    interstitialReady_ = false;
-    rewardedReady_ = false;
-    receiver_ = nullptr;
-    interstitialLoadRequests = 0;
-    rewardedLoadRequests = 0;
-    interstitialOptions = AdStandInOptions{};
-    rewardedOptions = AdStandInOptions{};
 }
 
 }  // namespace vp

@@ -33,8 +33,6 @@ class AdNetworkSdk {
     void ShowRewardedAd();
 
     void Update(float dt);
-    // Back to a fresh, uninitialised SDK with default options (tests).
-    void Reset();
 
     bool IsInitialized() const { return initialized_; }
     bool HasAppKey() const { return !appKey_.empty(); }

@@ -5,6 +5,7 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 
 namespace vp {
 
@@ -24,8 +25,7 @@ Element& Text(Element& parent, const char* name, std::string text, float y, floa
 }  // namespace
 
 AdOverlayPresenter& AdOverlayPresenter::Instance() {
-    static AdOverlayPresenter presenter;
-    return presenter;
+    return EngineContext::Current().Get<AdOverlayPresenter>();
 }
 
 void AdOverlayPresenter::Build(bool rewarded) {

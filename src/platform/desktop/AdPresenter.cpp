@@ -1,13 +1,17 @@
 #include "platform/desktop/AdPresenter.h"
 
+#include "engine/EngineContext.h"
+
 #include <utility>
 
 namespace vp {
 
 namespace {
+struct InstalledPresenter {
+    AdPresenter* presenter = nullptr;
+};
 AdPresenter*& Installed() {
-    static AdPresenter* presenter = nullptr;
-    return presenter;
+    return EngineContext::Current().Get<InstalledPresenter>().presenter;
 }
 }  // namespace
 
@@ -41,8 +45,7 @@ std::function<void()> AdShow::Take(bool finished) {
 }
 
 HeadlessAdPresenter& HeadlessAdPresenter::Instance() {
-    static HeadlessAdPresenter presenter;
-    return presenter;
+    return EngineContext::Current().Get<HeadlessAdPresenter>();
 }
 
 void HeadlessAdPresenter::ShowInterstitial(std::function<void()> onClose) {
@@ -74,12 +77,6 @@ void HeadlessAdPresenter::CloseNow() {
 void HeadlessAdPresenter::End(bool finished) {
     showing_ = false;
     if (auto call = show_.Take(finished)) call();
-}
-
-void HeadlessAdPresenter::Reset() {
-    showing_ = false;
-    show_ = AdShow{};
-    settings = Settings{};
 }
 
 }  // namespace vp

@@ -61,7 +61,6 @@ class HeadlessAdPresenter final : public AdPresenter {
     // Ends the ad on screen at once, as a player's tap on its close button would.
     void CloseNow();
     bool IsShowing() const { return showing_; }
-    void Reset();
 
     Settings settings;
 

@@ -1,5 +1,6 @@
 #include "platform/desktop/AnalyticsSdks.h"
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/EventsFile.h"
 
@@ -16,12 +17,10 @@ struct GameStatsState {
     int initializeCalls = 0;
 };
 AttributionState& Attribution() {
-    static AttributionState s;
-    return s;
+    return EngineContext::Current().Get<AttributionState>();
 }
 GameStatsState& GameStats() {
-    static GameStatsState s;
-    return s;
+    return EngineContext::Current().Get<GameStatsState>();
 }
 }  // namespace
 
@@ -34,10 +33,6 @@ bool AttributionSdk::ObjectExists() {
 void AttributionSdk::TrackEvent(const AttributionEvent& event) {
     EventsFile::Append("attribution", event.token, event.callbackParameters, std::nullopt);
 }
-void AttributionSdk::Reset() {
-    Attribution() = AttributionState{};
-}
-
 void GameStatsSdk::CreateObject(const std::string& gameKey, const std::string& secretKey) {
     GameStatsState& s = GameStats();
     s.object = true;
@@ -64,8 +59,4 @@ void GameStatsSdk::AddDesignEvent(const std::string& eventId) {
 void GameStatsSdk::AddDesignEvent(const std::string& eventId, float value) {
     EventsFile::Append("gameStats", eventId, {}, static_cast<double>(value));
 }
-void GameStatsSdk::Reset() {
-    GameStats() = GameStatsState{};
-}
-
 }  // namespace vp

@@ -24,7 +24,6 @@ class AttributionSdk {
     static void CreateObject();
     static bool ObjectExists();
     static void TrackEvent(const AttributionEvent& event);
-    static void Reset();
 };
 
 class GameStatsSdk {
@@ -37,7 +36,6 @@ class GameStatsSdk {
     static int InitializeCalls();
     static void AddDesignEvent(const std::string& eventId);
     static void AddDesignEvent(const std::string& eventId, float value);
-    static void Reset();
 };
 
 }  // namespace vp

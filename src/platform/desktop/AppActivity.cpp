@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -12,8 +13,7 @@ struct ActivityState {
     int requests = 0;
 };
 ActivityState& State() {
-    static ActivityState s;
-    return s;
+    return EngineContext::Current().Get<ActivityState>();
 }
 }  // namespace
 
@@ -44,10 +44,6 @@ void AppActivity::SetMinimizer(std::function<void()> minimize) {
 
 int AppActivity::BackgroundRequests() {
     return State().requests;
-}
-
-void AppActivity::Reset() {
-    State() = ActivityState{};
 }
 
 }  // namespace vp

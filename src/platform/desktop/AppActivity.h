@@ -12,7 +12,6 @@ class AppActivity {
     static void MoveTaskToBack(bool nonRoot);
     static void SetMinimizer(std::function<void()> minimize);
     static int BackgroundRequests();
-    static void Reset();
 };
 
 }  // namespace vp

@@ -29,22 +29,6 @@ void DesktopPlatform::Update(float dt) {
         NotificationToast::Instance().ShowMessage("LINK NOT OPENED", line);
 }
 
-void DesktopPlatform::Reset() {
-    HeadlessAdPresenter::Instance().Reset();
-    AdOverlayPresenter::Instance().Forget();
-    AdOverlayPresenter::Instance().settings = HeadlessAdPresenter::Settings{};
-    NotificationToast::Instance().Forget();
-    AdNetworkSdk::Instance().Reset();
-    AdMediationSdk::Instance().Reset();
-    AttributionSdk::Reset();
-    GameStatsSdk::Reset();
-    EventsFile::Close();
-    LocalNotificationService::Instance().Reset();
-    SocialSdk::Instance().Reset();
-    HttpRequests::Instance().Shutdown();
-    UrlOpener::TakeFailures();
-}
-
 void DesktopPlatformPump::Awake() {
     element().SurviveScreenLoads();
     AdPresenter::Install(&AdOverlayPresenter::Instance());

@@ -12,8 +12,6 @@ class DesktopPlatform {
   public:
     // One frame of dt real seconds.
     static void Update(float dt);
-    // Every stand-in back to its fresh state (tests).
-    static void Reset();
 };
 
 // The frame pump of the stand-ins on a surviving object of the running game: while it lives,

@@ -7,6 +7,7 @@
 
 #include "engine/Clock.h"
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -24,8 +25,7 @@ struct State {
 };
 
 State& TheState() {
-    static State s;
-    return s;
+    return EngineContext::Current().Get<State>();
 }
 
 std::string UtcText(Clock::TimePoint t) {

@@ -1,13 +1,14 @@
 #include "platform/desktop/HttpRequests.h"
 
+#include "engine/EngineContext.h"
+
 #include <chrono>
 #include <system_error>
 
 namespace vp {
 
 HttpRequests& HttpRequests::Instance() {
-    static HttpRequests requests;
-    return requests;
+    return EngineContext::Current().Get<HttpRequests>();
 }
 
 HttpRequests::~HttpRequests() {

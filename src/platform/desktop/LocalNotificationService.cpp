@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "engine/DataDirectory.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/DesktopNotifier.h"
 
@@ -81,8 +82,7 @@ NotificationChannel ChannelFromJson(const json& j) {
 }  // namespace
 
 LocalNotificationService& LocalNotificationService::Instance() {
-    static LocalNotificationService service;
-    return service;
+    return EngineContext::Current().Get<LocalNotificationService>();
 }
 
 void LocalNotificationService::EnsureLoaded() {

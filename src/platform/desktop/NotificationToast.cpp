@@ -2,13 +2,13 @@
 
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
 
 NotificationToast& NotificationToast::Instance() {
-    static NotificationToast toast;
-    return toast;
+    return EngineContext::Current().Get<NotificationToast>();
 }
 
 void NotificationToast::ShowToast(const std::string& title, const std::string& text) {

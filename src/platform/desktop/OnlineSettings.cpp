@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "platform/desktop/HttpRequests.h"
 #include "platform/desktop/UrlOpener.h"
@@ -12,8 +13,7 @@ namespace vp {
 namespace {
 
 OnlineSettings& TheSettings() {
-    static OnlineSettings s;
-    return s;
+    return EngineContext::Current().Get<OnlineSettings>();
 }
 
 void BadValue(std::string_view origin, std::string_view key, std::string_view expected) {

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 #include <random>
 
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 namespace vp {
@@ -109,8 +110,7 @@ SocialStandInOptions SocialStandInOptions::FromJson(const nlohmann::json& sectio
 }
 
 SocialSdk& SocialSdk::Instance() {
-    static SocialSdk sdk;
-    return sdk;
+    return EngineContext::Current().Get<SocialSdk>();
 }
 
 void SocialSdk::Configure(const SocialStandInOptions& options) {

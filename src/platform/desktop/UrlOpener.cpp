@@ -8,12 +8,14 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <mutex>
 #include <system_error>
 #include <thread>
 #include <vector>
 
 #include "base/AsciiCase.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 
 extern char** environ;
@@ -31,8 +33,7 @@ struct OpenerState {
 };
 
 OpenerState& State() {
-    static OpenerState s;
-    return s;
+    return EngineContext::Current().Get<OpenerState>();
 }
 
 // Failures wait here for the main thread; the opener's own end is seen on another thread.
@@ -42,13 +43,17 @@ struct Failures {
     std::vector<std::string> lines;
 };
 
-Failures& FailureList() {
-    static Failures f;
-    return f;
+// The run's list (the engine context); the reaper thread holds on to the list of the run that
+// started it.
+struct FailureSlot {
+    std::shared_ptr<Failures> list = std::make_shared<Failures>();
+};
+
+std::shared_ptr<Failures> FailureList() {
+    return EngineContext::Current().Get<FailureSlot>().list;
 }
 
-void Report(std::string line) {
-    Failures& f = FailureList();
+void Report(Failures& f, std::string line) {
     std::lock_guard lock(f.mutex);
     if (f.lines.size() >= kKeptFailures) f.lines.erase(f.lines.begin());
     f.lines.push_back(std::move(line));
@@ -78,20 +83,20 @@ bool Spawn(const std::string& program, const std::string& url) {
     posix_spawn_file_actions_destroy(&actions);
     if (rc != 0) {
         Log::Warning("Cannot start the URL opener " + program + ": " + std::strerror(rc));
-        Report("No browser could open " + Shown(url));
+        Report(*FailureList(), "No browser could open " + Shown(url));
         return false;
     }
     // The opener usually hands the link on and ends at once; reap it off the main thread so
     // that it leaves no zombie, and report a failure it ends with.
     try {
-        std::thread([pid, program, shown = Shown(url)] {
+        std::thread([pid, program, shown = Shown(url), failures = FailureList()] {
             int status = 0;
             while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
             }
             if ((WIFEXITED(status) && WEXITSTATUS(status) != 0) || WIFSIGNALED(status)) {
                 Log::Warning("The URL opener " + program + " failed with status " +
                              std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-                Report("No browser could open " + shown);
+                Report(*failures, "No browser could open " + shown);
             }
         }).detach();
     } catch (const std::system_error&) {
@@ -130,21 +135,21 @@ std::string UrlOpener::Check(std::string_view url) {
 bool UrlOpener::Open(std::string_view url) {
     if (const std::string refused = Check(url); !refused.empty()) {
         Log::Warning("Link not opened (" + refused + "): " + Shown(url));
-        Report("This link cannot be opened (" + refused + ")");
+        Report(*FailureList(), "This link cannot be opened (" + refused + ")");
         return false;
     }
     const OpenerState& s = State();
     const std::string link(url);
     if (s.launcher) {
         if (s.launcher(link)) return true;
-        Report("No browser could open " + Shown(url));
+        Report(*FailureList(), "No browser could open " + Shown(url));
         return false;
     }
     return Spawn(s.program, link);
 }
 
 std::vector<std::string> UrlOpener::TakeFailures() {
-    Failures& f = FailureList();
+    Failures& f = *FailureList();
     std::lock_guard lock(f.mutex);
     std::vector<std::string> out;
     out.swap(f.lines);

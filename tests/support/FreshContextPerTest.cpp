@@ -1,0 +1,35 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+
+#include "engine/EngineContext.h"
+
+namespace vp::test {
+namespace {
+
+// Every test runs in a context of its own, as if in a process of its own: nothing a test
+// pins, opens, configures or stores reaches the next one, in whatever order they run.
+class FreshContextPerTest : public ::testing::EmptyTestEventListener {
+  public:
+    void OnTestStart(const ::testing::TestInfo&) override {
+        context_ = EngineContext::Make();
+        scope_.emplace(*context_);
+    }
+    void OnTestEnd(const ::testing::TestInfo&) override {
+        scope_.reset();
+        context_.reset();
+    }
+
+  private:
+    std::shared_ptr<EngineContext> context_;
+    std::optional<EngineContext::Scope> scope_;
+};
+
+const bool registered = [] {
+    ::testing::UnitTest::GetInstance()->listeners().Append(new FreshContextPerTest);
+    return true;
+}();
+
+}  // namespace
+}  // namespace vp::test
