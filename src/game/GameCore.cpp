@@ -104,6 +104,9 @@ void GameCore::ResolveElements() {
 
 void GameCore::Start() {
     LoadBankroll();
+    history_ = std::make_unique<HandHistory>(Preferences::Store());
+    history_->SetSessionStart(coins);
+    handHistory = history_.get();
     const int storedBet = PrefKeys::betNumber.Get();
     betNumber = storedBet >= 1 && storedBet <= 5 ? storedBet : 1;
     if (storedBet != 0 && storedBet != betNumber)
