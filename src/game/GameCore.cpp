@@ -739,6 +739,11 @@ bool GameCore::AnyBlockingPopupVisible() const {
         &debugPopup->element()};
     for (const Element* popup : popups)
         if (popup->ActiveSelf()) return true;
+    // The statistics and the hand history close on the back key themselves.
+    for (const char* name : {"StatsPopup", "HistoryPopup"}) {
+        if (const Element* popup = element().FindInScreen(name); popup && popup->ActiveSelf())
+            return true;
+    }
     // The strategy chart is optional: a table without it has nothing more to check.
     const Element* chart = element().FindInScreen("StrategyPopup");
     return chart != nullptr && chart->ActiveSelf();

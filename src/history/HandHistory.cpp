@@ -179,6 +179,10 @@ std::vector<HandRecord> HandHistory::OfSession(PreferenceStore& store, std::int6
     return Select(store, " WHERE session = ?1 ORDER BY id", {session});
 }
 
+std::vector<HandRecord> HandHistory::OfVariant(PreferenceStore& store, const std::string& variant) {
+    return Select(store, " WHERE variant = ?1 ORDER BY id", {variant});
+}
+
 std::int64_t HandHistory::LastSession(PreferenceStore& store) {
     std::int64_t last = 0;
     store.Query("SELECT coalesce(max(session), 0) FROM hands", {},

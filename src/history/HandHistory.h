@@ -91,6 +91,7 @@ class HandHistory {
                                           bool mistakesOnly = false);
     static std::vector<HandRecord> All(PreferenceStore& store);
     static std::vector<HandRecord> OfSession(PreferenceStore& store, std::int64_t session);
+    static std::vector<HandRecord> OfVariant(PreferenceStore& store, const std::string& variant);
     // The newest session that holds a hand; 0 when none.
     static std::int64_t LastSession(PreferenceStore& store);
     // The table definition (made by the constructor; readers of a store call it too).
