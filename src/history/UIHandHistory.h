@@ -43,7 +43,6 @@ class UIHandHistory : public Component {
     std::array<Element*, kRows> rows_{};
     Element* replay_ = nullptr;
     Element* pageText_ = nullptr;
-    Element* mistakesToggle_ = nullptr;
     std::vector<HandRecord> hands_;  // newest first
     int page_ = 0;
     bool mistakesOnly_ = false;
