@@ -518,12 +518,13 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
 void SceneRenderer::DrawLineChart(const Element& e, const Quad& q, Look look) {
     const std::vector<double>& points = e.ChartPoints();
     if (points.empty()) return;
-    const auto [lo, hi] = std::minmax_element(points.begin(), points.end());
-    const double span = *hi - *lo;
+    const auto range = std::minmax_element(points.begin(), points.end());
+    const double lo = *range.first;
+    const double span = *range.second - lo;
     // A flat line sits in the middle; otherwise the lowest value at the bottom, the highest at
     // the top, a little inside the rectangle.
     const auto v = [&](double value) {
-        const double f = span > 0 ? (value - *lo) / span : 0.5;
+        const double f = span > 0 ? (value - lo) / span : 0.5;
         return static_cast<float>(0.95 - 0.9 * f);
     };
     const auto u = [&](std::size_t i) {
