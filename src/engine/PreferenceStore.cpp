@@ -320,7 +320,8 @@ int BindAll(sqlite3_stmt* stmt, const PreferenceStore::RecordRow& values) {
         } else if (const auto* d = std::get_if<double>(&v)) {
             rc = sqlite3_bind_double(stmt, at, *d);
         } else if (const auto* t = std::get_if<std::string>(&v)) {
-            rc = sqlite3_bind_text64(stmt, at, BlobOrEmpty(*t), t->size(), SQLITE_STATIC,
+            // Copied: a caller may bind values that go before the statement is stepped.
+            rc = sqlite3_bind_text64(stmt, at, BlobOrEmpty(*t), t->size(), SQLITE_TRANSIENT,
                                      SQLITE_UTF8);
         } else {
             rc = sqlite3_bind_null(stmt, at);
