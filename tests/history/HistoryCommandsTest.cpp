@@ -134,6 +134,16 @@ TEST_F(HistoryCommandsTest, BadInputIsRefused) {
     EXPECT_EQ(Json("stats")["lifetime"]["hands"], 0);
 }
 
+std::int64_t HandsIn(const fs::path& dir) {
+    PreferenceStore store;
+    store.Open(dir / "prefs.sqlite");
+    std::int64_t hands = 0;
+    store.Query("SELECT count(*) FROM hands", {}, [&](const PreferenceStore::RecordRow& r) {
+        hands = std::get<std::int64_t>(r.at(0));
+    });
+    return hands;
+}
+
 // The bankroll the store holds is the last hand's, less the stake of the round in play.
 void ExpectBankrollMatchesHistory(const fs::path& dir, int kill, std::int64_t& handsBefore) {
     PreferenceStore store;
@@ -192,8 +202,12 @@ TEST_F(HistoryCommandsTest, KillLeavesBothOrNeither) {
             ::execv(bin.c_str(), argv.data());
             ::_exit(127);
         }
+        // At a random moment; the first run once it has stored a hand (a slow machine takes a
+        // while to build the exact tables).
+        for (int wait = 0; kill == 0 && wait < 600 && HandsIn(dir_) == 0; ++wait)
+            std::this_thread::sleep_for(std::chrono::milliseconds(100));
         std::this_thread::sleep_for(
-            std::chrono::milliseconds(std::uniform_int_distribution<int>(150, 700)(rng)));
+            std::chrono::milliseconds(std::uniform_int_distribution<int>(100, 600)(rng)));
         ::kill(pid, SIGKILL);
         int status = 0;
         ::waitpid(pid, &status, 0);
