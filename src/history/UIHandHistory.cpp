@@ -1,6 +1,7 @@
 #include "history/UIHandHistory.h"
 
 #include <cstdio>
+#include <nlohmann/json.hpp>
 
 #include "cards/CardText.h"
 #include "engine/Element.h"
