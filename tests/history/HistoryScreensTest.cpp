@@ -80,8 +80,11 @@ TEST_F(HistoryScreensTest, StatisticsShowTheSessionAndItsBankrollChart) {
     EXPECT_EQ(Lines("StatsPopup/Panel/LifetimeValues")[0], "3");
 
     // S and H press the two buttons in the window.
-    EXPECT_EQ(sdl::TargetOf(sdl::ActionForKey(SDLK_s)), "StatsButton");
-    EXPECT_EQ(sdl::TargetOf(sdl::ActionForKey(SDLK_h)), "HistoryButton");
+    const sdl::KeyBindings keys = sdl::KeyBindings::Load();
+    ASSERT_NE(keys.For(SDLK_s), nullptr);
+    ASSERT_NE(keys.For(SDLK_h), nullptr);
+    EXPECT_EQ(keys.For(SDLK_s)->elements, std::vector<std::string>{"StatsButton"});
+    EXPECT_EQ(keys.For(SDLK_h)->elements, std::vector<std::string>{"HistoryButton"});
 }
 
 TEST_F(HistoryScreensTest, HistoryListsHandsWithMistakesMarkedAndReplaysOne) {
