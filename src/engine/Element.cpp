@@ -25,6 +25,8 @@ std::string_view KindName(ElementKind kind) {
             return "picture";
         case ElementKind::ChoiceList:
             return "choice";
+        case ElementKind::LineChart:
+            return "lineChart";
     }
     return "plain";
 }
@@ -518,6 +520,7 @@ std::unique_ptr<Element> Element::Clone(const Element& source) {
     copy->alignment_ = source.alignment_;
     copy->flags_ = source.flags_;
     copy->options_ = source.options_;
+    copy->chartPoints_ = source.chartPoints_;
     copy->value_ = source.value_;
     copy->onClick_ = source.onClick_;
     copy->onValueChanged_ = source.onValueChanged_;

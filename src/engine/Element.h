@@ -16,9 +16,11 @@ namespace vp {
 class Component;
 class Screen;
 
-enum class ElementKind { Plain, Text, Button, Toggle, Picture, ChoiceList };
+// LineChart: a line through the element's chart points, left to right, scaled to its rectangle
+// (the bankroll over a session, say); drawn by the backend, held here as data.
+enum class ElementKind { Plain, Text, Button, Toggle, Picture, ChoiceList, LineChart };
 
-// "plain", "text", "button", "toggle", "picture", "choice".
+// "plain", "text", "button", "toggle", "picture", "choice", "lineChart".
 std::string_view KindName(ElementKind kind);
 
 // Where an element sits in its parent's rectangle. The anchors are fractions of the parent's
@@ -151,6 +153,12 @@ class Element {
     void SetFlag(std::string_view name, bool value);
     const std::vector<std::pair<std::string, bool>>& Flags() const { return flags_; }
 
+    // --- line charts ---
+    // The values a line chart draws, first at the left edge; the lowest at the bottom and the
+    // highest at the top.
+    const std::vector<double>& ChartPoints() const { return chartPoints_; }
+    void SetChartPoints(std::vector<double> points) { chartPoints_ = std::move(points); }
+
     // --- buttons, toggles, choice lists ---
     bool Interactable() const { return interactable_; }
     void SetInteractable(bool interactable) { interactable_ = interactable; }
@@ -274,6 +282,7 @@ class Element {
     std::vector<std::unique_ptr<Component>> components_;
 
     bool activeSelf_ = true;
+    std::vector<double> chartPoints_;
     bool destroyPending_ = false;
     bool interactable_ = true;
     bool isOn_ = false;

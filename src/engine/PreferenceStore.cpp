@@ -302,6 +302,69 @@ struct ReadSource {
     }
 };
 
+// The table that names each record table and the version of its layout.
+constexpr const char* kCreateRecordTables =
+    "CREATE TABLE IF NOT EXISTS record_tables ("
+    " name TEXT PRIMARY KEY NOT NULL,"
+    " version INTEGER NOT NULL"
+    ")";
+
+// Binds values to ?1, ?2, ... of a statement.
+int BindAll(sqlite3_stmt* stmt, const PreferenceStore::RecordRow& values) {
+    int rc = SQLITE_OK;
+    for (std::size_t i = 0; i < values.size() && rc == SQLITE_OK; ++i) {
+        const int at = static_cast<int>(i) + 1;
+        const PreferenceStore::RecordValue& v = values[i];
+        if (const auto* n = std::get_if<std::int64_t>(&v)) {
+            rc = sqlite3_bind_int64(stmt, at, *n);
+        } else if (const auto* d = std::get_if<double>(&v)) {
+            rc = sqlite3_bind_double(stmt, at, *d);
+        } else if (const auto* t = std::get_if<std::string>(&v)) {
+            // Copied: a caller may bind values that go before the statement is stepped.
+            rc = sqlite3_bind_text64(stmt, at, BlobOrEmpty(*t), t->size(), SQLITE_TRANSIENT,
+                                     SQLITE_UTF8);
+        } else {
+            rc = sqlite3_bind_null(stmt, at);
+        }
+    }
+    return rc;
+}
+
+PreferenceStore::RecordRow ReadRow(sqlite3_stmt* stmt) {
+    PreferenceStore::RecordRow row;
+    const int n = sqlite3_column_count(stmt);
+    row.reserve(static_cast<std::size_t>(n));
+    for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(stmt, c)) {
+            case SQLITE_INTEGER:
+                row.emplace_back(static_cast<std::int64_t>(sqlite3_column_int64(stmt, c)));
+                break;
+            case SQLITE_FLOAT:
+                row.emplace_back(sqlite3_column_double(stmt, c));
+                break;
+            case SQLITE_NULL:
+                row.emplace_back(nullptr);
+                break;
+            default: {
+                const void* b = sqlite3_column_blob(stmt, c);
+                const int size = sqlite3_column_bytes(stmt, c);
+                row.emplace_back(b != nullptr ? std::string(static_cast<const char*>(b),
+                                                            static_cast<std::size_t>(size))
+                                              : std::string());
+            }
+        }
+    }
+    return row;
+}
+
+// A statement refused for what it is (its table does not fit, a constraint), not for the
+// state of the file.
+bool IsRefusal(int rc) {
+    const int primary = rc & 0xff;
+    return primary == SQLITE_ERROR || primary == SQLITE_CONSTRAINT || primary == SQLITE_MISMATCH ||
+           primary == SQLITE_RANGE || primary == SQLITE_TOOBIG;
+}
+
 }  // namespace
 
 struct PreferenceStore::Impl {
@@ -316,6 +379,7 @@ struct PreferenceStore::Impl {
     bool unread = false;              // a file is there but nothing of it could be read
     std::uint64_t unsavedWrites = 0;  // for the life of the handle
     std::string unsavedReason;
+    std::vector<RecordTable> recordTables;  // made in every store this handle opens
 
     // One row as the table holds it: the type SQLite gives each value column, and the value.
     struct Row {
@@ -387,6 +451,7 @@ struct PreferenceStore::Impl {
                 Exec("DROP TABLE IF EXISTS prefs");
                 if (Exec(kCreateTable) != SQLITE_OK || Prepare() != SQLITE_OK) CloseDb();
             }
+            if (db != nullptr) MakeRecordTables();
         } else {
             CloseDb();
         }
@@ -509,6 +574,8 @@ struct PreferenceStore::Impl {
             if (rc != SQLITE_OK) return rc;
         }
         rc = Note(db, Exec(kCreateTable), f);
+        if (rc != SQLITE_OK) return rc;
+        rc = Note(db, MakeRecordTables(), f);
         if (rc != SQLITE_OK) return rc;
         rc = Note(db, Exec("COMMIT"), f);
         if (rc != SQLITE_OK) return rc;
@@ -802,6 +869,120 @@ struct PreferenceStore::Impl {
         once();
         return rc;
     }
+
+    // One record table and its version, on the open handle, inside the caller's transaction.
+    int MakeRecordTable(const RecordTable& table) {
+        int rc = Exec(kCreateRecordTables);
+        if (rc == SQLITE_OK) rc = sqlite3_exec(db, table.create.c_str(), nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK) return rc;
+        Statement st;
+        rc = sqlite3_prepare_v2(db, "SELECT version FROM record_tables WHERE name = ?1", -1,
+                                &st.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = BindAll(st.stmt, {table.name});
+        if (rc != SQLITE_OK) return rc;
+        rc = sqlite3_step(st.stmt);
+        if (rc == SQLITE_ROW) {
+            const std::int64_t stored = sqlite3_column_int64(st.stmt, 0);
+            if (stored != table.version)
+                Log::Warning("preferences: the record table " + table.name + " is of version " +
+                             std::to_string(stored) + ", this game writes version " +
+                             std::to_string(table.version) + "; it is used as it is");
+            return SQLITE_OK;
+        }
+        if (rc != SQLITE_DONE) return rc;
+        Statement ins;
+        rc = sqlite3_prepare_v2(db, "INSERT INTO record_tables (name, version) VALUES (?1, ?2)", -1,
+                                &ins.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = BindAll(ins.stmt, {table.name, std::int64_t{table.version}});
+        if (rc == SQLITE_OK) rc = sqlite3_step(ins.stmt);
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    int MakeRecordTables() {
+        for (const RecordTable& table : recordTables) {
+            if (const int rc = MakeRecordTable(table); rc != SQLITE_OK) return rc;
+        }
+        return SQLITE_OK;
+    }
+
+    // One record table in a transaction of its own.
+    int MakeRecordTableNow(const RecordTable& table) {
+        if (db == nullptr) return SQLITE_OK;
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        rc = MakeRecordTable(table);
+        if (rc == SQLITE_OK) rc = Exec("COMMIT");
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK");
+        return rc;
+    }
+
+    // One statement with its values; its rows, if any, are passed over.
+    int RunStatement(const std::string& sql, const RecordRow& values) {
+        Statement st;
+        int rc =
+            sqlite3_prepare_v2(db, sql.c_str(), static_cast<int>(sql.size()), &st.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = BindAll(st.stmt, values);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) rc = SQLITE_OK;
+        return rc == SQLITE_DONE ? SQLITE_OK : rc;
+    }
+
+    // The batch in one transaction; `refused` tells a record statement refused for itself.
+    int WriteBatchOnce(const Batch& batch, bool withRecords, bool& refused) {
+        refused = false;
+        if (upsertText == nullptr) return SQLITE_OK;
+        int rc = Exec("BEGIN IMMEDIATE");
+        if (rc != SQLITE_OK) return rc;
+        for (const auto& e : batch.entries_) {
+            if (const auto* iv = std::get_if<std::int32_t>(&e.value)) {
+                rc = WriteOnce(upsertInt, e.key, iv, {});
+            } else {
+                rc = WriteOnce(upsertText, e.key, nullptr, std::get<std::string>(e.value));
+            }
+            if (rc != SQLITE_OK) break;
+        }
+        if (rc == SQLITE_OK && withRecords) {
+            for (const auto& st : batch.statements_) {
+                rc = RunStatement(st.sql, st.values);
+                if (rc != SQLITE_OK) {
+                    refused = IsRefusal(rc);
+                    if (refused) Log::Error("preferences: a record is refused (" + Error() + ")");
+                    break;
+                }
+            }
+        }
+        if (rc == SQLITE_OK) rc = Exec("COMMIT");
+        if (rc != SQLITE_OK && sqlite3_get_autocommit(db) == 0) Exec("ROLLBACK");
+        return rc;
+    }
+
+    bool WriteBatch(const Batch& batch) {
+        Journal& journal = Journal::Get();
+        const bool noted = journal.On() && !path.empty() && !batch.entries_.empty();
+        if (noted) {
+            for (const auto& e : batch.entries_) {
+                const auto* iv = std::get_if<std::int32_t>(&e.value);
+                journal.Begin(e.key,
+                              iv != nullptr ? std::to_string(*iv) : std::get<std::string>(e.value));
+            }
+        }
+        bool refused = false;
+        bool withRecords = true;
+        auto once = [&] { return WriteBatchOnce(batch, withRecords, refused); };
+        int rc = Patiently(once);
+        if (refused) {
+            // The records cannot be kept; the preferences with them still are.
+            Log::Error("preferences: " + std::to_string(batch.statements_.size()) +
+                       " record statements are not kept; the preferences written with them are");
+            withRecords = false;
+            rc = Patiently(once);
+        }
+        if (rc != SQLITE_OK && (rc & 0xff) != SQLITE_TOOBIG) {
+            Degrade("write to", rc);
+            once();
+        }
+        if (noted) journal.End(rc == SQLITE_OK);
+        return Kept(rc);
+    }
 };
 
 PreferenceStore::PreferenceStore() : impl_(std::make_unique<Impl>()) {
@@ -862,6 +1043,63 @@ bool PreferenceStore::SetStrings(
     std::span<const std::pair<std::string_view, std::string_view>> entries) {
     std::lock_guard lock(impl_->mutex);
     return impl_->WriteTogether(entries);
+}
+
+bool PreferenceStore::AddRecordTable(const RecordTable& table) {
+    std::lock_guard lock(impl_->mutex);
+    auto& tables = impl_->recordTables;
+    std::erase_if(tables, [&](const RecordTable& t) { return t.name == table.name; });
+    tables.push_back(table);
+    const int rc = impl_->Patiently([&] { return impl_->MakeRecordTableNow(table); });
+    if (rc == SQLITE_OK) return impl_->problem.empty() || impl_->path.empty();
+    if (!impl_->path.empty()) {
+        impl_->Degrade("write to", rc);
+        return false;
+    }
+    Log::Error("preferences: the record table " + table.name + " cannot be made (" +
+               impl_->Error() + ")");
+    return false;
+}
+
+void PreferenceStore::Batch::SetString(std::string_view key, std::string_view value) {
+    entries_.push_back({std::string(key), std::string(value)});
+}
+
+void PreferenceStore::Batch::SetInt(std::string_view key, std::int32_t value) {
+    entries_.push_back({std::string(key), value});
+}
+
+void PreferenceStore::Batch::Execute(std::string_view sql, RecordRow values) {
+    statements_.push_back({std::string(sql), std::move(values)});
+}
+
+bool PreferenceStore::Write(const Batch& batch) {
+    std::lock_guard lock(impl_->mutex);
+    if (batch.Empty()) return true;
+    return impl_->WriteBatch(batch);
+}
+
+bool PreferenceStore::Query(std::string_view sql, const RecordRow& values,
+                            const std::function<void(const RecordRow&)>& row) {
+    std::lock_guard lock(impl_->mutex);
+    if (impl_->db == nullptr) return false;
+    const std::string text(sql);
+    std::vector<RecordRow> rows;
+    const auto run = [&] {
+        rows.clear();
+        Statement st;
+        int rc = sqlite3_prepare_v2(impl_->db, text.c_str(), static_cast<int>(text.size()),
+                                    &st.stmt, nullptr);
+        if (rc == SQLITE_OK) rc = BindAll(st.stmt, values);
+        while (rc == SQLITE_OK && (rc = sqlite3_step(st.stmt)) == SQLITE_ROW) {
+            rows.push_back(ReadRow(st.stmt));
+            rc = SQLITE_OK;
+        }
+        return rc == SQLITE_DONE || rc == SQLITE_OK ? SQLITE_OK : rc;
+    };
+    const int rc = impl_->Patiently(run);
+    for (const RecordRow& r : rows) row(r);
+    return rc == SQLITE_OK;
 }
 
 bool PreferenceStore::HasKey(std::string_view key) {

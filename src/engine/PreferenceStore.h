@@ -3,6 +3,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <span>
@@ -74,6 +75,57 @@ class PreferenceStore {
     // or none (a bankroll and the record of the round it pays for, say).
     bool SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
     bool HasKey(std::string_view key);
+
+    // --- record tables: tables of their own in the same file, beside the preferences ---
+    //
+    // A value bound to a parameter of a record statement, or read from a record table.
+    using RecordValue = std::variant<std::nullptr_t, std::int64_t, double, std::string>;
+    using RecordRow = std::vector<RecordValue>;
+    // A table the game keeps records in. `create` is fixed SQL text of the program (CREATE
+    // TABLE / INDEX IF NOT EXISTS statements), never made from outside input.
+    struct RecordTable {
+        std::string name;
+        int version = 1;
+        std::string create;
+    };
+    // Makes the table in the open store at once and in every store opened after (also in
+    // memory). Its name and version are kept in the file's table "record_tables"; a file whose
+    // table has another version is logged once and used as it is. False when it could not be
+    // made (a store that cannot be written keeps it in memory, as it does its preferences).
+    bool AddRecordTable(const RecordTable& table);
+
+    // Preferences and record statements committed in one transaction: after a crash the file
+    // holds all of them or none. A statement is fixed SQL text of the program with `?N`
+    // parameters; its values are always bound, never written into the text.
+    class Batch {
+      public:
+        void SetString(std::string_view key, std::string_view value);
+        void SetInt(std::string_view key, std::int32_t value);
+        void Execute(std::string_view sql, RecordRow values);
+        bool Empty() const { return entries_.empty() && statements_.empty(); }
+
+      private:
+        friend class PreferenceStore;
+        struct Entry {
+            std::string key;
+            std::variant<std::int32_t, std::string> value;
+        };
+        struct Statement {
+            std::string sql;
+            RecordRow values;
+        };
+        std::vector<Entry> entries_;
+        std::vector<Statement> statements_;
+    };
+    // Commits the batch. When a record statement itself is refused (its table does not fit, a
+    // constraint), the preferences of the batch are still committed, without the records, with
+    // an error line in the log: a record never costs the bankroll. The return says whether the
+    // preferences were kept as the store promises.
+    bool Write(const Batch& batch);
+    // Runs a reading statement (fixed SQL text, bound values) and hands each row to `row`.
+    // False when it failed (a missing table, say): rows already handed stay handed.
+    bool Query(std::string_view sql, const RecordRow& values,
+               const std::function<void(const RecordRow&)>& row);
 
     // A key's value as SQLite holds it, whatever its type: for readers that must not mistake a
     // value written in another type (by hand, by a tool) for an absent one. A text is its bytes.

@@ -118,8 +118,9 @@ constexpr std::array<AnchorPreset, 17> kPresets{{
 }};
 
 std::optional<ElementKind> KindFromName(std::string_view name) {
-    for (ElementKind k : {ElementKind::Plain, ElementKind::Text, ElementKind::Button,
-                          ElementKind::Toggle, ElementKind::Picture, ElementKind::ChoiceList})
+    for (ElementKind k :
+         {ElementKind::Plain, ElementKind::Text, ElementKind::Button, ElementKind::Toggle,
+          ElementKind::Picture, ElementKind::ChoiceList, ElementKind::LineChart})
         if (KindName(k) == name) return k;
     return std::nullopt;
 }

@@ -104,6 +104,9 @@ void GameCore::ResolveElements() {
 
 void GameCore::Start() {
     LoadBankroll();
+    history_ = std::make_unique<HandHistory>(Preferences::Store());
+    history_->SetSessionStart(coins);
+    handHistory = history_.get();
     const int storedBet = PrefKeys::betNumber.Get();
     betNumber = storedBet >= 1 && storedBet <= 5 ? storedBet : 1;
     if (storedBet != 0 && storedBet != betNumber)
@@ -736,6 +739,11 @@ bool GameCore::AnyBlockingPopupVisible() const {
         &debugPopup->element()};
     for (const Element* popup : popups)
         if (popup->ActiveSelf()) return true;
+    // The statistics and the hand history close on the back key themselves.
+    for (const char* name : {"StatsPopup", "HistoryPopup"}) {
+        if (const Element* popup = element().FindInScreen(name); popup && popup->ActiveSelf())
+            return true;
+    }
     // The strategy chart is optional: a table without it has nothing more to check.
     const Element* chart = element().FindInScreen("StrategyPopup");
     return chart != nullptr && chart->ActiveSelf();

@@ -9,6 +9,7 @@
 #include "coach/CoachVerdict.h"
 #include "engine/Component.h"
 #include "game/GameRound.h"
+#include "history/HandHistory.h"
 #include "rewards/CashDisplay.h"
 #include "screens/CashRefreshSource.h"
 #include "table/TableRound.h"
@@ -121,6 +122,8 @@ class GameCore : public Component,
     UICoach* Coach() const { return coach_; }
     // The hand on the table is a drill hand: nothing staked, nothing paid.
     bool IsDrillRound() const { return drillRound_; }
+    // The hand history of this visit to the table (after Start).
+    HandHistory* History() const { return history_.get(); }
     Element* uiTrainer = nullptr;
 
   private:
@@ -201,6 +204,8 @@ class GameCore : public Component,
     bool interstitialSubscribed_ = false;
     // A resumed deal whose DRAW was pressed before the cut draws as soon as it is dealt.
     bool resumeDraw_ = false;
+    // This visit's hand history: a session lasts from arriving at the table until leaving it.
+    std::unique_ptr<HandHistory> history_;
 };
 
 }  // namespace vp

@@ -10,6 +10,7 @@
 #include "engine/Random.h"
 #include "game/Money.h"
 #include "game/StoredBankroll.h"
+#include "history/HandHistory.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -61,10 +62,13 @@ std::string BankedText() {
     return std::to_string(AddToBankroll(GameRound::coins, GameRound::unbankedCoins));
 }
 
-// The bankroll and the round record, in one transaction.
-void SaveCoinsAndRound(const std::string& record) {
+// The bankroll and the round record, in one transaction with what the batch holds already
+// (the hand history's rows of the round).
+void SaveCoinsAndRound(const std::string& record, PreferenceStore::Batch batch = {}) {
     std::string text = BankedText();
-    Preferences::SetStrings({{"coins", text}, {GameRound::kRoundInPlayKey, record}});
+    batch.SetString("coins", text);
+    batch.SetString(GameRound::kRoundInPlayKey, record);
+    Preferences::Store().Write(batch);
     LastSavedCoins() = std::move(text);
 }
 
@@ -178,8 +182,38 @@ void GameRound::AddCoins(std::int64_t amount) {
     coinTickerTimeCounter = 0.0f;
     justWonCredits = coinsPerBet > 0 ? amount / coinsPerBet : 0;
     unbankedCoins = CreditsToCoins(justWonCredits, coinsPerBet);
+    PreferenceStore::Batch batch;
+    RecordSettlement(amount, batch);
     roundRecord = RoundRecord{};
-    SaveCoinsAndRound("");
+    SaveCoinsAndRound("", std::move(batch));
+}
+
+void GameRound::RecordSettlement(std::int64_t paid, PreferenceStore::Batch& batch) {
+    if (handHistory == nullptr) return;
+    const std::int64_t bankroll = AddToBankroll(coins, unbankedCoins);
+    if (roundRecord.kind == RoundRecord::Kind::DoubleUp) {
+        handHistory->AddDoubleUp(paid, bankroll, batch);
+        return;
+    }
+    if (roundRecord.kind != RoundRecord::Kind::Deal) return;
+    const Paytable& paytable = EnsurePaytable();
+    PlayedHand played;
+    played.variant =
+        roundRecord.variant.empty() ? std::string(paytable.ClassName()) : roundRecord.variant;
+    played.mode = paytable.modeName;
+    played.bet = roundRecord.bet;
+    played.coinsPerBet = roundRecord.coinsPerBet;
+    played.dealt = roundRecord.cards;
+    for (int i = 0; i < 5; ++i)
+        if (roundRecord.holds[static_cast<std::size_t>(i)] == 1) played.heldMask |= 1 << i;
+    played.final = hand;
+    if (paid > 0 && currentCombination != nullptr) {
+        played.combination = std::string(currentCombination->ClassName());
+        played.combinationName = currentCombination->combinationName;
+    }
+    played.paid = paid;
+    played.bankroll = bankroll;
+    handHistory->AddHand(played, paytable, batch);
 }
 
 void GameRound::ReduceCoins(std::int64_t amount) {
@@ -239,8 +273,10 @@ void GameRound::RecordDraw(const std::array<int, 5>& holds) {
 }
 
 void GameRound::SettleRound() {
+    PreferenceStore::Batch batch;
+    RecordSettlement(0, batch);
     roundRecord = RoundRecord{};
-    SaveCoinsAndRound("");
+    SaveCoinsAndRound("", std::move(batch));
 }
 
 void GameRound::SetRoundAside() {

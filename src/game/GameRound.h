@@ -14,9 +14,12 @@
 #include "cards/HandDetector.h"
 #include "cards/Paytable.h"
 #include "engine/ContextField.h"
+#include "engine/PreferenceStore.h"
 #include "game/RoundRecord.h"
 
 namespace vp {
+
+class HandHistory;
 
 // What the deal-and-draw evaluation found and what follows from it for the screen.
 struct HandResult {
@@ -124,6 +127,9 @@ class GameRound {
     int numberOfWildCardsInStarthand = 0;
     // The record of the round in play as this table last stored it.
     RoundRecord roundRecord;
+    // Where each hand played goes at its payout, with its double-ups (not owned; none: hands
+    // are not recorded). Its rows are written in the same transaction as the bankroll.
+    HandHistory* handHistory = nullptr;
 
     GameRound();
     // Banks what the ticker still holds (the store has it already).
@@ -150,6 +156,9 @@ class GameRound {
     // The round in play is over without a payout (a losing hand or double-up): its record
     // goes, with the bankroll as it stands.
     void SettleRound();
+    // The round in play is settled with this payout (coins): the hand or the double-up pick
+    // goes to the hand history in the batch that stores the bankroll.
+    void RecordSettlement(std::int64_t paid, PreferenceStore::Batch& batch);
     // Moves what the ticker still holds into the bankroll at once.
     void InstantGetCoinsFromTicker();
     std::int64_t Stake() const;

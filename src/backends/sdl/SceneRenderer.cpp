@@ -507,9 +507,53 @@ void SceneRenderer::DrawTree(const Element& e, Look look) {
             case ElementKind::ChoiceList:
                 DrawChoice(e, q, look);
                 break;
+            case ElementKind::LineChart:
+                DrawLineChart(e, q, look);
+                break;
         }
     }
     for (std::size_t i = 0; i < e.ChildCount(); ++i) DrawTree(e.Child(i), look);
+}
+
+void SceneRenderer::DrawLineChart(const Element& e, const Quad& q, Look look) {
+    const std::vector<double>& points = e.ChartPoints();
+    if (points.empty()) return;
+    const auto range = std::minmax_element(points.begin(), points.end());
+    const double lo = *range.first;
+    const double span = *range.second - lo;
+    // A flat line sits in the middle; otherwise the lowest value at the bottom, the highest at
+    // the top, a little inside the rectangle.
+    const auto v = [&](double value) {
+        const double f = span > 0 ? (value - lo) / span : 0.5;
+        return static_cast<float>(0.95 - 0.9 * f);
+    };
+    const auto u = [&](std::size_t i) {
+        return points.size() > 1 ? static_cast<float>(i) / static_cast<float>(points.size() - 1)
+                                 : 0.5f;
+    };
+    const Rgba colour = Shade(ToRgba(e.GetColor()), look);
+    const float width = std::max(1.5f, 3.0f * viewport_.scale);
+    const auto segment = [&](SDL_FPoint a, SDL_FPoint b, Rgba c) {
+        const float dx = b.x - a.x;
+        const float dy = b.y - a.y;
+        const float length = std::sqrt(dx * dx + dy * dy);
+        if (length <= 0) return;
+        const float nx = -dy / length * width / 2;
+        const float ny = dx / length * width / 2;
+        painter_.Fill({{{SDL_FPoint{a.x + nx, a.y + ny}, SDL_FPoint{b.x + nx, b.y + ny},
+                         SDL_FPoint{b.x - nx, b.y - ny}, SDL_FPoint{a.x - nx, a.y - ny}}}},
+                      c);
+    };
+    // Where the line started, as a faint level across.
+    segment(q.At(0, v(points.front())), q.At(1, v(points.front())),
+            colour.WithAlpha(colour.a * 0.35f));
+    if (points.size() == 1) {
+        painter_.Disc(q.At(0.5f, v(points.front())).x, q.At(0.5f, v(points.front())).y, width,
+                      colour);
+        return;
+    }
+    for (std::size_t i = 1; i < points.size(); ++i)
+        segment(q.At(u(i - 1), v(points[i - 1])), q.At(u(i), v(points[i])), colour);
 }
 
 void SceneRenderer::DrawText(const Element& e, const Quad& q, Look look, Rgba colour) {

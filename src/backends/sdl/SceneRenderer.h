@@ -108,6 +108,7 @@ class SceneRenderer {
     bool MakeStaticLayer(const Engine& engine);
     // Whether the first thing the screen draws is an opaque picture over the whole layout.
     bool StartsWithOpaqueBackground(const Element& root) const;
+    void DrawLineChart(const Element& e, const Quad& q, Look look);
     void DrawText(const Element& e, const Quad& q, Look look, Rgba colour);
     // A picture drawn over q at w x h pixels.
     void DrawPicture(const Element& e, const Quad& q, Look look, int w, int h);

@@ -74,7 +74,7 @@ TEST(KeyBindings, TheShippedFileBindsTheTableKeysToTheirControls) {
         {SDLK_x, "(none)"},         {SDLK_ESCAPE, "(none)"},     {SDLK_F12, "(none)"}};
     for (const auto& [key, element] : expected)
         EXPECT_EQ(Element(keys, key), element) << SDL_GetKeyName(key);
-    EXPECT_EQ(keys.All().size(), 15u);
+    EXPECT_EQ(keys.All().size(), 17u);
     // Before a draw, the warning's yes takes the deal keys while it is up.
     EXPECT_EQ(keys.For(SDLK_SPACE)->elements,
               (std::vector<std::string>{"DrawAnywayButton", "DealButton"}));
