@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <string_view>
 
+#include "Halyard/PrefKeys.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/headless/ScriptRunner.h"
 #include "engine/Log.h"
@@ -57,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     (void)vp::ScriptRunner::Format(report);
     (void)vp::ScriptRunner::ToJson(report).dump();
     // The bankroll in play is always the one in the store.
-    const auto stored = vp::ParseBankroll(vp::Preferences::GetString("coins"));
+    const auto stored = vp::ParseBankroll(vp::PrefKeys::coins.Get());
     if (stored && *stored != vp::GameRound::coins) std::abort();
     return 0;
 }

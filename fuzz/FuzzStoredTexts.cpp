@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Log.h"
@@ -32,21 +33,21 @@ void Bankroll(const std::string& text) {
     if (parsed) Check(vp::ParseBankroll(std::to_string(*parsed)) == parsed);
     // A fresh store each time: an unreadable bankroll is kept aside under a key of its own.
     vp::Preferences::OpenInMemory();
-    vp::Preferences::SetString("coins", text);
+    vp::PrefKeys::coins.Set(text);
     vp::GameRound::LoadBankroll();
     // The bankroll is the stored number, or a fresh start; the store holds it as its text.
     Check(parsed ? vp::GameRound::coins == *parsed : vp::GameRound::coins == 2000);
-    Check(vp::Preferences::GetString("coins") == std::to_string(vp::GameRound::coins));
+    Check(vp::PrefKeys::coins.Get() == std::to_string(vp::GameRound::coins));
 }
 
 void RoundInPlay(const std::string& text) {
-    vp::Preferences::SetString("coins", "1975");
-    vp::Preferences::SetString(vp::GameRound::kRoundInPlayKey, text);
+    vp::PrefKeys::coins.Set("1975");
+    vp::PrefKeys::roundInPlay.Set(text);
     vp::GameRound::LoadBankroll();
-    const std::string stored = vp::Preferences::GetString(vp::GameRound::kRoundInPlayKey);
+    const std::string stored = vp::PrefKeys::roundInPlay.Get();
     // Kept whole for the table, or gone (its stake given back, or nothing to give back).
     Check(vp::GameRound::coins >= 1975);
-    Check(vp::Preferences::GetString("coins") == std::to_string(vp::GameRound::coins));
+    Check(vp::PrefKeys::coins.Get() == std::to_string(vp::GameRound::coins));
     if (vp::GameRound::ResumableRound) {
         Check(stored == text && vp::GameRound::coins == 1975);
         // What the game would write of it reads back the same.
@@ -67,9 +68,9 @@ void Date(const std::string& text, std::uint8_t culture) {
         const auto back = vp::Culture::ParseDateTime(written);
         Check(back.has_value() && vp::Culture::FormatDateTime(*back) == written);
     }
-    vp::Preferences::SetInt("coinGiftFirstTimer", 1);
-    vp::Preferences::SetInt("secondsToWait", vp::CoinGift::GIFT_SECONDS);
-    vp::Preferences::SetString("giftCountdownStartTime", text);
+    vp::PrefKeys::coinGiftFirstTimer.Set(1);
+    vp::PrefKeys::secondsToWait.Set(vp::CoinGift::GIFT_SECONDS);
+    vp::PrefKeys::giftCountdownStartTime.Set(text);
     vp::CoinGift::ResetInstance();
     Check(vp::CoinGift::getInstance().getRemainingSeconds() >= 0);
     vp::CoinGift::ResetInstance();
@@ -78,7 +79,7 @@ void Date(const std::string& text, std::uint8_t culture) {
 void Notifications(const std::string& text) {
     vp::Culture::Set("en-US");
     vp::NotificationTracker::ResetForTesting();
-    vp::Preferences::SetString("RegisteredNotifications", text);
+    vp::PrefKeys::RegisteredNotifications.Set(text);
     vp::NotificationTracker::LoadData();
     vp::NotificationTracker::ClearRegisteredNotifications();
     const auto kept = vp::NotificationTracker::notificationTriggerDates;

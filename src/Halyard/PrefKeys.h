@@ -5,30 +5,26 @@
 #include <string>
 #include <string_view>
 
+#include "engine/PrefKey.h"
 #include "engine/Preferences.h"
 
 namespace vp {
 
 // Every key the game keeps in the preference store, with its type. An absent integer reads 0
-// and an absent string reads ""; no read passes a default of its own. Each accessor is named
-// exactly as its key.
-struct IntPref {
-    std::string_view key;
-    std::int32_t Get() const { return Preferences::GetInt(key); }
-    void Set(std::int32_t value) const { Preferences::SetInt(key, value); }
-};
+// and an absent string reads ""; no read passes a default of its own. Each key is named exactly
+// as it is stored, and read and written as its own type: `PrefKeys::IsSoundOn.Get()`,
+// `PrefKeys::coins.Set(text)`.
+using IntPref = PrefKey<std::int32_t>;
+using StringPref = PrefKey<std::string>;
 
-struct StringPref {
-    std::string_view key;
-    std::string Get() const { return Preferences::GetString(key); }
-    void Set(std::string_view value) const { Preferences::SetString(key, value); }
-};
-
-// A key made at run time ("ShowBadge_" + mode id).
+// A key made at run time ("ShowBadge_" + mode id): it owns its name.
 struct DynamicIntPref {
     std::string key;
-    std::int32_t Get() const { return Preferences::GetInt(key); }
-    void Set(std::int32_t value) const { Preferences::SetInt(key, value); }
+    // The key refers to the name held here, so only a kept DynamicIntPref gives it.
+    IntPref Key() const& { return IntPref::Raw(key); }
+    IntPref Key() const&& = delete;
+    std::int32_t Get() const { return Key().Get(); }
+    void Set(std::int32_t value) const { Key().Set(value); }
 };
 
 namespace PrefKeys {
@@ -38,6 +34,12 @@ inline constexpr StringPref coins{"coins"};  // decimal text of the 64-bit bankr
 inline constexpr IntPref coinsPerBet{"coinsPerBet"};  // 0 = never chosen (the game uses 5)
 // The bet last chosen, 1..5 credits, restored with the denomination; 0 = never chosen (bet 1).
 inline constexpr IntPref betNumber{"betNumber"};
+
+// The round in play: the stake taken and, once dealt, the hand, the pile and the holds (a
+// RoundRecord's text); "" when no stake is at risk. Written together with "coins". A round of
+// another variant waits under "roundWaiting_" and its variant's class name (a name made at run
+// time, see GameRound).
+inline constexpr StringPref roundInPlay{"roundInPlay"};
 
 // Launches and runs.
 inline constexpr IntPref NumerOfStarts{"NumerOfStarts"};
@@ -89,34 +91,43 @@ inline constexpr StringPref paytableEditorSource{"paytableEditorSource"};
 struct Entry {
     std::string_view key;
     bool isString;
+    // The key read as either type (a walk that checks what each key holds).
+    constexpr IntPref AsInt() const { return IntPref::Raw(key); }
+    constexpr StringPref AsString() const { return StringPref::Raw(key); }
 };
+constexpr Entry Of(IntPref key) {
+    return {key.Name(), false};
+}
+constexpr Entry Of(StringPref key) {
+    return {key.Name(), true};
+}
 inline constexpr std::array<Entry, 26> ALL = {{
-    {"coins", true},
-    {"coinsPerBet", false},
-    {"NumerOfStarts", false},
-    {"ShowSessionInterstitial", false},
-    {"fromGameScreen", false},
-    {"firstStartupDateTime", true},
-    {"lastStartupDateTime", true},
-    {"debugmode", false},
-    {"IsSoundOn", false},
-    {"IsAmbientOn", false},
-    {"ShowNotifications", false},
-    {"TrainerActive", false},
-    {"CoachMode", false},
-    {"CoachWarnThreshold", false},
-    {"trainerTooltipShowCounter", false},
-    {"NumberOfPlays", false},
-    {"PlayerHasSeenReviewPrompt", false},
-    {"coinGiftFirstTimer", false},
-    {"giftCountdownStartTime", true},
-    {"secondsToWait", false},
-    {"nextGiftAmountCoins", false},
-    {"receivedGiftsCount", false},
-    {"hasToTrackNotificationEvent", false},
-    {"timeLastRewardAd", true},
-    {"RegisteredNotifications", true},
-    {"Show_Social_Tooltip", false},
+    Of(coins),
+    Of(coinsPerBet),
+    Of(NumerOfStarts),
+    Of(ShowSessionInterstitial),
+    Of(fromGameScreen),
+    Of(firstStartupDateTime),
+    Of(lastStartupDateTime),
+    Of(debugmode),
+    Of(IsSoundOn),
+    Of(IsAmbientOn),
+    Of(ShowNotifications),
+    Of(TrainerActive),
+    Of(CoachMode),
+    Of(CoachWarnThreshold),
+    Of(trainerTooltipShowCounter),
+    Of(NumberOfPlays),
+    Of(PlayerHasSeenReviewPrompt),
+    Of(coinGiftFirstTimer),
+    Of(giftCountdownStartTime),
+    Of(secondsToWait),
+    Of(nextGiftAmountCoins),
+    Of(receivedGiftsCount),
+    Of(hasToTrackNotificationEvent),
+    Of(timeLastRewardAd),
+    Of(RegisteredNotifications),
+    Of(Show_Social_Tooltip),
 }};
 
 }  // namespace PrefKeys

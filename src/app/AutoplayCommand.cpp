@@ -192,13 +192,13 @@ class Autoplayer {
         Bank();
         s_.end = GameCore::coins;
         s_.endPeakKiB = PeakKiB();
-        const bool stored = Preferences::GetString("coins") == std::to_string(s_.end);
+        const bool stored = PrefKeys::coins.Get() == std::to_string(s_.end);
         // In 128 bits: at the top of the bankroll's range the sums pass the 64-bit range.
         const Wide sum =
             Wide{s_.start} - s_.staked - s_.doubleStaked + s_.paid + s_.doublePaid - s_.withheld;
         s_.balanced = !failed_ && s_.mismatch.empty() && stored && Wide{s_.end} == sum;
         if (!stored && s_.mismatch.empty())
-            s_.mismatch = "the store holds " + Preferences::GetString("coins") + " coins";
+            s_.mismatch = "the store holds " + PrefKeys::coins.Get() + " coins";
     }
 
   private:
@@ -637,9 +637,8 @@ int Run(AutoplayOptions o) {
     // A fresh directory goes away with the run, and so would its store: keep that store in
     // memory, where every write still lands at once but no disk sync is waited for.
     if (fresh) Preferences::OpenInMemory();
-    if (o.coins) Preferences::SetString("coins", std::to_string(*o.coins));
-    if (o.denomination)
-        Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(*o.denomination));
+    if (o.coins) PrefKeys::coins.Set(std::to_string(*o.coins));
+    if (o.denomination) PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(*o.denomination));
     // The options popup's switch, stored where the game reads it at every deal.
     if (o.trainer) PrefKeys::TrainerActive.Set(*o.trainer ? 1 : 0);
     if (o.coach) {

@@ -1,5 +1,7 @@
 #include "engine/Preferences.h"
 
+#include <vector>
+
 #include "engine/EngineContext.h"
 #include "engine/PreferenceStore.h"
 
@@ -21,24 +23,27 @@ void Preferences::OpenInMemory() {
 void Preferences::Close() {
     TheStore().Close();
 }
-std::int32_t Preferences::GetInt(std::string_view key) {
-    return TheStore().GetInt(key);
+std::int32_t Preferences::GetInt(IntPrefKey key) {
+    return TheStore().GetInt(key.Name());
 }
-void Preferences::SetInt(std::string_view key, std::int32_t value) {
-    TheStore().SetInt(key, value);
+void Preferences::SetInt(IntPrefKey key, std::int32_t value) {
+    TheStore().SetInt(key.Name(), value);
 }
-std::string Preferences::GetString(std::string_view key) {
-    return TheStore().GetString(key);
+std::string Preferences::GetString(StringPrefKey key) {
+    return TheStore().GetString(key.Name());
 }
-void Preferences::SetString(std::string_view key, std::string_view value) {
-    TheStore().SetString(key, value);
+void Preferences::SetString(StringPrefKey key, std::string_view value) {
+    TheStore().SetString(key.Name(), value);
 }
-void Preferences::SetStrings(
-    std::span<const std::pair<std::string_view, std::string_view>> entries) {
-    TheStore().SetStrings(entries);
+void Preferences::SetStrings(std::span<const std::pair<StringPrefKey, std::string_view>> entries) {
+    // The store's transaction takes names: a handful of entries, copied as views.
+    std::vector<std::pair<std::string_view, std::string_view>> named;
+    named.reserve(entries.size());
+    for (const auto& [key, value] : entries) named.emplace_back(key.Name(), value);
+    TheStore().SetStrings(named);
 }
-bool Preferences::HasKey(std::string_view key) {
-    return TheStore().HasKey(key);
+bool Preferences::HasName(std::string_view name) {
+    return TheStore().HasKey(name);
 }
 std::string Preferences::FilePath() {
     return TheStore().FilePath().string();
@@ -63,5 +68,24 @@ std::string Preferences::UnsavedReason() {
 PreferenceStore& Preferences::Store() {
     return TheStore();
 }
+
+template <typename T>
+T PrefKey<T>::Get() const {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        return Preferences::GetInt(*this);
+    } else {
+        return Preferences::GetString(*this);
+    }
+}
+template <typename T>
+void PrefKey<T>::Set(Argument value) const {
+    if constexpr (std::is_same_v<T, std::int32_t>) {
+        Preferences::SetInt(*this, value);
+    } else {
+        Preferences::SetString(*this, value);
+    }
+}
+template class PrefKey<std::int32_t>;
+template class PrefKey<std::string>;
 
 }  // namespace vp

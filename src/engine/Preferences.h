@@ -7,6 +7,8 @@
 #include <string_view>
 #include <utility>
 
+#include "engine/PrefKey.h"
+
 namespace vp {
 
 class PreferenceStore;
@@ -19,6 +21,9 @@ class PreferenceStore;
 // the other type gives that type's absent value (an integer key reads "" as a string, a string
 // key reads 0 as an integer; nothing is converted). PreferenceStore.h has the full rules: the
 // SQLite file, durability, two processes on one file, and what happens to a bad file.
+//
+// Keys are typed (PrefKey): a bare string is not a key here. The game's keys are declared once,
+// with their types; a name computed at run time is made a key with PrefKey<T>::Raw(name).
 class Preferences {
   public:
     // Opens (creating when needed) the store file. A damaged file is moved aside with one clear
@@ -30,17 +35,20 @@ class Preferences {
     // Closes the file; the store is then a fresh one in memory.
     static void Close();
 
-    static std::int32_t GetInt(std::string_view key);
-    static void SetInt(std::string_view key, std::int32_t value);
-    static std::string GetString(std::string_view key);
-    static void SetString(std::string_view key, std::string_view value);
+    static std::int32_t GetInt(IntPrefKey key);
+    static void SetInt(IntPrefKey key, std::int32_t value);
+    static std::string GetString(StringPrefKey key);
+    static void SetString(StringPrefKey key, std::string_view value);
     // Several strings written together: after a crash the store holds all of them or none.
-    static void SetStrings(std::span<const std::pair<std::string_view, std::string_view>> entries);
+    static void SetStrings(std::span<const std::pair<StringPrefKey, std::string_view>> entries);
     static void SetStrings(
-        std::initializer_list<std::pair<std::string_view, std::string_view>> entries) {
+        std::initializer_list<std::pair<StringPrefKey, std::string_view>> entries) {
         SetStrings(std::span(entries.begin(), entries.size()));
     }
-    static bool HasKey(std::string_view key);
+    template <typename T>
+    static bool HasKey(PrefKey<T> key) {
+        return HasName(key.Name());
+    }
 
     // The store file in use; "" while the store lives in memory.
     static std::string FilePath();
@@ -56,6 +64,9 @@ class Preferences {
 
     // The handle behind these functions, for tools that need more (PreferenceStore::Entries).
     static PreferenceStore& Store();
+
+  private:
+    static bool HasName(std::string_view name);
 };
 
 }  // namespace vp

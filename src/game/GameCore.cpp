@@ -146,10 +146,9 @@ void GameCore::Start() {
 
     ready_ = true;
 
-    if (Preferences::GetInt("NumerOfStarts") > 7 &&
-        Preferences::GetInt("ShowSessionInterstitial") == 1 &&
+    if (PrefKeys::NumerOfStarts.Get() > 7 && PrefKeys::ShowSessionInterstitial.Get() == 1 &&
         GameServices::Get().IsInterstitialReady()) {
-        Preferences::SetInt("ShowSessionInterstitial", 0);
+        PrefKeys::ShowSessionInterstitial.Set(0);
         ShowAd();
     }
     ResumeInterruptedRound();
@@ -308,7 +307,7 @@ void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
         buyCoinsButton->SetActive(true);
     }
     coinsPerBet = amount;
-    Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(amount));
+    PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
     BetChanged();
 }
 
@@ -373,7 +372,7 @@ void GameCore::MenuButtonPressed() {
     PlayButtonSound();
     HideCreditsPopup();
     InstantGetCoinsFromTicker();
-    Preferences::SetInt("fromGameScreen", 1);
+    PrefKeys::fromGameScreen.Set(1);
     Engine::Get().LoadScreen("modeSelection");
 }
 
@@ -393,7 +392,7 @@ void GameCore::BuyCoinsButtonPressed() {
 }
 
 void GameCore::ShowAd() {
-    if (Preferences::GetInt("IsAmbientOn") == 1) {
+    if (PrefKeys::IsAmbientOn.Get() == 1) {
         if (SoundManager* sound = SoundManager::instance())
             sound->ChangeVolumeSound(SoundManager::AMBIENT, 0.0f);
     }
@@ -410,7 +409,7 @@ void GameCore::ShowAd() {
 
 void GameCore::OnInterstitialAdClosed() {
     if (!interstitialSubscribed_) return;
-    if (Preferences::GetInt("IsAmbientOn") == 1) {
+    if (PrefKeys::IsAmbientOn.Get() == 1) {
         if (SoundManager* sound = SoundManager::instance())
             sound->ChangeVolumeSound(SoundManager::AMBIENT, 1.0f);
     }
@@ -480,7 +479,7 @@ void GameCore::Deal() {
 void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
     if (coach_ != nullptr) coach_->OnDeal(hand, betNumber, drillRound_);
     uiPaytable->FadeAllIn();
-    if (Preferences::GetInt("TrainerActive") == 1) StartTrainerRun();
+    if (PrefKeys::TrainerActive.Get() == 1) StartTrainerRun();
 
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         UICard& view = *uiCards[i];
@@ -561,10 +560,9 @@ Routine GameCore::DrawDone(float delay) {
     } else {
         StartShowMessage(3.0f);
     }
-    if (Preferences::GetInt("TrainerActive") == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
+    if (PrefKeys::TrainerActive.Get() == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
     if (coach_ != nullptr) coach_->OnPaid();
-    if (!drillRound_)
-        Preferences::SetInt("NumberOfPlays", Preferences::GetInt("NumberOfPlays") + 1);
+    if (!drillRound_) PrefKeys::NumberOfPlays.Set(PrefKeys::NumberOfPlays.Get() + 1);
 }
 
 void GameCore::CheckCombination(bool winChash) {
@@ -638,7 +636,7 @@ void GameCore::RestoreDenomination(std::int64_t amount) {
     if (amount == coinsPerBet) return;
     // The round is paid at the coin value it was staked at.
     coinsPerBet = amount;
-    Preferences::SetInt("coinsPerBet", static_cast<std::int32_t>(amount));
+    PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
 }
 
 void GameCore::ResumeDeal(const RoundRecord& round) {
@@ -672,7 +670,7 @@ void GameCore::ResumeDeal(const RoundRecord& round) {
         RemoveFromDeck(hand);
         ShuffleDeck();
         roundRecord.pile = deck;
-        Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+        PrefKeys::roundInPlay.Set(roundRecord.ToText());
     }
     ShowDealtHand(round.holds, !round.drawn);
     resumeDraw_ = round.drawn;

@@ -3,10 +3,10 @@
 // draw, whichever of the two comes second. Every deal and double-up start hides the panel.
 #include <string>
 
+#include "Halyard/PrefKeys.h"
 #include "coach/UICoach.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "game/GameCore.h"
 #include "table/UICard.h"
 #include "table/UIPaytable.h"
@@ -64,7 +64,7 @@ void GameCore::ShowTrainerFeedback() {
     const TrainerVerdict verdict =
         JudgeHold(combinationDictionary, playerCardsHolded, numberOfWildCardsInStarthand);
     trainerCardsHolded = verdict.trainerCardsHolded;
-    if (Preferences::GetInt("TrainerActive") == 0) return;
+    if (PrefKeys::TrainerActive.Get() == 0) return;
 
     UITrainer* panel = PanelOf(uiTrainer);
     if (panel == nullptr) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "Halyard/PrefKeys.h"
 #include "cards/HandDetector.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
@@ -66,8 +67,8 @@ std::string BankedText() {
 // (the hand history's rows of the round).
 void SaveCoinsAndRound(const std::string& record, PreferenceStore::Batch batch = {}) {
     std::string text = BankedText();
-    batch.SetString("coins", text);
-    batch.SetString(GameRound::kRoundInPlayKey, record);
+    batch.SetString(PrefKeys::coins.Name(), text);
+    batch.SetString(PrefKeys::roundInPlay.Name(), record);
     Preferences::Store().Write(batch);
     LastSavedCoins() = std::move(text);
 }
@@ -78,10 +79,11 @@ void RefundRound(std::int64_t stake, std::string_view why, const std::string& wa
     GameRound::coins = AddToBankroll(GameRound::coins, stake);
     std::string text = BankedText();
     if (waitingKey.empty()) {
-        Preferences::SetStrings({{"coins", text}, {GameRound::kRoundInPlayKey, ""}});
+        Preferences::SetStrings({{PrefKeys::coins, text}, {PrefKeys::roundInPlay, ""}});
     } else {
-        Preferences::SetStrings(
-            {{"coins", text}, {GameRound::kRoundInPlayKey, ""}, {waitingKey, ""}});
+        Preferences::SetStrings({{PrefKeys::coins, text},
+                                 {PrefKeys::roundInPlay, ""},
+                                 {StringPref::Raw(waitingKey), ""}});
     }
     LastSavedCoins() = std::move(text);
     Log::Warning("The last round was interrupted before its payout and cannot be put back (" +
@@ -98,11 +100,10 @@ std::string Shown(const std::string& record) {
 std::optional<RoundRecord> ReadStoredRound(const std::string& text,
                                            const std::string& waitingKey = {}) {
     RoundReading reading = RoundRecord::Read(text);
-    const std::string key = waitingKey.empty() ? GameRound::kRoundInPlayKey : waitingKey;
     if (!reading.record) {
         Log::Warning("The record of the round in play \"" + Shown(text) +
                      "\" cannot be read; it is dropped and the bankroll stays as stored");
-        Preferences::SetString(key, "");
+        (waitingKey.empty() ? PrefKeys::roundInPlay : StringPref::Raw(waitingKey)).Set("");
         return std::nullopt;
     }
     if (reading.record->kind == RoundRecord::Kind::Stake) {
@@ -125,8 +126,8 @@ HandDetector& HandDetector::instance() {
 
 void GameRound::SaveCoins() {
     std::string text = BankedText();
-    if (text == LastSavedCoins() && Preferences::GetString("coins") == text) return;
-    Preferences::SetString("coins", text);
+    if (text == LastSavedCoins() && PrefKeys::coins.Get() == text) return;
+    PrefKeys::coins.Set(text);
     LastSavedCoins() = std::move(text);
 }
 
@@ -135,7 +136,7 @@ void GameRound::LoadBankroll() {
     LastSavedCoins() = std::to_string(coins);
     unbankedCoins = 0;
     ResumableRound.reset();
-    if (const std::string record = Preferences::GetString(kRoundInPlayKey); !record.empty()) {
+    if (const std::string record = PrefKeys::roundInPlay.Get(); !record.empty()) {
         ResumableRound = ReadStoredRound(record);
         if (ResumableRound)
             Log::Info("A round of " + ResumableRound->variant +
@@ -144,7 +145,7 @@ void GameRound::LoadBankroll() {
                       " coins stays on the table until the round is played out there");
     }
 
-    const std::int32_t storedDenomination = Preferences::GetInt("coinsPerBet");
+    const std::int32_t storedDenomination = PrefKeys::coinsPerBet.Get();
     if (storedDenomination == 0) {
         coinsPerBet = kDefaultCoinsPerBet;
     } else if (storedDenomination < 0) {
@@ -226,7 +227,7 @@ void GameRound::ReduceCoins(std::int64_t amount, const RoundRecord& round) {
         result = amount > 0 ? std::numeric_limits<std::int64_t>::min()
                             : std::numeric_limits<std::int64_t>::max();
     coins = result;
-    if (!Preferences::GetString(kRoundInPlayKey).empty())
+    if (!PrefKeys::roundInPlay.Get().empty())
         Log::Warning("A stake is taken while the round before is still in play");
     roundRecord = round;
     roundRecord.stake = amount;
@@ -262,14 +263,14 @@ void GameRound::RecordHolds(const std::array<int, 5>& holds) {
         roundRecord.holds == holds)
         return;
     roundRecord.holds = holds;
-    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+    PrefKeys::roundInPlay.Set(roundRecord.ToText());
 }
 
 void GameRound::RecordDraw(const std::array<int, 5>& holds) {
     if (roundRecord.kind != RoundRecord::Kind::Deal || roundRecord.drawn) return;
     roundRecord.holds = holds;
     roundRecord.drawn = true;
-    Preferences::SetString(kRoundInPlayKey, roundRecord.ToText());
+    PrefKeys::roundInPlay.Set(roundRecord.ToText());
 }
 
 void GameRound::SettleRound() {
@@ -281,25 +282,27 @@ void GameRound::SettleRound() {
 
 void GameRound::SetRoundAside() {
     if (!ResumableRound) return;
-    const std::string text = Preferences::GetString(kRoundInPlayKey);
+    const std::string text = PrefKeys::roundInPlay.Get();
     const std::string key = kWaitingRoundKeyPrefix + ResumableRound->variant;
     const std::int64_t stake = ResumableRound->stake;
     const std::string variant = ResumableRound->variant;
     ResumableRound.reset();
     if (text.empty()) return;
-    if (!Preferences::GetString(key).empty()) {
+    const StringPref waiting = StringPref::Raw(key);
+    if (!waiting.Get().empty()) {
         // Only one round a variant can be cut off at a time; an older one waits already.
         RefundRound(stake, "a round of " + variant + " waits already");
         return;
     }
-    Preferences::SetStrings({{key, text}, {kRoundInPlayKey, ""}});
+    Preferences::SetStrings({{waiting, text}, {PrefKeys::roundInPlay, ""}});
     Log::Info("The round of " + variant + " that was cut off waits for its own table");
 }
 
 std::optional<RoundRecord> GameRound::TakeWaitingRound(std::string_view variant) {
     const std::string key = kWaitingRoundKeyPrefix + std::string(variant);
-    const std::string text = Preferences::GetString(key);
-    if (text.empty() || !Preferences::GetString(kRoundInPlayKey).empty()) return std::nullopt;
+    const StringPref waiting = StringPref::Raw(key);
+    const std::string text = waiting.Get();
+    if (text.empty() || !PrefKeys::roundInPlay.Get().empty()) return std::nullopt;
     std::optional<RoundRecord> round = ReadStoredRound(text, key);
     if (!round) return std::nullopt;
     if (round->variant != variant) {
@@ -308,7 +311,7 @@ std::optional<RoundRecord> GameRound::TakeWaitingRound(std::string_view variant)
             "it waited for " + std::string(variant) + " but is a round of " + round->variant, key);
         return std::nullopt;
     }
-    Preferences::SetStrings({{kRoundInPlayKey, text}, {key, ""}});
+    Preferences::SetStrings({{PrefKeys::roundInPlay, text}, {waiting, ""}});
     return round;
 }
 
@@ -427,9 +430,9 @@ HandResult GameRound::EvaluateHand(bool winChash) {
         AddCoins(won);
 
         const std::int64_t stake = Stake();
-        if (won > stake && Preferences::GetInt("NumberOfPlays") >= 40 &&
-            Preferences::GetInt("PlayerHasSeenReviewPrompt") == 0) {
-            Preferences::SetInt("PlayerHasSeenReviewPrompt", 1);
+        if (won > stake && PrefKeys::NumberOfPlays.Get() >= 40 &&
+            PrefKeys::PlayerHasSeenReviewPrompt.Get() == 0) {
+            PrefKeys::PlayerHasSeenReviewPrompt.Set(1);
             result.rateUs = true;
         }
 

@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "Halyard/PrefKeys.h"
 #include "cards/Card.h"
 #include "cards/CardCombination.h"
 #include "cards/Deck.h"
@@ -84,7 +85,8 @@ class GameRound {
     // The store key of the round in play: the stake taken and, once dealt, the hand, the pile
     // and the holds (RoundRecord); "" when no stake is at risk. Written together with "coins",
     // so that a crash leaves both or neither.
-    static constexpr const char* kRoundInPlayKey = "roundInPlay";
+    // (PrefKeys::roundInPlay; its name here for tests and tools that read the store by name.)
+    static constexpr const char* kRoundInPlayKey = PrefKeys::roundInPlay.Name().data();
     // A round of another variant than the table's waits under this prefix and its variant's
     // class name until its own table opens.
     static constexpr const char* kWaitingRoundKeyPrefix = "roundWaiting_";

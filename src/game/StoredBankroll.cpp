@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "Halyard/PrefKeys.h"
 #include "base/PrintableText.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -57,9 +58,9 @@ std::string UnreadableKey(PreferenceStore& store) {
 std::int64_t ReadStoredBankroll() {
     using Type = PreferenceStore::StoredValue::Type;
     PreferenceStore& store = Preferences::Store();
-    const std::optional<PreferenceStore::StoredValue> stored = store.Stored("coins");
+    const std::optional<PreferenceStore::StoredValue> stored = store.Stored(PrefKeys::coins.Name());
     if (!stored || (stored->type == Type::Text && stored->text.empty())) {
-        store.SetString("coins", std::to_string(kStartingCoins));
+        store.SetString(PrefKeys::coins.Name(), std::to_string(kStartingCoins));
         return kStartingCoins;
     }
 
@@ -87,7 +88,8 @@ std::int64_t ReadStoredBankroll() {
             Log::Info("The stored bankroll " + old + " was stored as a number, not as text; " +
                       "it is read as " + text + " coins and stored again as text");
         }
-        if (stored->type != Type::Text || stored->text != text) store.SetString("coins", text);
+        if (stored->type != Type::Text || stored->text != text)
+            store.SetString(PrefKeys::coins.Name(), text);
         return *coins;
     }
 
@@ -95,8 +97,8 @@ std::int64_t ReadStoredBankroll() {
     // stopping, and the old value stays in the store beside the key for whoever wants it back.
     const std::string aside = UnreadableKey(store);
     const std::string fresh = std::to_string(kStartingCoins);
-    const std::pair<std::string_view, std::string_view> entries[] = {{aside, old},
-                                                                     {"coins", fresh}};
+    const std::pair<std::string_view, std::string_view> entries[] = {
+        {aside, old}, {PrefKeys::coins.Name(), fresh}};
     store.SetStrings(entries);
     Log::Error("The stored bankroll \"" + PrintableText(old, kShownBytes) +
                "\" is not a number; it is kept under \"" + aside +

@@ -6,11 +6,11 @@
 #include <optional>
 
 #include "Halyard/HLY.h"
+#include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
 
@@ -18,7 +18,6 @@ namespace vp {
 
 namespace {
 
-constexpr const char* kStartTimeKey = "giftCountdownStartTime";
 constexpr const char* kNone = "none";
 constexpr const char* kFirstTimer = "firstTimer";
 
@@ -61,21 +60,21 @@ void CoinGift::ResetInstance() {
 }
 
 CoinGift::CoinGift(Token) {
-    Preferences::SetString("timeLastRewardAd", kNone);
-    if (Preferences::GetInt("coinGiftFirstTimer") == 0) {
-        Preferences::SetInt("coinGiftFirstTimer", 1);
-        Preferences::SetString(kStartTimeKey, kFirstTimer);
-        Preferences::SetInt("nextGiftAmountCoins", coinsPerGift);
-        Preferences::SetInt("receivedGiftsCount", 0);
-        Preferences::SetInt("secondsToWait", 0);
-        Preferences::SetString("timeLastRewardAd", kNone);
+    PrefKeys::timeLastRewardAd.Set(kNone);
+    if (PrefKeys::coinGiftFirstTimer.Get() == 0) {
+        PrefKeys::coinGiftFirstTimer.Set(1);
+        PrefKeys::giftCountdownStartTime.Set(kFirstTimer);
+        PrefKeys::nextGiftAmountCoins.Set(coinsPerGift);
+        PrefKeys::receivedGiftsCount.Set(0);
+        PrefKeys::secondsToWait.Set(0);
+        PrefKeys::timeLastRewardAd.Set(kNone);
     } else {
-        secondsToWait_ = Preferences::GetInt("secondsToWait");
+        secondsToWait_ = PrefKeys::secondsToWait.Get();
     }
 }
 
 int CoinGift::getRemainingSeconds() {
-    const std::string start = Preferences::GetString(kStartTimeKey);
+    const std::string start = PrefKeys::giftCountdownStartTime.Get();
     if (start == kNone || start == kFirstTimer) return 0;
     const std::optional<Clock::TimePoint> startTime = Culture::ParseDateTime(start);
     if (!startTime) {
@@ -101,10 +100,10 @@ int CoinGift::getRemainingSeconds() {
 
 void CoinGift::scheduleGift(int amountCoins, int timeInSeconds, const std::string& text) {
     Log::Info("Next gift in " + std::to_string(timeInSeconds) + " seconds");
-    Preferences::SetInt("nextGiftAmountCoins", amountCoins);
+    PrefKeys::nextGiftAmountCoins.Set(amountCoins);
     secondsToWait_ = timeInSeconds;
     const GiftState& s = State();
-    if (Preferences::GetInt("ShowNotifications") == 1) {
+    if (PrefKeys::ShowNotifications.Get() == 1) {
         if (s.scheduler) {
             s.scheduler(s.title, text, GIFT_NOTIFICATION_ID, timeInSeconds);
         } else {
@@ -112,20 +111,20 @@ void CoinGift::scheduleGift(int amountCoins, int timeInSeconds, const std::strin
                                                     timeInSeconds);
         }
     }
-    Preferences::SetString(kStartTimeKey, Culture::FormatDateTime(Clock::Now()));
-    Preferences::SetInt("secondsToWait", timeInSeconds);
+    PrefKeys::giftCountdownStartTime.Set(Culture::FormatDateTime(Clock::Now()));
+    PrefKeys::secondsToWait.Set(timeInSeconds);
 }
 
 int CoinGift::receiveGift() {
-    Preferences::SetString(kStartTimeKey, kNone);
-    Preferences::SetInt("receivedGiftsCount", Preferences::GetInt("receivedGiftsCount") + 1);
+    PrefKeys::giftCountdownStartTime.Set(kNone);
+    PrefKeys::receivedGiftsCount.Set(PrefKeys::receivedGiftsCount.Get() + 1);
     scheduleGift(coinsPerGift, GIFT_SECONDS, GIFT_TEXT);
-    Preferences::SetInt("hasToTrackNotificationEvent", 1);
-    return Preferences::GetInt("nextGiftAmountCoins");
+    PrefKeys::hasToTrackNotificationEvent.Set(1);
+    return PrefKeys::nextGiftAmountCoins.Get();
 }
 
 int CoinGift::getReceivedGiftsCount() const {
-    return Preferences::GetInt("receivedGiftsCount");
+    return PrefKeys::receivedGiftsCount.Get();
 }
 
 std::string CoinGift::FormatCountdown(int seconds) {

@@ -2,13 +2,13 @@
 
 #include <string>
 
-#include "engine/Preferences.h"
+#include "Halyard/PrefKeys.h"
 #include "game/Money.h"
 
 namespace vp {
 
 bool SocialBonus::IsPending() {
-    return Preferences::GetInt("Show_Social_Tooltip") == 1;
+    return PrefKeys::Show_Social_Tooltip.Get() == 1;
 }
 
 int SocialBonus::OnLoggedIn(std::int64_t& bankroll) {
@@ -17,10 +17,10 @@ int SocialBonus::OnLoggedIn(std::int64_t& bankroll) {
         bankroll = AddToBankroll(bankroll, BONUS_COINS);
         // The coins are stored before the bonus is marked paid: a crash in between pays the
         // bonus again rather than lose it.
-        Preferences::SetString("coins", std::to_string(bankroll));
+        PrefKeys::coins.Set(std::to_string(bankroll));
         paid = BONUS_COINS;
     }
-    Preferences::SetInt("Show_Social_Tooltip", 0);
+    PrefKeys::Show_Social_Tooltip.Set(0);
     return paid;
 }
 

@@ -4,13 +4,13 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
+#include "Halyard/PrefKeys.h"
 #include "cards/Paytable.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
@@ -82,8 +82,7 @@ void ModeSelection::Start() {
         Log::Error(std::string("Interstitials are unavailable: ") + e.what());
     }
     Log::Info(std::string("Interstitial ready: ") + (ready ? "yes" : "no"));
-    if (Preferences::GetInt("NumerOfStarts") > 7 && Preferences::GetInt("fromGameScreen") == 1 &&
-        ready) {
+    if (PrefKeys::NumerOfStarts.Get() > 7 && PrefKeys::fromGameScreen.Get() == 1 && ready) {
         ShowInterstitial();
     }
     CrossPromotion::SendImpression();
@@ -126,7 +125,7 @@ void ModeSelection::ModeSelectedPressed(const std::string& modeID) {
     PlayClick();
     GameRound::CurrentPaytable = std::move(it->second);
     paytables.erase(it);
-    Preferences::SetInt("ShowBadge_" + modeID, 0);
+    PrefKeys::ShowBadge(modeID).Set(0);
     Engine::Get().LoadScreen("game");
 }
 
@@ -189,7 +188,7 @@ void BadgeNew::Configure(const nlohmann::json& fields) {
 }
 
 void BadgeNew::Start() {
-    if (Preferences::GetInt("ShowBadge_" + badgeID) == 0) element().SetActive(false);
+    if (PrefKeys::ShowBadge(badgeID).Get() == 0) element().SetActive(false);
 }
 
 VP_REGISTER_COMPONENT(ModeSelection);

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "engine/Preferences.h"
+#include "Halyard/PrefKeys.h"
 #include "game/GameRound.h"
 #include "sound/SoundManager.h"
 
@@ -23,13 +23,12 @@ void PlayClick() {
 void ApplySoundSettings() {
     SoundManager* sound = SoundManager::instance();
     if (sound == nullptr) return;
-    sound->ChangeVolumeAll(Preferences::GetInt("IsSoundOn") == 1 ? 1.0f : 0.0f);
-    sound->ChangeVolumeSound(SoundManager::AMBIENT,
-                             Preferences::GetInt("IsAmbientOn") == 1 ? 1.0f : 0.0f);
+    sound->ChangeVolumeAll(PrefKeys::IsSoundOn.Get() == 1 ? 1.0f : 0.0f);
+    sound->ChangeVolumeSound(SoundManager::AMBIENT, PrefKeys::IsAmbientOn.Get() == 1 ? 1.0f : 0.0f);
 }
 
 void SetAmbientForAd(float factor) {
-    if (Preferences::GetInt("IsAmbientOn") != 1) return;
+    if (PrefKeys::IsAmbientOn.Get() != 1) return;
     if (SoundManager* sound = SoundManager::instance())
         sound->ChangeVolumeSound(SoundManager::AMBIENT, factor);
 }

@@ -2,13 +2,13 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
+#include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/EngineContext.h"
 #include "engine/Input.h"
-#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "platform/desktop/AnalyticsSdks.h"
 #include "platform/desktop/AppActivity.h"
@@ -40,28 +40,28 @@ void StartScreen::Awake() {
 void StartScreen::Start() {
     if (firstStart) {
         firstStart = false;
-        Preferences::SetInt("debugmode", 0);
-        Preferences::SetInt("ShowSessionInterstitial", 1);
-        Preferences::SetInt("fromGameScreen", 0);
-        const bool firstLaunch = Preferences::GetInt("NumerOfStarts") == 0;
+        PrefKeys::debugmode.Set(0);
+        PrefKeys::ShowSessionInterstitial.Set(1);
+        PrefKeys::fromGameScreen.Set(0);
+        const bool firstLaunch = PrefKeys::NumerOfStarts.Get() == 0;
         if (firstLaunch) {
             const std::string now = Culture::FormatDateTime(Clock::Now());
-            Preferences::SetInt("IsSoundOn", 1);
-            Preferences::SetInt("IsAmbientOn", 1);
-            Preferences::SetString("lastStartupDateTime", now);
-            Preferences::SetString("firstStartupDateTime", now);
-            Preferences::SetInt("ShowNotifications", 1);
-            Preferences::SetInt("Show_Social_Tooltip", 1);
-            Preferences::SetInt("TrainerActive", 0);
+            PrefKeys::IsSoundOn.Set(1);
+            PrefKeys::IsAmbientOn.Set(1);
+            PrefKeys::lastStartupDateTime.Set(now);
+            PrefKeys::firstStartupDateTime.Set(now);
+            PrefKeys::ShowNotifications.Set(1);
+            PrefKeys::Show_Social_Tooltip.Set(1);
+            PrefKeys::TrainerActive.Set(0);
         }
         if (SoundManager* sound = SoundManager::instance()) sound->LoopSound(SoundManager::AMBIENT);
         ApplySoundSettings();
         if (!firstLaunch) {
             if (splashImage != nullptr) splashImage->SetActive(false);
-            Preferences::SetInt("NumerOfStarts", Preferences::GetInt("NumerOfStarts") + 1);
+            PrefKeys::NumerOfStarts.Set(PrefKeys::NumerOfStarts.Get() + 1);
         } else {
             // The splash stays until the next screen replaces this one.
-            Preferences::SetInt("NumerOfStarts", 1);
+            PrefKeys::NumerOfStarts.Set(1);
             Engine::Get().LoadScreen("modeSelection");
         }
     } else if (splashImage != nullptr) {

@@ -2,10 +2,10 @@
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
+#include "Halyard/PrefKeys.h"
 #include "coach/CoachOptions.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
 #include "platform/desktop/OnlineSettings.h"
@@ -77,10 +77,10 @@ void UIOptionPopup::Show(std::function<void()> cashRefresh) {
 void UIOptionPopup::Refresh() {
     // Setting a toggle runs its handler; these runs only mirror the store and stay quiet.
     playButtonSound = false;
-    soundToggle->SetIsOn(Preferences::GetInt("IsSoundOn") != 0);
-    ambientToggle->SetIsOn(Preferences::GetInt("IsAmbientOn") != 0);
-    notificationsToggle->SetIsOn(Preferences::GetInt("ShowNotifications") != 0);
-    trainerToggle->SetIsOn(Preferences::GetInt("TrainerActive") != 0);
+    soundToggle->SetIsOn(PrefKeys::IsSoundOn.Get() != 0);
+    ambientToggle->SetIsOn(PrefKeys::IsAmbientOn.Get() != 0);
+    notificationsToggle->SetIsOn(PrefKeys::ShowNotifications.Get() != 0);
+    trainerToggle->SetIsOn(PrefKeys::TrainerActive.Get() != 0);
     const CoachOptions coach = CoachOptions::Load();
     if (coachChoice != nullptr) coachChoice->SetValue(static_cast<int>(coach.mode));
     if (coachThresholdChoice != nullptr) coachThresholdChoice->SetValue(coach.threshold);
@@ -89,13 +89,13 @@ void UIOptionPopup::Refresh() {
 
 void UIOptionPopup::SoundToggleChanged(bool value) {
     if (playButtonSound) PlayClick();
-    Preferences::SetInt("IsSoundOn", value ? 1 : 0);
+    PrefKeys::IsSoundOn.Set(value ? 1 : 0);
     ApplySoundSettings();
 }
 
 void UIOptionPopup::AmbientToggleChanged(bool value) {
     if (playButtonSound) PlayClick();
-    Preferences::SetInt("IsAmbientOn", value ? 1 : 0);
+    PrefKeys::IsAmbientOn.Set(value ? 1 : 0);
     ApplySoundSettings();
 }
 
@@ -103,10 +103,10 @@ void UIOptionPopup::NotificationsToggleChanged(bool value) {
     if (!playButtonSound) return;
     PlayClick();
     if (value) {
-        Preferences::SetInt("ShowNotifications", 1);
+        PrefKeys::ShowNotifications.Set(1);
         EngageNotifications::RescheduleNotifications();
     } else {
-        Preferences::SetInt("ShowNotifications", 0);
+        PrefKeys::ShowNotifications.Set(0);
         HLY::analytics.TrackEvent(AnalyticsEventCatalogue::NOTIFICATIONS_OPTIONS_OFF);
         EngageNotifications::CancelNotifications();
     }
@@ -115,7 +115,7 @@ void UIOptionPopup::NotificationsToggleChanged(bool value) {
 void UIOptionPopup::TrainerToggleChanged(bool value) {
     if (!playButtonSound) return;
     PlayClick();
-    Preferences::SetInt("TrainerActive", value ? 1 : 0);
+    PrefKeys::TrainerActive.Set(value ? 1 : 0);
 }
 
 void UIOptionPopup::CoachChoiceChanged(int value) {
@@ -143,7 +143,7 @@ void UIOptionPopup::CoachThresholdChoiceChanged(int value) {
 }
 
 void UIOptionPopup::DebugToggleChanged(bool value) {
-    Preferences::SetInt("debugmode", value ? 1 : 0);
+    PrefKeys::debugmode.Set(value ? 1 : 0);
 }
 
 void UIOptionPopup::RescheduleNotifications() {

@@ -62,9 +62,8 @@ TrainerPanelPlacement PlaceTrainerPanelBesideRow(float markerHeight, float panel
 // panel, 317 for the optimal one with the streak line and 295 without.
 float TrainerPanelYWithoutRow(bool optimal, bool streakLineShown);
 
-// The stored hint counter.
-inline constexpr std::string_view kTrainerTooltipShowCounter = "trainerTooltipShowCounter";
-// Written when the player touches the panel: the hint never comes back.
+// Written to the stored hint counter ("trainerTooltipShowCounter") when the player touches the
+// panel: the hint never comes back.
 inline constexpr int kTrainerTooltipTouched = 999;
 // The counter after one more not-optimal feedback.
 int TrainerTooltipCounterAfterNotOptimal(int stored);

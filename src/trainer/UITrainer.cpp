@@ -3,9 +3,9 @@
 #include <stdexcept>
 #include <string>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
-#include "engine/Preferences.h"
 #include "engine/Time.h"
 #include "screens/ScreenHelpers.h"
 #include "trainer/TrainerCardsHost.h"
@@ -40,8 +40,8 @@ void UITrainer::ShowNotOptimal(const std::array<Card, 5>& optimalHand) {
     Log::Info("ShowNotOptimal");
     streak.OnNotOptimal();
     const int shown =
-        TrainerTooltipCounterAfterNotOptimal(Preferences::GetInt(kTrainerTooltipShowCounter));
-    Preferences::SetInt(kTrainerTooltipShowCounter, shown);
+        TrainerTooltipCounterAfterNotOptimal(PrefKeys::trainerTooltipShowCounter.Get());
+    PrefKeys::trainerTooltipShowCounter.Set(shown);
     if (IsTrainerTooltipHidden(shown)) toolTip->SetActive(false);
     for (std::size_t i = 0; i < cards.size(); ++i)
         cards[i]->Flip(optimalHand[i].suit, optimalHand[i].value);
@@ -86,7 +86,7 @@ void UITrainer::HideBestHold() {
 
 void UITrainer::OnPointerEnter(const PointerEvent&) {
     // Once the player has found the touch, the hint never comes back.
-    Preferences::SetInt(kTrainerTooltipShowCounter, kTrainerTooltipTouched);
+    PrefKeys::trainerTooltipShowCounter.Set(kTrainerTooltipTouched);
     toolTip->SetActive(false);
     pointerOver_ = true;
     if (!showingBest_) ShowBestHold();

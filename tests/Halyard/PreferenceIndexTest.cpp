@@ -21,11 +21,11 @@ class PreferenceIndexTest : public test::FrameworkTest {
     // "" as a string and a string key reads 0 as an integer (nothing is converted).
     static void ExpectTypes() {
         for (const PrefKeys::Entry& e : PrefKeys::ALL) {
-            if (!Preferences::HasKey(e.key)) continue;
+            if (!Preferences::HasKey(e.AsInt())) continue;
             if (e.isString) {
-                EXPECT_EQ(Preferences::GetInt(e.key), 0) << e.key << " is stored as an integer";
+                EXPECT_EQ(e.AsInt().Get(), 0) << e.key << " is stored as an integer";
             } else {
-                EXPECT_EQ(Preferences::GetString(e.key), "") << e.key << " is stored as a text";
+                EXPECT_EQ(e.AsString().Get(), "") << e.key << " is stored as a text";
             }
         }
     }
@@ -41,12 +41,12 @@ class PreferenceIndexTest : public test::FrameworkTest {
     static std::map<std::string, std::string> Snapshot() {
         std::map<std::string, std::string> out;
         for (const PrefKeys::Entry& e : PrefKeys::ALL) {
-            if (!Preferences::HasKey(e.key)) continue;
-            out[std::string(e.key)] = e.isString ? Quoted(Preferences::GetString(e.key))
-                                                 : std::to_string(Preferences::GetInt(e.key));
+            if (!Preferences::HasKey(e.AsInt())) continue;
+            out[std::string(e.key)] =
+                e.isString ? Quoted(e.AsString().Get()) : std::to_string(e.AsInt().Get());
         }
         const DynamicIntPref badge = PrefKeys::ShowBadge("PTDeucesWild");
-        if (Preferences::HasKey(badge.key)) out[badge.key] = std::to_string(badge.Get());
+        if (Preferences::HasKey(badge.Key())) out[badge.key] = std::to_string(badge.Get());
         return out;
     }
     // A run of the program from its first screen, as the player starts it.
@@ -76,9 +76,9 @@ class PreferenceIndexTest : public test::FrameworkTest {
 TEST_F(PreferenceIndexTest, KeysAreReadAndWrittenWithTheirTypesAndDefaults) {
     // A new install: every key is absent and reads as its default.
     for (const PrefKeys::Entry& e : PrefKeys::ALL) {
-        EXPECT_FALSE(Preferences::HasKey(e.key)) << e.key;
-        EXPECT_EQ(Preferences::GetInt(e.key), 0) << e.key;
-        EXPECT_EQ(Preferences::GetString(e.key), "") << e.key;
+        EXPECT_FALSE(Preferences::HasKey(e.AsInt())) << e.key;
+        EXPECT_EQ(e.AsInt().Get(), 0) << e.key;
+        EXPECT_EQ(e.AsString().Get(), "") << e.key;
     }
     EXPECT_EQ(PrefKeys::ShowBadge("deuces").Get(), 0);
 
@@ -91,7 +91,7 @@ TEST_F(PreferenceIndexTest, KeysAreReadAndWrittenWithTheirTypesAndDefaults) {
     ASSERT_TRUE(Driver().Press("BonusCoinsCloseButton").ok);
     EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_EQ(PrefKeys::RegisteredNotifications.Get(), "");
-    EXPECT_TRUE(Preferences::HasKey("RegisteredNotifications"));
+    EXPECT_TRUE(Preferences::HasKey(PrefKeys::RegisteredNotifications));
     PlayHands(2);
     EXPECT_EQ(PrefKeys::NumberOfPlays.Get(), 2);
     EXPECT_EQ(PrefKeys::ShowSessionInterstitial.Get(), 0);

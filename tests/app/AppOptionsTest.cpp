@@ -1,3 +1,4 @@
+#include "Halyard/PrefKeys.h"
 #include "app/AppOptions.h"
 
 #include <gtest/gtest.h>
@@ -70,9 +71,9 @@ TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
     const int first = Random::Range(0, 1000000);
 
     // A second run with the same options sees the first run's writes and replays its draws.
-    Preferences::SetString("coins", "1995");
+    PrefKeys::coins.Set("1995");
     ApplyCommonOptions(o);
-    EXPECT_EQ(Preferences::GetString("coins"), "1995");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1995");
     EXPECT_EQ(Random::Range(0, 1000000), first);
     Log::OpenFile("");
     EXPECT_NE(test::ReadFile(dir / "data" / kLogFileName).find("run: seed 42, culture de-DE"),
@@ -119,8 +120,8 @@ TEST(AppOptionsTest, AnUnusableDataDirectoryLeavesTheRunInMemory) {
     EXPECT_EQ(Log::FilePath(), "");
     EXPECT_NE(err.find("cannot create the data directory"), std::string::npos);
     EXPECT_NE(err.find("in memory only"), std::string::npos);
-    Preferences::SetInt("coinsPerBet", 25);
-    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 25);
+    PrefKeys::coinsPerBet.Set(25);
+    EXPECT_EQ(PrefKeys::coinsPerBet.Get(), 25);
 }
 
 TEST(AppOptionsTest, ARelativeDataDirectoryIsMadeAbsolute) {

@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "Halyard/PrefKeys.h"
 #include "analysis/HoldAdvisor.h"
 #include "cards/CardText.h"
 #include "coach/CoachJudgement.h"
@@ -131,11 +132,11 @@ TEST(CoachOptionsStore, StoredChoicesReadBackAndBadOnesReadAsOff) {
     o.mode = CoachMode::WarnBeforeTheDraw;
     o.threshold = 2;
     o.Save();
-    EXPECT_EQ(Preferences::GetInt("CoachMode"), 2);
-    EXPECT_EQ(Preferences::GetInt("CoachWarnThreshold"), 2);
+    EXPECT_EQ(PrefKeys::CoachMode.Get(), 2);
+    EXPECT_EQ(PrefKeys::CoachWarnThreshold.Get(), 2);
     EXPECT_EQ(CoachOptions::Load().ThresholdCredits(), 1.0);
-    Preferences::SetInt("CoachMode", 7);
-    Preferences::SetInt("CoachWarnThreshold", -1);
+    PrefKeys::CoachMode.Set(7);
+    PrefKeys::CoachWarnThreshold.Set(-1);
     EXPECT_EQ(CoachOptions::Load().mode, CoachMode::Off);
     EXPECT_EQ(CoachOptions::Load().threshold, 0);
     Preferences::Close();

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Halyard/PrefKeys.h"
 #include "backends/sdl/Keyboard.h"
 #include "coach/CoachJudgement.h"
 #include "coach/CoachOptions.h"
@@ -199,17 +200,17 @@ TEST_F(CoachScreenTest, TheOptionsStoreTheCoachAndShowWhatIsStored) {
     ClearSounds();
     ASSERT_TRUE(driver.Choose("CoachChoice", 2));
     ASSERT_TRUE(driver.Choose("CoachThresholdChoice", 1));
-    EXPECT_EQ(Preferences::GetInt("CoachMode"), 2);
-    EXPECT_EQ(Preferences::GetInt("CoachWarnThreshold"), 1);
+    EXPECT_EQ(PrefKeys::CoachMode.Get(), 2);
+    EXPECT_EQ(PrefKeys::CoachWarnThreshold.Get(), 1);
     EXPECT_TRUE(Played("button2"));
     ASSERT_TRUE(driver.Press("OptionsCloseButton"));
     // Opening again shows the stored choices and changes nothing.
-    Preferences::SetInt("CoachMode", 1);
+    PrefKeys::CoachMode.Set(1);
     ClearSounds();
     ASSERT_TRUE(driver.Press("OptionsButton"));
     EXPECT_EQ(driver.Find("CoachChoice")->Value(), 1);
     EXPECT_EQ(driver.Find("CoachThresholdChoice")->Value(), 1);
-    EXPECT_EQ(Preferences::GetInt("CoachMode"), 1);
+    EXPECT_EQ(PrefKeys::CoachMode.Get(), 1);
     EXPECT_EQ(Sounds(), std::vector<std::string>{"button2"});  // the options button's own
     ASSERT_TRUE(driver.Press("OptionsCloseButton"));
     // The coach follows the option from the next deal on.
@@ -228,7 +229,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
     ASSERT_TRUE(driver.Press("CreditsButton"));  // banks the payout
     ASSERT_TRUE(driver.Press("CreditsCloseButton"));
     const std::int64_t coins = GameCore::coins;
-    const int plays = Preferences::GetInt("NumberOfPlays");
+    const int plays = PrefKeys::NumberOfPlays.Get();
 
     ASSERT_TRUE(driver.Press("OptionsButton"));
     ASSERT_TRUE(driver.Press("PractiseMistakesButton"));
@@ -242,13 +243,13 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
         ASSERT_TRUE(Core().IsDrillRound());
         Wait(0.55);
         EXPECT_EQ(GameCore::coins, coins);  // no stake
-        EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+        EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
         // The mistake's ranks, the suits renamed: the queens are the pair, as dealt.
         ASSERT_EQ(Core().CardView(0).cardValue, Value::Queen);
         ASSERT_EQ(Core().CardView(1).cardValue, Value::Queen);
         ASSERT_EQ(Core().CardView(2).cardValue, Value::King);
         Hold(right ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{1, 2, 3});
-        EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");  // holds not kept
+        EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");  // holds not kept
         DrawAndWait();
         EXPECT_EQ(Core().justWonCoins, 0);  // nothing paid, whatever the cards
         EXPECT_EQ(GameCore::coins, coins);
@@ -261,7 +262,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
     playDrillHand(true);
     EXPECT_EQ(Text("CoachDrillText"), "PRACTISE MY MISTAKES: DONE, 1 OF 1 LEARNED");
     EXPECT_EQ(coach->Mistakes().size(), 1u);  // drill hands add none
-    EXPECT_EQ(Preferences::GetInt("NumberOfPlays"), plays);
+    EXPECT_EQ(PrefKeys::NumberOfPlays.Get(), plays);
 
     // The next deal is a staked one again.
     ASSERT_TRUE(driver.Press("DealButton"));

@@ -19,6 +19,8 @@
 namespace vp {
 namespace {
 
+constexpr StringPrefKey kCoins{"coins"};
+
 std::vector<std::string>& Gone() {
     static std::vector<std::string> gone;
     return gone;
@@ -88,19 +90,19 @@ TEST(EngineContextTest, ScopesNestAndPutTheContextBeforeBack) {
 
 TEST(EngineContextTest, AFreshContextStartsFromTheDefaults) {
     Clock::SetFixed(Clock::TimePoint{std::chrono::seconds{1'000}});
-    Preferences::SetString("coins", "77");
+    Preferences::SetString(kCoins, "77");
     Log::SetConsoleLevel(LogLevel::Error);
     auto fresh = EngineContext::Make();
     {
         EngineContext::Scope in(*fresh);
         EXPECT_NE(Clock::Now(), Clock::TimePoint{std::chrono::seconds{1'000}});
-        EXPECT_EQ(Preferences::GetString("coins"), "");
+        EXPECT_EQ(Preferences::GetString(kCoins), "");
         EXPECT_FALSE(Input::PointerPressed());
         EXPECT_EQ(Time::FrameCount(), 0u);
     }
     // The first context is as it was.
     EXPECT_EQ(Clock::Now(), Clock::TimePoint{std::chrono::seconds{1'000}});
-    EXPECT_EQ(Preferences::GetString("coins"), "77");
+    EXPECT_EQ(Preferences::GetString(kCoins), "77");
 }
 
 TEST(EngineContextTest, OneEngineRunsInAContextAtATime) {
@@ -120,25 +122,25 @@ TEST(EngineContextTest, TwoEnginesKeepTheirOwnClocksStoresAndGenerators) {
     HeadlessDriver db(0.25, b);
     {
         EngineContext::Scope in(*a);
-        Preferences::SetString("coins", "100");
+        Preferences::SetString(kCoins, "100");
         Random::Seed(5);
     }
     {
         EngineContext::Scope in(*b);
-        Preferences::SetString("coins", "200");
+        Preferences::SetString(kCoins, "200");
         Random::Seed(5);
     }
     da.Frames(3);
     db.Frames(2);
     // Outside both, the test's own context knows neither.
     EXPECT_EQ(Engine::Current(), nullptr);
-    EXPECT_EQ(Preferences::GetString("coins"), "");
+    EXPECT_EQ(Preferences::GetString(kCoins), "");
     {
         EngineContext::Scope in(*a);
         EXPECT_EQ(Engine::Current(), &da.GetEngine());
         EXPECT_EQ(Time::FrameCount(), 3u);
         EXPECT_NEAR(Time::Elapsed(), 0.3, 1e-9);
-        EXPECT_EQ(Preferences::GetString("coins"), "100");
+        EXPECT_EQ(Preferences::GetString(kCoins), "100");
         EXPECT_EQ(Random::Range(0, 1'000'000), [] {
             RandomGenerator same(5);
             return same.Range(0, 1'000'000);
@@ -149,7 +151,7 @@ TEST(EngineContextTest, TwoEnginesKeepTheirOwnClocksStoresAndGenerators) {
         EXPECT_EQ(Engine::Current(), &db.GetEngine());
         EXPECT_EQ(Time::FrameCount(), 2u);
         EXPECT_NEAR(Time::Elapsed(), 0.5, 1e-9);
-        EXPECT_EQ(Preferences::GetString("coins"), "200");
+        EXPECT_EQ(Preferences::GetString(kCoins), "200");
         // a's draw took nothing from b's generator.
         RandomGenerator same(5);
         EXPECT_EQ(Random::Range(0, 1'000'000), same.Range(0, 1'000'000));

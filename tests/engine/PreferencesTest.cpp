@@ -600,24 +600,67 @@ TEST(PreferenceStoreTest, ProcessesSharingOneDataDirectoryLoseNoWrite) {
     EXPECT_EQ(s.GetString("shared").size(), 2u);
 }
 
+constexpr StringPrefKey kCoins{"coins"};
+constexpr IntPrefKey kCoinsPerBet{"coinsPerBet"};
+
 TEST(PreferencesTest, TheProcessStoreOpensAFileAndFallsBackToMemory) {
     TempDir dir;
     const std::string file = (dir / "prefs.sqlite").string();
     Preferences::Open(file);
     EXPECT_EQ(Preferences::FilePath(), file);
     EXPECT_FALSE(Preferences::InMemory());
-    Preferences::SetString("coins", "2000");
-    Preferences::SetInt("coinsPerBet", 5);
+    kCoins.Set("2000");
+    Preferences::SetInt(kCoinsPerBet, 5);
     Preferences::Close();
     EXPECT_TRUE(Preferences::InMemory());
-    EXPECT_EQ(Preferences::GetString("coins"), "");
+    EXPECT_EQ(kCoins.Get(), "");
     Preferences::Open(file);
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
-    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 5);
-    EXPECT_TRUE(Preferences::HasKey("coins"));
+    EXPECT_EQ(Preferences::GetString(kCoins), "2000");
+    EXPECT_EQ(kCoinsPerBet.Get(), 5);
+    EXPECT_TRUE(Preferences::HasKey(kCoins));
     Preferences::OpenInMemory();
     EXPECT_EQ(Preferences::FilePath(), "");
-    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 0);
+    EXPECT_EQ(kCoinsPerBet.Get(), 0);
+}
+
+// The process store takes keys with their types only: a bare name, or a key of the other type,
+// does not build; a computed name is a key through Raw, from a name that outlives it.
+template <typename K>
+concept ReadsAsInt = requires(K k) {
+    Preferences::GetInt(k);
+};
+template <typename K>
+concept ReadsAsString = requires(K k) {
+    Preferences::GetString(k);
+};
+template <typename K, typename V>
+concept WritesAsString = requires(K k, V v) {
+    Preferences::SetString(k, v);
+};
+template <typename N>
+concept MakesRawKey = requires(N n) {
+    IntPrefKey::Raw(std::forward<N>(n));
+};
+static_assert(ReadsAsInt<IntPrefKey> && ReadsAsString<StringPrefKey>);
+static_assert(!ReadsAsInt<const char*> && !ReadsAsInt<std::string_view> &&
+              !ReadsAsInt<std::string> && !ReadsAsInt<StringPrefKey>);
+static_assert(!ReadsAsString<const char (&)[6]> && !ReadsAsString<IntPrefKey>);
+static_assert(!WritesAsString<IntPrefKey, std::string_view> && !WritesAsString<StringPrefKey, int>);
+static_assert(MakesRawKey<const std::string&> && MakesRawKey<std::string_view>);
+static_assert(!MakesRawKey<std::string&&> && !MakesRawKey<const char (&)[6]>);
+
+TEST(PreferencesTest, ComputedNamesAndWritesTogetherGoThroughTypedKeys) {
+    Preferences::OpenInMemory();
+    const std::string badge = "ShowBadge_" + std::string("PTDeucesWild");
+    const std::string waiting = "roundWaiting_" + std::string("PTJokerPoker");
+    IntPrefKey::Raw(badge).Set(1);
+    Preferences::SetStrings({{kCoins, "1990"}, {StringPrefKey::Raw(waiting), "{\"stake\":10}"}});
+    EXPECT_EQ(Preferences::Store().GetInt("ShowBadge_PTDeucesWild"), 1);
+    EXPECT_EQ(Preferences::Store().GetString("coins"), "1990");
+    EXPECT_EQ(Preferences::Store().GetString("roundWaiting_PTJokerPoker"), "{\"stake\":10}");
+    // A key holds one type: the computed string key reads 0 as an integer.
+    EXPECT_EQ(IntPrefKey::Raw(waiting).Get(), 0);
+    EXPECT_TRUE(Preferences::HasKey(IntPrefKey::Raw(badge)));
 }
 
 }  // namespace

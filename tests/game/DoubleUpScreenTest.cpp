@@ -6,6 +6,7 @@
 #include <functional>
 #include <vector>
 
+#include "Halyard/PrefKeys.h"
 #include "support/GameScreen.h"
 #include "support/ShuffleTally.h"
 
@@ -67,7 +68,7 @@ TEST_F(DoubleUpScreenTest, StartStakesThePayoutAndDealsOneCardUp) {
     const std::int64_t banked = 1995 + 10;
     StartDouble();
     EXPECT_EQ(GameCore::coins, banked - 10);
-    EXPECT_EQ(Preferences::GetString("coins"), std::to_string(banked - 10));
+    EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(banked - 10));
     EXPECT_EQ(Text("StatusText"), "SELECT HIGHER CARD");
     EXPECT_EQ(Text("WinText"), "");
     EXPECT_TRUE(Visible("Card1/Face"));
@@ -132,7 +133,7 @@ TEST_F(DoubleUpScreenTest, FiveWinsInARowPayThirtyTwoTimesAndEndTheSeries) {
 TEST_F(DoubleUpScreenTest, EveryDoubleUpDealShufflesTheWholePlainDeckUniformly) {
     // 1000 double-up deals, each from the plain deck in its stored order; a series goes on
     // while it may and a new two pair starts the next one.
-    Preferences::SetInt("PlayerHasSeenReviewPrompt", 1);  // no review prompt over the table
+    PrefKeys::PlayerHasSeenReviewPrompt.Set(1);  // no review prompt over the table
     Start();
     const std::vector<Card> stored = StandardDeck().cards;
     test::ShuffleTally tally;

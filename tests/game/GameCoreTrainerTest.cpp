@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "Halyard/PrefKeys.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Element.h"
 #include "engine/Preferences.h"
@@ -27,7 +28,7 @@ class GameCoreTrainerTest : public ::testing::Test {
   protected:
     void SetUp() override {
         GameServices::Set(GameServices::Quiet());  // no gift popup over the table
-        Preferences::SetInt("TrainerActive", 1);
+        PrefKeys::TrainerActive.Set(1);
         Random::Seed(20240611);
         GameRound::CurrentPaytable = Variant("DEUCES WILD");
         driver.LoadScreen("game");
@@ -134,7 +135,7 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
     EXPECT_FALSE(Active("Optimal1"));
     EXPECT_FALSE(Active("Optimal2"));
     EXPECT_EQ(core->trainerCardsHolded, best);
-    EXPECT_EQ(Preferences::GetInt("trainerTooltipShowCounter"), 1);
+    EXPECT_EQ(PrefKeys::trainerTooltipShowCounter.Get(), 1);
     // Every row faded but the final hand's (all of them when it does not pay).
     int unfaded = 0;
     for (const UIPaytableRow* row : core->PaytableView().Rows())
@@ -159,7 +160,7 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
     // A finger held on the panel: the recommended hold on the table, with its HOLD marks, and
     // the hint gone for good; lifted, the final hand and the player's own marks come back.
     ASSERT_TRUE(driver.Touch("TrainerUI"));
-    EXPECT_EQ(Preferences::GetInt("trainerTooltipShowCounter"), 999);
+    EXPECT_EQ(PrefKeys::trainerTooltipShowCounter.Get(), 999);
     EXPECT_FALSE(Active("TrainerTooltip"));
     ExpectTableShows(best, true);
     driver.Frames(4);  // held longer than a tap
@@ -202,7 +203,7 @@ TEST_F(GameCoreTrainerTest, SwitchedOffWhileTheSearchRunsShowsNoPanelAndFadesNot
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);
     DrawAndAwaitPayout();
     ASSERT_TRUE(core->isWaitingForTrainer);
-    Preferences::SetInt("TrainerActive", 0);
+    PrefKeys::TrainerActive.Set(0);
     for (int k = 0; k < 40 && core->isWaitingForTrainer; ++k) driver.Frames(1);
     ASSERT_FALSE(core->isWaitingForTrainer);
     EXPECT_FALSE(Active("TrainerUI"));
@@ -213,11 +214,11 @@ TEST_F(GameCoreTrainerTest, SwitchedOffWhileTheSearchRunsShowsNoPanelAndFadesNot
 TEST_F(GameCoreTrainerTest, SwitchedOnAfterTheDealGivesNoFeedbackOnAnOldResult) {
     AwaitResult();
     EXPECT_TRUE(core->HasTrainerResultForDeal());
-    Preferences::SetInt("TrainerActive", 0);
+    PrefKeys::TrainerActive.Set(0);
     DrawAndAwaitPayout();
     NextDeal();                                     // no search for this deal
     EXPECT_FALSE(core->HasTrainerResultForDeal());  // the result in is the last deal's
-    Preferences::SetInt("TrainerActive", 1);
+    PrefKeys::TrainerActive.Set(1);
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);
     DrawAndAwaitPayout();
     EXPECT_FALSE(Active("TrainerUI"));
@@ -256,7 +257,7 @@ TEST_F(GameCoreTrainerTest, PanelSitsJustBelowAnUpperRowAndJustAboveALowerOne) {
 }
 
 TEST_F(GameCoreTrainerTest, HintHiddenFromTheSixthNotOptimalPanel) {
-    Preferences::SetInt("trainerTooltipShowCounter", 0);
+    PrefKeys::trainerTooltipShowCounter.Set(0);
     const std::array<Card, 5> backs{};
     for (int k = 1; k <= 5; ++k) {
         panel->ShowNotOptimal(backs);
@@ -264,7 +265,7 @@ TEST_F(GameCoreTrainerTest, HintHiddenFromTheSixthNotOptimalPanel) {
     }
     panel->ShowNotOptimal(backs);
     EXPECT_FALSE(Active("TrainerTooltip"));
-    EXPECT_EQ(Preferences::GetInt("trainerTooltipShowCounter"), 6);
+    EXPECT_EQ(PrefKeys::trainerTooltipShowCounter.Get(), 6);
 }
 
 }  // namespace

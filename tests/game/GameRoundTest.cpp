@@ -6,6 +6,7 @@
 #include <limits>
 #include <vector>
 
+#include "Halyard/PrefKeys.h"
 #include "cards/HandDetector.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
@@ -71,42 +72,42 @@ TEST_F(GameRoundTest, FirstStartWritesTheStartingBankroll) {
     GameRound::LoadBankroll();
     EXPECT_EQ(GameRound::coins, 2000);
     EXPECT_EQ(GameRound::coinsPerBet, 5);
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2000");
 }
 
 TEST_F(GameRoundTest, StoredValuesAreReadAndBadOnesReplaced) {
-    Preferences::SetString("coins", "123456789012");
-    Preferences::SetInt("coinsPerBet", 25);
+    PrefKeys::coins.Set("123456789012");
+    PrefKeys::coinsPerBet.Set(25);
     GameRound::LoadBankroll();
     EXPECT_EQ(GameRound::coins, 123456789012LL);
     EXPECT_EQ(GameRound::coinsPerBet, 25);
 
-    Preferences::SetString("coins", "lots");
-    Preferences::SetInt("coinsPerBet", -5);
+    PrefKeys::coins.Set("lots");
+    PrefKeys::coinsPerBet.Set(-5);
     GameRound::LoadBankroll();
     EXPECT_EQ(GameRound::coins, 2000);
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_EQ(GameRound::coinsPerBet, 5);
 }
 
 TEST_F(GameRoundTest, EveryBankrollChangeIsStored) {
     round.ReduceCoins(25);
-    EXPECT_EQ(Preferences::GetString("coins"), "1975");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1975");
     round.AddCoins(40);  // the ticker shows it arriving; the store has it banked at once
     EXPECT_EQ(GameRound::coins, 1975);
     EXPECT_EQ(round.justWonCredits, 8);
-    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2015");
     round.StepCoinTicker(0.02f);
     EXPECT_EQ(GameRound::coins, 1980);
-    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2015");
     round.InstantGetCoinsFromTicker();
     EXPECT_EQ(GameRound::coins, 2015);
-    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2015");
     EXPECT_EQ(round.justWonCredits, 0);
     // A store reopened behind our back still gets the next write.
     Preferences::OpenInMemory();
     round.InstantGetCoinsFromTicker();
-    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2015");
 }
 
 TEST_F(GameRoundTest, BankingPastTheTopKeepsTheMaximum) {
@@ -114,7 +115,7 @@ TEST_F(GameRoundTest, BankingPastTheTopKeepsTheMaximum) {
     round.AddCoins(50);
     round.InstantGetCoinsFromTicker();
     EXPECT_EQ(GameRound::coins, kMax);
-    EXPECT_EQ(Preferences::GetString("coins"), "9223372036854775807");
+    EXPECT_EQ(PrefKeys::coins.Get(), "9223372036854775807");
 
     GameRound::coins = kMax - 3;
     round.AddCoins(50);
@@ -292,11 +293,11 @@ TEST_F(GameRoundTest, ReviewPromptNeedsMoreThanTheStakeAndFortyPlays) {
         {"Jh Jd 3c 3s 9d", 40, 0, true},
     };
     for (const Case& c : cases) {
-        Preferences::SetInt("NumberOfPlays", c.plays);
-        Preferences::SetInt("PlayerHasSeenReviewPrompt", c.seen);
+        PrefKeys::NumberOfPlays.Set(c.plays);
+        PrefKeys::PlayerHasSeenReviewPrompt.Set(c.seen);
         SetHand(c.hand);
         EXPECT_EQ(round.EvaluateHand(true).rateUs, c.due) << c.hand << " " << c.plays;
-        EXPECT_EQ(Preferences::GetInt("PlayerHasSeenReviewPrompt"), c.seen || c.due ? 1 : 0);
+        EXPECT_EQ(PrefKeys::PlayerHasSeenReviewPrompt.Get(), c.seen || c.due ? 1 : 0);
     }
 }
 

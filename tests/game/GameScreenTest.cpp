@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 #include <set>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Screen.h"
 #include "support/GameScreen.h"
 #include "support/ServiceHelpers.h"
@@ -31,7 +32,7 @@ TEST_F(GameScreenTest, FirstStartShowsTheDefaults) {
     EXPECT_EQ(Text("CashText"), "CASH $20.00");
     EXPECT_EQ(Text("ModeName"), "JACKS OR BETTER");
     EXPECT_EQ(Text("DealButton/Text"), "DEAL");
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
     EXPECT_FALSE(Visible("DoubleButton"));
     EXPECT_TRUE(Visible("BuyCoinsButton"));
@@ -70,7 +71,7 @@ TEST_F(GameScreenTest, DenominationComesFromThePopupAndIsStored) {
     EXPECT_FALSE(Visible("CreditsPopup"));
     EXPECT_EQ(Text("CreditsButton/Text"), "$1");
     EXPECT_EQ(Text("CreditsText"), "CREDIT 20");
-    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 100);
+    EXPECT_EQ(PrefKeys::coinsPerBet.Get(), 100);
     EXPECT_EQ(Played("button2"), true);
 }
 
@@ -132,7 +133,7 @@ TEST_F(GameScreenTest, DealTurnsTheCardsAndOffersDrawAfterHalfASecond) {
     Start();
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_EQ(GameCore::coins, 1995);
-    EXPECT_EQ(Preferences::GetString("coins"), "1995");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1995");
     EXPECT_EQ(Core().deck.size(), 47u);
     // Every button is off while the cards turn.
     for (const char* b : {"DealButton", "Bet1Button", "Bet5Button", "CreditsButton", "MenuButton",
@@ -179,7 +180,7 @@ TEST_F(GameScreenTest, CardStillFaceDownRefusesTheHoldUntilItTurns) {
 }
 
 TEST_F(GameScreenTest, RefusedOneCoinShortAndDealtAtExactlyTheStake) {
-    Preferences::SetString("coins", "4");
+    PrefKeys::coins.Set("4");
     Start();
     EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));  // nothing it could deal
     ASSERT_TRUE(driver.Press("DealButton"));
@@ -240,7 +241,7 @@ TEST_F(GameScreenTest, LosingDrawSaysGameOverSilently) {
     EXPECT_EQ(GameCore::coins, 1995);
     EXPECT_EQ(Text("DealButton/Text"), "DEAL");
     EXPECT_TRUE(driver.Interactable("Bet1Button"));
-    EXPECT_EQ(Preferences::GetInt("NumberOfPlays"), 1);
+    EXPECT_EQ(PrefKeys::NumberOfPlays.Get(), 1);
     // The banner comes back three seconds after the payout (paid 0.6 s ago).
     Wait(2.3);
     EXPECT_FALSE(Visible("MessageImage"));
@@ -284,13 +285,13 @@ TEST_F(GameScreenTest, TickerPaysOneCreditPerFiftyMillisecondsAndBanksOnAnyButto
     EXPECT_LE(moved, 12);
     EXPECT_EQ(Text("WinText"), "WIN " + std::to_string(moved));
     // The store has the whole payout banked from the start; the ticker only shows it arriving.
-    EXPECT_EQ(Preferences::GetString("coins"), "2120");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2120");
 
     ASSERT_TRUE(driver.Press("Bet1Button"));
     EXPECT_EQ(GameCore::coins, 1995 + 125);
     EXPECT_EQ(Core().justWonCredits, 0);
     EXPECT_EQ(Text("WinText"), "WIN 25");
-    EXPECT_EQ(Preferences::GetString("coins"), "2120");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2120");
 }
 
 TEST_F(GameScreenTest, TopPrizeSoundRepeatsWhileTickingAndStopsWhenBanked) {
@@ -311,7 +312,7 @@ TEST_F(GameScreenTest, TopPrizeSoundRepeatsWhileTickingAndStopsWhenBanked) {
 }
 
 TEST_F(GameScreenTest, ReviewPromptNeedsAPayoutAboveTheStake) {
-    Preferences::SetInt("NumberOfPlays", 40);
+    PrefKeys::NumberOfPlays.Set(40);
     Start();
     DealHand("Jh Jd 3c 7s 9d");  // pays back the stake only
     Hold({1, 2, 3, 4, 5});
@@ -321,7 +322,7 @@ TEST_F(GameScreenTest, ReviewPromptNeedsAPayoutAboveTheStake) {
     Hold({1, 2, 3, 4, 5});
     DrawAndWait();
     EXPECT_TRUE(Visible("RateUsPopup"));
-    EXPECT_EQ(Preferences::GetInt("PlayerHasSeenReviewPrompt"), 1);
+    EXPECT_EQ(PrefKeys::PlayerHasSeenReviewPrompt.Get(), 1);
 }
 
 TEST_F(GameScreenTest, PileHoldsEveryCardInOrderAfterARound) {
@@ -354,7 +355,7 @@ TEST_F(GameScreenTest, EveryDealShufflesTheWholePileUniformly) {
     // Deal and draw (nothing held) 1000 times; each deal's shuffle is read off the pile before
     // it and the hand and pile after it. A card keeps its place one time in 52, so a deal
     // leaves one card in place on average and none at all in about 1/e of the deals.
-    Preferences::SetInt("PlayerHasSeenReviewPrompt", 1);  // no review prompt over the table
+    PrefKeys::PlayerHasSeenReviewPrompt.Set(1);  // no review prompt over the table
     Start();
     GameCore::coins = 1000000;
     test::ShuffleTally tally;
@@ -383,13 +384,13 @@ TEST_F(GameScreenTest, BackKeyClosesTheCreditsPopupWithoutLeaving) {
     driver.BackPress();
     driver.Frames(1);
     EXPECT_EQ(driver.ScreenName(), "modeSelection");
-    EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
+    EXPECT_EQ(PrefKeys::fromGameScreen.Get(), 1);
 }
 
 // The review prompt has no back-key handling of its own and does not hold the key back: one
 // press leaves the table, and the prompt, once seen, is not offered again.
 TEST_F(GameScreenTest, BackKeyWithTheReviewPromptShowingLeavesTheTable) {
-    Preferences::SetInt("NumberOfPlays", 40);
+    PrefKeys::NumberOfPlays.Set(40);
     Start();
     DealHand("Jh Jd 3c 3s 9d");
     Hold({1, 2, 3, 4, 5});
@@ -398,8 +399,8 @@ TEST_F(GameScreenTest, BackKeyWithTheReviewPromptShowingLeavesTheTable) {
     driver.BackPress();
     driver.Frames(1);
     EXPECT_EQ(driver.ScreenName(), "modeSelection");
-    EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
-    EXPECT_EQ(Preferences::GetInt("PlayerHasSeenReviewPrompt"), 1);
+    EXPECT_EQ(PrefKeys::fromGameScreen.Get(), 1);
+    EXPECT_EQ(PrefKeys::PlayerHasSeenReviewPrompt.Get(), 1);
 }
 
 TEST_F(GameScreenTest, BackKeyHeldDuringAHandDoesNothingUntilReleased) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/PrefKeys.h"
 #include "engine/AudioSource.h"
 #include "sound/SoundManager.h"
 #include "support/GameScreen.h"
@@ -59,16 +60,16 @@ TEST_F(GameServicesScreenTest, RoundsReportTheirEvents) {
 }
 
 TEST_F(GameServicesScreenTest, InterstitialOncePerRunAfterTheSeventhStart) {
-    Preferences::SetInt("NumerOfStarts", 7);
-    Preferences::SetInt("ShowSessionInterstitial", 1);
+    PrefKeys::NumerOfStarts.Set(7);
+    PrefKeys::ShowSessionInterstitial.Set(1);
     Start();
     EXPECT_EQ(state.shown, 0);  // seven starts are not enough
 
-    Preferences::SetInt("NumerOfStarts", 8);
-    Preferences::SetInt("IsAmbientOn", 1);
+    PrefKeys::NumerOfStarts.Set(8);
+    PrefKeys::IsAmbientOn.Set(1);
     Start();
     EXPECT_EQ(state.shown, 1);
-    EXPECT_EQ(Preferences::GetInt("ShowSessionInterstitial"), 0);
+    EXPECT_EQ(PrefKeys::ShowSessionInterstitial.Get(), 0);
     SoundManager* sound = SoundManager::instance();
     ASSERT_NE(sound, nullptr);
     EXPECT_FLOAT_EQ(sound->Source(SoundManager::AMBIENT)->Volume(), 0.0f);
@@ -80,9 +81,9 @@ TEST_F(GameServicesScreenTest, InterstitialOncePerRunAfterTheSeventhStart) {
 }
 
 TEST_F(GameServicesScreenTest, TheMusicComesBackWithTheCloseAlsoWhenTheScreenHasGone) {
-    Preferences::SetInt("NumerOfStarts", 8);
-    Preferences::SetInt("ShowSessionInterstitial", 1);
-    Preferences::SetInt("IsAmbientOn", 1);
+    PrefKeys::NumerOfStarts.Set(8);
+    PrefKeys::ShowSessionInterstitial.Set(1);
+    PrefKeys::IsAmbientOn.Set(1);
     Start();
     ASSERT_EQ(state.shown, 1);
     const AudioSource* ambient = SoundManager::instance()->Source(SoundManager::AMBIENT);
@@ -93,12 +94,12 @@ TEST_F(GameServicesScreenTest, TheMusicComesBackWithTheCloseAlsoWhenTheScreenHas
 }
 
 TEST_F(GameServicesScreenTest, NoInterstitialWhenNoneIsReady) {
-    Preferences::SetInt("NumerOfStarts", 20);
-    Preferences::SetInt("ShowSessionInterstitial", 1);
+    PrefKeys::NumerOfStarts.Set(20);
+    PrefKeys::ShowSessionInterstitial.Set(1);
     state.ready = false;
     Start();
     EXPECT_EQ(state.shown, 0);
-    EXPECT_EQ(Preferences::GetInt("ShowSessionInterstitial"), 1);
+    EXPECT_EQ(PrefKeys::ShowSessionInterstitial.Get(), 1);
 }
 
 TEST_F(GameServicesScreenTest, GiftPopupOnceEachTimeTheGiftBecomesReady) {
@@ -138,7 +139,7 @@ TEST_F(GameServicesScreenTest, MenuButtonGoesBackToTheModes) {
     ASSERT_TRUE(driver.Press("MenuButton"));
     driver.Frames(1);
     EXPECT_EQ(driver.ScreenName(), "modeSelection");
-    EXPECT_EQ(Preferences::GetInt("fromGameScreen"), 1);
+    EXPECT_EQ(PrefKeys::fromGameScreen.Get(), 1);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <chrono>
 #include <string>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
@@ -83,11 +84,11 @@ TEST_P(StoredBankroll, IsReadWhateverItsTypeAndAnUnreadableOneIsKeptAside) {
     test::LogCapture log;
     EXPECT_EQ(ReadStoredBankroll(), c.coins);
     // From now on the store holds it as the game writes it.
-    EXPECT_EQ(Preferences::GetString("coins"), std::to_string(c.coins));
+    EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(c.coins));
     if (c.keptAside.empty()) {
-        EXPECT_FALSE(Preferences::HasKey(asideKey_));
+        EXPECT_FALSE(Preferences::HasKey(StringPref::Raw(asideKey_)));
     } else {
-        EXPECT_EQ(Preferences::GetString(asideKey_), c.keptAside);
+        EXPECT_EQ(StringPref::Raw(asideKey_).Get(), c.keptAside);
     }
     if (*c.logPart == '\0') {
         EXPECT_TRUE(log.Lines().empty()) << log.Lines()[0].text;
@@ -131,10 +132,11 @@ INSTANTIATE_TEST_SUITE_P(Types, StoredBankroll, ::testing::ValuesIn(kTyped),
 TEST_F(StoredBankroll, TwoUnreadableValuesInOneSecondAreBothKept) {
     StoreCoins("text_value = CAST('first' AS BLOB)");
     EXPECT_EQ(ReadStoredBankroll(), 2000);
-    Preferences::SetString("coins", "second");
+    PrefKeys::coins.Set("second");
     EXPECT_EQ(ReadStoredBankroll(), 2000);
-    EXPECT_EQ(Preferences::GetString(asideKey_), "first");
-    EXPECT_EQ(Preferences::GetString(asideKey_ + "-2"), "second");
+    EXPECT_EQ(StringPref::Raw(asideKey_).Get(), "first");
+    const std::string second = asideKey_ + "-2";
+    EXPECT_EQ(StringPref::Raw(second).Get(), "second");
 }
 
 TEST_F(StoredBankroll, TheGameScreenStartsWithAnIntegerBankroll) {

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "Halyard/PrefKeys.h"
 #include "game/Money.h"
 #include "support/GameScreen.h"
 
@@ -55,7 +56,7 @@ TEST(TableMoney, MissingCreditsAndTheLargestBetThatFits) {
 }
 
 TEST_F(GameScreenTest, CreditsAndWinsCarryTheCulturesGrouping) {
-    Preferences::SetString("coins", "123456785");
+    PrefKeys::coins.Set("123456785");
     Start();
     EXPECT_EQ(Text("CreditsText"), "CREDIT 24,691,357");
     Culture::Set("de-DE");
@@ -72,7 +73,7 @@ TEST_F(GameScreenTest, CreditsAndWinsCarryTheCulturesGrouping) {
 }
 
 TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFits) {
-    Preferences::SetString("coins", "5");
+    PrefKeys::coins.Set("5");
     Start();
     ASSERT_TRUE(driver.Press("Bet5Button"));
     Wait(0.8);  // the sweep, then the refused deal
@@ -89,7 +90,7 @@ TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFi
     EXPECT_FALSE(Visible("NoCreditsPopup"));
     EXPECT_EQ(Text("BetText"), "BET 1");
     EXPECT_TRUE(driver.Find("DealButton")->GetFlag("isBlinking"));
-    EXPECT_EQ(Preferences::GetInt("betNumber"), 1);
+    EXPECT_EQ(PrefKeys::betNumber.Get(), 1);
     // The last credit lost: nothing left to deal, DEAL stops glowing again.
     DealHand("2c 7d 9h Js 4s");
     EXPECT_EQ(GameCore::coins, 0);
@@ -100,7 +101,7 @@ TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFi
 }
 
 TEST_F(GameScreenTest, OfferFallsToASmallerCoinValueAndToTheShopAlone) {
-    Preferences::SetString("coins", "3");
+    PrefKeys::coins.Set("3");
     Start();
     ASSERT_TRUE(driver.Press("Bet1Button"));
     ASSERT_TRUE(driver.Press("Bet1Button"));  // bet 3
@@ -111,7 +112,7 @@ TEST_F(GameScreenTest, OfferFallsToASmallerCoinValueAndToTheShopAlone) {
     EXPECT_EQ(Text("CreditsButton/Text"), "1\u00a2");
     EXPECT_EQ(Text("BetText"), "BET 3");
     EXPECT_EQ(Text("CreditsText"), "CREDIT 3");
-    EXPECT_EQ(Preferences::GetInt("coinsPerBet"), 1);
+    EXPECT_EQ(PrefKeys::coinsPerBet.Get(), 1);
 
     GameCore::coins = 0;
     ASSERT_TRUE(driver.Press("DealButton"));
@@ -131,7 +132,7 @@ TEST_F(GameScreenTest, TheBetComesBackWithTheCoinValueOnTheNextStart) {
     EXPECT_EQ(Text("Paytable/rowHolder/Row1/Pay3"), "<color=black>750</color>");
     EXPECT_EQ(Text("CreditsButton/Text"), "25\u00a2");
 
-    Preferences::SetInt("betNumber", 9);  // not a bet
+    PrefKeys::betNumber.Set(9);  // not a bet
     Start();
     EXPECT_EQ(Text("BetText"), "BET 1");
 }

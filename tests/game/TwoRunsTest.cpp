@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "Halyard/PrefKeys.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Culture.h"
 #include "engine/EngineContext.h"
@@ -22,7 +23,7 @@ struct GameRun {
         EngineContext::Scope in(*context);
         Culture::Set("en-US");
         Random::Seed(3);
-        Preferences::SetString("coins", coins);
+        PrefKeys::coins.Set(coins);
         GameServices::Set(GameServices::Quiet());
         GameCore::CurrentPaytable = VariantCatalogue::Create(variant);
         driver.LoadScreen("game");
@@ -44,12 +45,12 @@ TEST(TwoRunsTest, EachGameKeepsItsOwnBankrollStoreAndVariant) {
     {
         EngineContext::Scope in(*jacks.context);
         EXPECT_EQ(GameCore::coins, 1000 - 5);
-        EXPECT_EQ(Preferences::GetString("coins"), "995");
+        EXPECT_EQ(PrefKeys::coins.Get(), "995");
     }
     {
         EngineContext::Scope in(*deuces.context);
         EXPECT_EQ(GameCore::coins, 3000);
-        EXPECT_EQ(Preferences::GetString("coins"), "3000");
+        EXPECT_EQ(PrefKeys::coins.Get(), "3000");
         EXPECT_EQ(std::string(GameCore::CurrentPaytable->modeName), "DEUCES WILD");
     }
     EXPECT_EQ(deuces.driver.Text("CreditsText"), "CREDIT 600");

@@ -83,18 +83,18 @@ TEST_F(NotificationTrackerTest, ALaterFocusGainReportsTheLatestFiredNotification
 }
 
 TEST_F(NotificationTrackerTest, NothingIsReportedWhenOffOrNeverLaunchedButFiredEntriesGo) {
-    for (const char* key : {"ShowNotifications", "NumerOfStarts"}) {
+    for (const IntPref key : {PrefKeys::ShowNotifications, PrefKeys::NumerOfStarts}) {
         FreshProcess();
         PrefKeys::ShowNotifications.Set(1);
         PrefKeys::NumerOfStarts.Set(3);
-        Preferences::SetInt(key, 0);
+        key.Set(0);
         Launch();
         NotificationTracker::RegisterNotification(4, 10);
         Clock::Advance(std::chrono::seconds(20));
         Driver().SetFocus(true);
-        EXPECT_TRUE(Events().empty()) << key;
-        EXPECT_TRUE(NotificationTracker::notificationTriggerDates.empty()) << key;
-        EXPECT_EQ(PrefKeys::RegisteredNotifications.Get(), "") << key;
+        EXPECT_TRUE(Events().empty()) << key.Name();
+        EXPECT_TRUE(NotificationTracker::notificationTriggerDates.empty()) << key.Name();
+        EXPECT_EQ(PrefKeys::RegisteredNotifications.Get(), "") << key.Name();
     }
 }
 

@@ -15,6 +15,7 @@
 
 #include "Halyard/FrameworkConfiguration.h"
 #include "Halyard/HLYConfiguration.h"
+#include "Halyard/PrefKeys.h"
 #include "analysis/PaytableFile.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Clock.h"
@@ -74,20 +75,20 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
     std::string LoadBankroll() {
         GameRound::LoadBankroll();
         return "coins " + std::to_string(GameRound::coins) + ", credit " +
-               std::to_string(GameRound::coinsPerBet) + ", stored \"" +
-               Preferences::GetString("coins") + "\"";
+               std::to_string(GameRound::coinsPerBet) + ", stored \"" + PrefKeys::coins.Get() +
+               "\"";
     }
 
     std::string LoadBankrollWithCoins(const std::string& text) {
-        Preferences::SetString("coins", text);
+        PrefKeys::coins.Set(text);
         return LoadBankroll();
     }
 
     // The gift's countdown after a run that stored this start time (a four-hour wait).
     static std::string GiftWithStart(const std::string& text) {
-        Preferences::SetInt("coinGiftFirstTimer", 1);
-        Preferences::SetInt("secondsToWait", CoinGift::GIFT_SECONDS);
-        Preferences::SetString("giftCountdownStartTime", text);
+        PrefKeys::coinGiftFirstTimer.Set(1);
+        PrefKeys::secondsToWait.Set(CoinGift::GIFT_SECONDS);
+        PrefKeys::giftCountdownStartTime.Set(text);
         CoinGift::ResetInstance();
         const int left = CoinGift::getInstance().getRemainingSeconds();
         CoinGift::ResetInstance();
@@ -98,7 +99,7 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
     // launch's clearing of the fired entries keeps and stores.
     static std::string NotificationsFrom(const std::string& text) {
         NotificationTracker::ResetForTesting();
-        Preferences::SetString("RegisteredNotifications", text);
+        PrefKeys::RegisteredNotifications.Set(text);
         NotificationTracker::LoadData();
         std::string ids;
         for (const auto& [id, when] : NotificationTracker::notificationTriggerDates)
@@ -302,7 +303,7 @@ const HostileCase kCases[] = {
      "The stored bankroll \"7777777777", "coins 2000, credit 5, stored \"2000\""},
     {"DenominationNegative",
      [](Hostile& h) {
-         Preferences::SetInt("coinsPerBet", -25);
+         PrefKeys::coinsPerBet.Set(-25);
          return h.LoadBankroll();
      },
      "is below one coin", "coins 2000, credit 5, stored \"2000\""},
@@ -310,26 +311,25 @@ const HostileCase kCases[] = {
     // --- the record of the round in play ---
     {"RoundRecordJunk",
      [](Hostile& h) {
-         Preferences::SetString("roundInPlay", "{\"stake\": ");
+         PrefKeys::roundInPlay.Set("{\"stake\": ");
          return h.LoadBankrollWithCoins("1975");
      },
      "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
     {"RoundRecordNegativeStake",
      [](Hostile& h) {
-         Preferences::SetString("roundInPlay", R"({"stake": -500})");
+         PrefKeys::roundInPlay.Set(R"({"stake": -500})");
          return h.LoadBankrollWithCoins("1975");
      },
      "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
     {"RoundRecordHugeStake",
      [](Hostile& h) {
-         Preferences::SetString("roundInPlay", R"({"stake": 1e400})");
+         PrefKeys::roundInPlay.Set(R"({"stake": 1e400})");
          return h.LoadBankrollWithCoins("1975");
      },
      "cannot be read; it is dropped", "coins 1975, credit 5, stored \"1975\""},
     {"RoundRecordBadHand",
      [](Hostile& h) {
-         Preferences::SetString("roundInPlay",
-                                R"({"stake": 25, "variant": "PTJacksOrBetter", "bet": 5,
+         PrefKeys::roundInPlay.Set(R"({"stake": 25, "variant": "PTJacksOrBetter", "bet": 5,
                                     "coinsPerBet": 5, "hand": ["Zz", 7, null]})");
          return h.LoadBankrollWithCoins("1975");
      },

@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
 #include "cards/Deck.h"
 #include "engine/Preferences.h"
@@ -22,7 +23,7 @@ class InterruptedRound : public ::testing::Test {
   protected:
     void SetUp() override {
         Preferences::OpenInMemory();
-        Preferences::SetString("coins", "2000");
+        PrefKeys::coins.Set("2000");
         GameRound::CurrentPaytable = test::Variant("JACKS OR BETTER");
         GameRound::LoadBankroll();
         Random::Seed(3);
@@ -45,7 +46,7 @@ class InterruptedRound : public ::testing::Test {
         return GameRound::coins;
     }
 
-    std::string Record() { return Preferences::GetString(GameRound::kRoundInPlayKey); }
+    std::string Record() { return PrefKeys::roundInPlay.Get(); }
 
     void DealHand(std::string_view text, int bet) {
         round->betNumber = bet;
@@ -60,7 +61,7 @@ class InterruptedRound : public ::testing::Test {
 TEST_F(InterruptedRound, ADealKilledBeforeItsPayoutKeepsItsStakeOnTheTable) {
     DealHand("Ah Kd 7c 7s 2h", 5);
     round->RecordHolds({0, 0, 1, 1, 0});
-    EXPECT_EQ(Preferences::GetString("coins"), "1975");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1975");
     const auto record = nlohmann::json::parse(Record());
     EXPECT_EQ(record["stake"], 25);
     EXPECT_EQ(record["hand"], nlohmann::json({"Ah", "Kd", "7c", "7s", "2h"}));
@@ -72,7 +73,7 @@ TEST_F(InterruptedRound, ADealKilledBeforeItsPayoutKeepsItsStakeOnTheTable) {
     for (int start = 0; start < 2; ++start) {
         test::LogCapture log;
         EXPECT_EQ(Restart(), 1975);
-        EXPECT_EQ(Preferences::GetString("coins"), "1975");
+        EXPECT_EQ(PrefKeys::coins.Get(), "1975");
         EXPECT_EQ(Record(), record.dump());
         EXPECT_EQ(log.Count("back in the bankroll"), 0u);
         ASSERT_TRUE(GameRound::ResumableRound.has_value());
@@ -175,7 +176,7 @@ TEST_F(InterruptedRound, StoredRecordsAreKeptRefundedOrDroppedByWhatCanBeRead) {
         {"not a record", "[25]", 1975, false},
     };
     for (const Case& c : cases) {
-        Preferences::SetStrings({{"coins", "1975"}, {GameRound::kRoundInPlayKey, c.record}});
+        Preferences::SetStrings({{PrefKeys::coins, "1975"}, {PrefKeys::roundInPlay, c.record}});
         EXPECT_EQ(Restart(), c.coins) << c.name;
         EXPECT_EQ(GameRound::ResumableRound.has_value(), c.kept) << c.name;
         EXPECT_EQ(Record(), c.kept ? c.record : "") << c.name;
@@ -198,12 +199,12 @@ TEST_F(InterruptedRound, APayoutIsBankedWholeTheMomentItIsMadeAndTheRoundSettled
     const HandResult paid = round->EvaluateHand(true);
     ASSERT_EQ(paid.won, 40);
     EXPECT_EQ(Record(), "");
-    EXPECT_EQ(Preferences::GetString("coins"), "2035");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2035");
     // The ticker moves a few credits in, then the program dies: the store had it all.
     round->StepCoinTicker(0.05f);
     round->StepCoinTicker(0.05f);
     EXPECT_EQ(GameRound::coins, 2005);
-    EXPECT_EQ(Preferences::GetString("coins"), "2035");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2035");
     EXPECT_EQ(Restart(), 2035);
     EXPECT_FALSE(GameRound::ResumableRound.has_value());
 }
@@ -224,7 +225,7 @@ TEST_F(InterruptedRound, ADoubleUpStakeWithoutItsCardsComesBackAndEachOutcomeSet
     round->InstantGetCoinsFromTicker();
     ASSERT_EQ(GameRound::coins, 2035);
     round->ReduceCoins(round->justWonCoins);  // the double-up's stake
-    EXPECT_EQ(Preferences::GetString("coins"), "1995");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1995");
     EXPECT_EQ(Restart(), 2035);
     EXPECT_FALSE(GameRound::ResumableRound.has_value());
 
@@ -257,7 +258,7 @@ TEST_F(InterruptedRound, AGameScreenLeftWhileTheTickerRunsBanksItInMemoryToo) {
     EXPECT_EQ(GameRound::coins, 2035);
     EXPECT_EQ(GameRound::unbankedCoins, 0);
     GameRound::SaveCoins();
-    EXPECT_EQ(Preferences::GetString("coins"), "2035");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2035");
 }
 
 }  // namespace

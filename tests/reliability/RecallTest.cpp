@@ -8,6 +8,7 @@
 #include <string>
 
 #include "Halyard/FrameworkFixture.h"
+#include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
 #include "engine/Element.h"
 #include "engine/Preferences.h"
@@ -84,10 +85,7 @@ class Recall : public test::FrameworkTest {
         out += Driver().Interactable("DealButton") ? ", deal on" : ", deal off";
         return out;
     }
-    std::string Store() {
-        return Preferences::GetString("coins") + " | " +
-               Preferences::GetString(GameRound::kRoundInPlayKey);
-    }
+    std::string Store() { return PrefKeys::coins.Get() + " | " + PrefKeys::roundInPlay.Get(); }
 
     // From a fresh install (in a new process) to the cut, at bet 3.
     void PlayTo(Cut cut) {
@@ -171,7 +169,7 @@ TEST_F(Recall, ARoundCutOffAtEachStoredPointComesBackExactlyThroughTheMenus) {
             EXPECT_EQ(Table(), table);
         }
         EXPECT_EQ(Finish(c.cut), uncut);
-        EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+        EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
     }
 }
 

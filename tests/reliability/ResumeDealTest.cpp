@@ -4,6 +4,7 @@
 // another variant's table the round waits for its own.
 #include <nlohmann/json.hpp>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Preferences.h"
 #include "game/GameRound.h"
 #include "support/GameScreen.h"
@@ -22,8 +23,8 @@ class ResumeDeal : public test::GameScreenTest {
                                                   {"coinsPerBet", 5},
                                                   {"hand", {"Ah", "Kh", "Qh", "Jh", "3c"}}}
                                        .dump();
-        Preferences::SetString("coins", "1985");
-        Preferences::SetString(GameRound::kRoundInPlayKey, record);
+        PrefKeys::coins.Set("1985");
+        PrefKeys::roundInPlay.Set(record);
         return record;
     }
 
@@ -43,12 +44,12 @@ TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithNothingStakedAnew) {
     EXPECT_TRUE(Core().hasDealed);
     EXPECT_EQ(Core().betNumber, 3);
     EXPECT_EQ(GameCore::coins, 1985);
-    EXPECT_EQ(Preferences::GetString("coins"), "1985");
+    EXPECT_EQ(PrefKeys::coins.Get(), "1985");
     Wait(0.55);
     EXPECT_EQ(Text("DealButton/Text"), "DRAW");
     EXPECT_EQ(Shown(), "Ah Kh Qh Jh 3c");
     // The record is the round's, now with the pile the draw takes from.
-    const auto record = nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey));
+    const auto record = nlohmann::json::parse(PrefKeys::roundInPlay.Get());
     EXPECT_EQ(record["stake"], 15);
     EXPECT_EQ(record["hand"][0], "Ah");
     ASSERT_EQ(record["pile"].size(), 47u);
@@ -57,18 +58,20 @@ TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithNothingStakedAnew) {
     EXPECT_EQ(CardToText(Card(Core().CardView(4).cardSuit, Core().CardView(4).cardValue)),
               record["pile"][0]);
     EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
-    EXPECT_EQ(Preferences::GetString("coins"), std::to_string(1985 + Core().justWonCoins));
+    EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
+    EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(1985 + Core().justWonCoins));
 }
 
 TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
     const std::string record = LeaveInterruptedDeal("PTJacksOrBetter");
-    const std::string waiting = std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
+    const std::string waitingName =
+        std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
+    const StringPref waiting = StringPref::Raw(waitingName);
     Start("DEUCES WILD");
     EXPECT_FALSE(Core().hasDealed);
     EXPECT_EQ(Core().betNumber, 1);
     EXPECT_EQ(GameCore::coins, 1985);
-    EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+    EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
     EXPECT_EQ(Preferences::GetString(waiting), record);
 
     // This table's own rounds leave it alone.
@@ -85,21 +88,22 @@ TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
     EXPECT_EQ(Text("CreditsButton/Text"), "5\u00a2");
     EXPECT_EQ(GameCore::coins, afterDeucesRound);
     EXPECT_EQ(Preferences::GetString(waiting), "");
-    EXPECT_EQ(nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey))["stake"],
-              15);
+    EXPECT_EQ(nlohmann::json::parse(PrefKeys::roundInPlay.Get())["stake"], 15);
     Wait(0.55);
     EXPECT_EQ(Shown(), "Ah Kh Qh Jh 3c");
 }
 
 TEST_F(ResumeDeal, AWaitingRoundThatCannotComeBackGetsItsStakeBack) {
-    const std::string waiting = std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
+    const std::string waitingName =
+        std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
+    const StringPref waiting = StringPref::Raw(waitingName);
     // A second round of a variant whose round waits already (only a damaged store has it).
     const std::string record = LeaveInterruptedDeal("PTJacksOrBetter");
     Preferences::SetString(waiting, record);
     Start("DEUCES WILD");
     EXPECT_EQ(GameCore::coins, 2000);
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
-    EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2000");
+    EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
     EXPECT_EQ(Preferences::GetString(waiting), record);
 
     // A waiting stake without its cards.
@@ -108,7 +112,7 @@ TEST_F(ResumeDeal, AWaitingRoundThatCannotComeBackGetsItsStakeBack) {
     Start("JACKS OR BETTER");
     EXPECT_EQ(log.Count("its stake of 15 coins is back in the bankroll"), 1u);
     EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(Preferences::GetString("coins"), "2015");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2015");
     EXPECT_EQ(Preferences::GetString(waiting), "");
 }
 

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <vector>
 
+#include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Preferences.h"
@@ -53,23 +54,22 @@ class CoinGiftTest : public ::testing::Test {
 TEST_F(CoinGiftTest, FirstLaunchHasTheGiftReadyAndNothingPending) {
     CoinGift& gift = CoinGift::getInstance();
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
-    EXPECT_EQ(Preferences::GetInt("coinGiftFirstTimer"), 1);
-    EXPECT_EQ(Preferences::GetString("giftCountdownStartTime"), "firstTimer");
-    EXPECT_EQ(Preferences::GetInt("nextGiftAmountCoins"), 500);
-    EXPECT_EQ(Preferences::GetInt("receivedGiftsCount"), 0);
-    EXPECT_EQ(Preferences::GetString("timeLastRewardAd"), "none");
+    EXPECT_EQ(PrefKeys::coinGiftFirstTimer.Get(), 1);
+    EXPECT_EQ(PrefKeys::giftCountdownStartTime.Get(), "firstTimer");
+    EXPECT_EQ(PrefKeys::nextGiftAmountCoins.Get(), 500);
+    EXPECT_EQ(PrefKeys::receivedGiftsCount.Get(), 0);
+    EXPECT_EQ(PrefKeys::timeLastRewardAd.Get(), "none");
     EXPECT_TRUE(scheduled.empty());
 }
 
 TEST_F(CoinGiftTest, CollectingStartsFourHoursWithItsNotification) {
-    Preferences::SetInt("ShowNotifications", 1);
+    PrefKeys::ShowNotifications.Set(1);
     CoinGift& gift = CoinGift::getInstance();
     EXPECT_EQ(gift.receiveGift(), 500);
     EXPECT_EQ(gift.getReceivedGiftsCount(), 1);
-    EXPECT_EQ(Preferences::GetInt("hasToTrackNotificationEvent"), 1);
-    EXPECT_EQ(Preferences::GetInt("secondsToWait"), 14400);
-    EXPECT_EQ(Preferences::GetString("giftCountdownStartTime"),
-              Culture::FormatDateTime(Clock::Now()));
+    EXPECT_EQ(PrefKeys::hasToTrackNotificationEvent.Get(), 1);
+    EXPECT_EQ(PrefKeys::secondsToWait.Get(), 14400);
+    EXPECT_EQ(PrefKeys::giftCountdownStartTime.Get(), Culture::FormatDateTime(Clock::Now()));
     EXPECT_EQ(gift.getRemainingSeconds(), 14400);
     Clock::Advance(10s);
     EXPECT_EQ(gift.getRemainingSeconds(), 14390);
@@ -81,7 +81,7 @@ TEST_F(CoinGiftTest, CollectingStartsFourHoursWithItsNotification) {
 }
 
 TEST_F(CoinGiftTest, NotificationsOffStillStartTheCountdown) {
-    Preferences::SetInt("ShowNotifications", 0);
+    PrefKeys::ShowNotifications.Set(0);
     CoinGift& gift = CoinGift::getInstance();
     gift.receiveGift();
     EXPECT_EQ(gift.getRemainingSeconds(), 14400);
@@ -90,13 +90,13 @@ TEST_F(CoinGiftTest, NotificationsOffStillStartTheCountdown) {
 
 TEST_F(CoinGiftTest, TheCountdownRunsOnWhileTheGameIsClosed) {
     CoinGift::getInstance().receiveGift();
-    Preferences::SetString("timeLastRewardAd", "something");
+    PrefKeys::timeLastRewardAd.Set("something");
     Clock::Advance(1h);
     CoinGift& again = Restart();
     EXPECT_EQ(again.getRemainingSeconds(), 3 * 3600);
     EXPECT_EQ(again.secondsToWait(), 14400);
     // A later construction only rewrites the reward-ad time.
-    EXPECT_EQ(Preferences::GetString("timeLastRewardAd"), "none");
+    EXPECT_EQ(PrefKeys::timeLastRewardAd.Get(), "none");
     EXPECT_EQ(again.getReceivedGiftsCount(), 1);
 
     Clock::Advance(3h + 1s);
@@ -116,7 +116,7 @@ TEST_F(CoinGiftTest, TheGiftFollowsTheDeviceClock) {
 
 TEST_F(CoinGiftTest, AnUnparsableStartTimeCountsAsReady) {
     CoinGift::getInstance().receiveGift();
-    Preferences::SetString("giftCountdownStartTime", "Mittwoch, 31. Dezember 2025 ??");
+    PrefKeys::giftCountdownStartTime.Set("Mittwoch, 31. Dezember 2025 ??");
     CoinGift& gift = Restart();
     test::LogCapture log;
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
@@ -126,7 +126,7 @@ TEST_F(CoinGiftTest, AnUnparsableStartTimeCountsAsReady) {
     gift.receiveGift();
     EXPECT_EQ(gift.getRemainingSeconds(), 14400);
     // An empty start time (the key lost) is no date either.
-    Preferences::SetString("giftCountdownStartTime", "");
+    PrefKeys::giftCountdownStartTime.Set("");
     EXPECT_EQ(gift.getRemainingSeconds(), 0);
 }
 

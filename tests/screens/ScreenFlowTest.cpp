@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Halyard/FrameworkFixture.h"
+#include "Halyard/PrefKeys.h"
 #include "engine/AudioSource.h"
 #include "engine/Culture.h"
 #include "engine/Element.h"
@@ -131,15 +132,16 @@ class ScreenFlowTest : public test::FrameworkTest {
 TEST_F(ScreenFlowTest, FirstLaunchWritesTheDefaultsAndGoesStraightToModeSelection) {
     Launch();
     EXPECT_EQ(Screen(), "modeSelection");
-    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 1);
-    for (const char* key : {"IsSoundOn", "IsAmbientOn", "ShowNotifications", "Show_Social_Tooltip",
-                            "ShowSessionInterstitial"})
-        EXPECT_EQ(Preferences::GetInt(key), 1) << key;
-    for (const char* key : {"TrainerActive", "debugmode", "fromGameScreen"})
-        EXPECT_EQ(Preferences::GetInt(key), 0) << key;
-    EXPECT_EQ(Preferences::GetString("firstStartupDateTime"),
-              Culture::FormatDateTime(Clock::Now()));
-    EXPECT_EQ(Preferences::GetString("coins"), "2000");
+    EXPECT_EQ(PrefKeys::NumerOfStarts.Get(), 1);
+    for (const IntPref key :
+         {PrefKeys::IsSoundOn, PrefKeys::IsAmbientOn, PrefKeys::ShowNotifications,
+          PrefKeys::Show_Social_Tooltip, PrefKeys::ShowSessionInterstitial})
+        EXPECT_EQ(key.Get(), 1) << key.Name();
+    for (const IntPref key :
+         {PrefKeys::TrainerActive, PrefKeys::debugmode, PrefKeys::fromGameScreen})
+        EXPECT_EQ(key.Get(), 0) << key.Name();
+    EXPECT_EQ(PrefKeys::firstStartupDateTime.Get(), Culture::FormatDateTime(Clock::Now()));
+    EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_EQ(Text("CashBar/CashText"), "$20.00");
     EXPECT_FALSE(AdOverlayPresenter::Instance().IsShowing());
     EXPECT_EQ(AmbientStarts(), 1);
@@ -151,7 +153,7 @@ TEST_F(ScreenFlowTest, SecondLaunchWaitsOnTheStartScreenAndReturnsChangeNothing)
     Launch();
     Relaunch([](nlohmann::json&) {});
     EXPECT_EQ(Screen(), "startScreen");
-    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 2);
+    EXPECT_EQ(PrefKeys::NumerOfStarts.Get(), 2);
     EXPECT_FALSE(Visible("splash"));
     Press("StartButton");
     Frames(1);
@@ -159,7 +161,7 @@ TEST_F(ScreenFlowTest, SecondLaunchWaitsOnTheStartScreenAndReturnsChangeNothing)
     Back();
     Frames(1);
     ASSERT_EQ(Screen(), "startScreen");
-    EXPECT_EQ(Preferences::GetInt("NumerOfStarts"), 2);
+    EXPECT_EQ(PrefKeys::NumerOfStarts.Get(), 2);
     EXPECT_EQ(AmbientStarts(), 1);  // the loop of this run goes on
     EXPECT_FALSE(Visible("splash"));
 }
@@ -215,8 +217,8 @@ TEST_F(ScreenFlowTest, WithoutAQuitPopupTheBackKeyMovesTheAppToTheBackground) {
 }
 
 TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) {
-    Preferences::SetInt("NumerOfStarts", 6);
-    Preferences::SetInt("IsAmbientOn", 1);
+    PrefKeys::NumerOfStarts.Set(6);
+    PrefKeys::IsAmbientOn.Set(1);
     Launch();                               // the seventh launch
     CoinGift::getInstance().receiveGift();  // no gift popup on the game screen
     Frames(3);
@@ -260,7 +262,7 @@ TEST_F(ScreenFlowTest, InterstitialOnArrivalFromTheEighthLaunchAfterAGameVisit) 
 
 TEST_F(ScreenFlowTest, ModeButtonSetsThePaytableAndClearsItsBadge) {
     Launch();
-    Preferences::SetInt("ShowBadge_PTDeucesWild", 1);
+    PrefKeys::ShowBadge("PTDeucesWild").Set(1);
     Back();
     Frames(1);
     Press("StartButton");
@@ -270,7 +272,7 @@ TEST_F(ScreenFlowTest, ModeButtonSetsThePaytableAndClearsItsBadge) {
     Frames(1);
     EXPECT_EQ(Screen(), "game");
     ASSERT_TRUE(GameRound::CurrentPaytable);
-    EXPECT_EQ(Preferences::GetInt("ShowBadge_PTDeucesWild"), 0);
+    EXPECT_EQ(PrefKeys::ShowBadge("PTDeucesWild").Get(), 0);
     EXPECT_EQ(Text("ModeName"), "DEUCES WILD");
 }
 
@@ -284,7 +286,7 @@ TEST_F(ScreenFlowTest, GiftIsReadyOnAFirstLaunchAndCollectingStartsFourHours) {
     EXPECT_EQ(Text("ShopCollectButton/Text"), "COLLECT 500 COINS");
     Press("ShopCollectButton");
     EXPECT_EQ(GameRound::coins, 2500);
-    EXPECT_EQ(Preferences::GetString("coins"), "2500");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2500");
     EXPECT_EQ(Text("CashBar/CashText"), "$25.00");
     ASSERT_TRUE(Visible("ShopPopup/GotCoinsPopup"));
     EXPECT_EQ(Text("ShopPopup/GotCoinsPopup/Panel/CoinText"), "You just received 500 Coins.");
@@ -339,7 +341,7 @@ TEST_F(ScreenFlowTest, GiftsSayWhatTheyAddToTheTablesMeters) {
 TEST_F(ScreenFlowTest, GiftNotificationOnlyWhileNotificationsAreOn) {
     SetDevice(RuntimePlatform::Android, "Pixel 8");
     Launch();
-    Preferences::SetInt("ShowNotifications", 0);
+    PrefKeys::ShowNotifications.Set(0);
     Press("CollectCoinsButton");
     Press("ShopCollectButton");
     EXPECT_EQ(CoinGift::getInstance().getRemainingSeconds(), 14400);
@@ -361,7 +363,7 @@ TEST_F(ScreenFlowTest, FinishedVideosPayFiftyEachAndAnAbortedOnePaysNothing) {
         Press("ShopPopup/GotCoinsPopup/Panel/CollectButton");
         Frames(3);
     }
-    EXPECT_EQ(Preferences::GetString("coins"), "2100");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2100");
     EXPECT_EQ(EventCount("VIDEOS_INITIATED"), 2u);
 
     Relaunch(
@@ -413,8 +415,8 @@ TEST_F(ScreenFlowTest, AnInterstitialTakesTheBackKeyAndItsEndGivesTheMusicBack) 
         });
         if (Screen() == "modeSelection") Back();  // a first launch goes straight on
         ASSERT_EQ(Screen(), "startScreen") << c.name;
-        Preferences::SetInt("NumerOfStarts", 8);
-        Preferences::SetInt("fromGameScreen", 1);
+        PrefKeys::NumerOfStarts.Set(8);
+        PrefKeys::fromGameScreen.Set(1);
         Frames(2);  // the interstitial loads
         Press("StartButton");
         Frames(2);
@@ -477,7 +479,7 @@ TEST_F(ScreenFlowTest, ALateRewardIsPaidAfterTheShopAndItsScreenHaveGone) {
 
     HLY::ads.OnUnskippableVideoAdClosed(true);  // the network's reward arrives
     EXPECT_EQ(GameRound::coins, 2050);
-    EXPECT_EQ(Preferences::GetString("coins"), "2050");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2050");
     EXPECT_EQ(Text("CashBar/CashText"), "$20.50");
     EXPECT_EQ(Plays("win3"), rewardSounds + 1);
     EXPECT_FALSE(Visible("ShopPopup"));
@@ -487,7 +489,7 @@ TEST_F(ScreenFlowTest, ALateRewardIsPaidAfterTheShopAndItsScreenHaveGone) {
     ASSERT_EQ(Screen(), "game");
     HLY::ads.OnUnskippableVideoAdClosed(true);
     EXPECT_EQ(GameRound::coins, 2100);
-    EXPECT_EQ(Preferences::GetString("coins"), "2100");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2100");
     EXPECT_NE(Text("CashText").find("21.00"), std::string::npos) << Text("CashText");
 }
 
@@ -509,7 +511,7 @@ TEST_F(ScreenFlowTest, OptionsOpenQuietlyAndTheirTogglesFollowTheClickRules) {
     EXPECT_FALSE(Visible("DebugToggle"));
     EXPECT_TRUE(Driver().Find("NotificationsToggle")->IsOn());
     Press("NotificationsToggle");  // off
-    EXPECT_EQ(Preferences::GetInt("ShowNotifications"), 0);
+    EXPECT_EQ(PrefKeys::ShowNotifications.Get(), 0);
     EXPECT_TRUE(pendingIds().empty());
     EXPECT_EQ(EventCount("NOTIFICATIONS_OPTIONS_OFF"), 1u);
 
@@ -527,14 +529,14 @@ TEST_F(ScreenFlowTest, OptionsOpenQuietlyAndTheirTogglesFollowTheClickRules) {
 
     // Sound off: its click still sounds; sound on: its click comes first, at volume 0.
     Press("SoundToggle");
-    EXPECT_EQ(Preferences::GetInt("IsSoundOn"), 0);
+    EXPECT_EQ(PrefKeys::IsSoundOn.Get(), 0);
     EXPECT_GT(ClickVolumes().back(), 0.0f);
     Press("SoundToggle");
-    EXPECT_EQ(Preferences::GetInt("IsSoundOn"), 1);
+    EXPECT_EQ(PrefKeys::IsSoundOn.Get(), 1);
     EXPECT_EQ(ClickVolumes().back(), 0.0f);
 
     Press("TrainerToggle");
-    EXPECT_EQ(Preferences::GetInt("TrainerActive"), 1);
+    EXPECT_EQ(PrefKeys::TrainerActive.Get(), 1);
 
     // The back key closes the popup and stays on the screen.
     Back();

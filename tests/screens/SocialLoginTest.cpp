@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "Halyard/PrefKeys.h"
 #include "engine/Preferences.h"
 #include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
@@ -19,7 +20,7 @@ class SocialLoginTest : public ::testing::Test {
   protected:
     void SetUp() override {
         Preferences::OpenInMemory();
-        Preferences::SetInt("Show_Social_Tooltip", 1);
+        PrefKeys::Show_Social_Tooltip.Set(1);
         SocialSdk::Instance().Reset();
         bankroll = 2000;
     }
@@ -89,8 +90,8 @@ TEST_F(SocialLoginTest, FirstLoginPaysTheBonusOnceAndReportsTheProfile) {
               (std::vector<std::string>{"public_profile", "email"}));
     EXPECT_EQ(bonuses, std::vector<int>{500});
     EXPECT_EQ(bankroll, 2500);
-    EXPECT_EQ(Preferences::GetString("coins"), "2500");
-    EXPECT_EQ(Preferences::GetInt("Show_Social_Tooltip"), 0);
+    EXPECT_EQ(PrefKeys::coins.Get(), "2500");
+    EXPECT_EQ(PrefKeys::Show_Social_Tooltip.Get(), 0);
     EXPECT_EQ(SocialSdk::Instance().Asked().graphQueries,
               std::vector<std::string>{"/me?fields=first_name,last_name,email"});
     ASSERT_EQ(reports.size(), 1u);
@@ -143,7 +144,7 @@ TEST_F(SocialLoginTest, CancelOrFailureShowsTheInviteDialogAndPaysNothing) {
         Settle();
         EXPECT_TRUE(bonuses.empty());
         EXPECT_EQ(bankroll, 2000);
-        EXPECT_EQ(Preferences::GetInt("Show_Social_Tooltip"), 1);
+        EXPECT_EQ(PrefKeys::Show_Social_Tooltip.Get(), 1);
         EXPECT_EQ(SocialSdk::Instance().Asked().appRequests, 1);
         EXPECT_EQ(SocialSdk::Instance().Asked().lastRequestTitle, "Invite Friends");
         EXPECT_EQ(SocialSdk::Instance().Asked().lastRequestMessage,
@@ -195,7 +196,7 @@ TEST_F(SocialLoginTest, ALoginAnsweredAfterTheScreenHasGoneStillPays) {
     login.reset();
     Settle();
     EXPECT_EQ(bankroll, 2500);
-    EXPECT_EQ(Preferences::GetString("coins"), "2500");
+    EXPECT_EQ(PrefKeys::coins.Get(), "2500");
     EXPECT_TRUE(bonuses.empty());  // no screen left to announce it
     EXPECT_EQ(reports.size(), 1u);
 }
@@ -225,7 +226,7 @@ TEST(SocialBonus, PaidOnlyWhileDueAndNeverWraps) {
     std::int64_t bankroll = 100;
     EXPECT_EQ(SocialBonus::OnLoggedIn(bankroll), 0);  // never marked due (not a fresh install)
     EXPECT_EQ(bankroll, 100);
-    Preferences::SetInt("Show_Social_Tooltip", 1);
+    PrefKeys::Show_Social_Tooltip.Set(1);
     bankroll = std::numeric_limits<std::int64_t>::max() - 10;
     EXPECT_EQ(SocialBonus::OnLoggedIn(bankroll), 500);
     EXPECT_EQ(bankroll, std::numeric_limits<std::int64_t>::max());

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "Halyard/PrefKeys.h"
 #include "analysis/PaytableFile.h"
 #include "engine/DataDirectory.h"
 #include "engine/Input.h"
@@ -61,7 +62,7 @@ class LibraryScreenTest : public test::GameScreenTest {
         return *driver.Find("Canvas")->GetComponent<UIGameLibrary>();
     }
     UIPaytableEditor& OpenEditor(const std::string& source) {
-        Preferences::SetString("paytableEditorSource", source);
+        PrefKeys::paytableEditorSource.Set(source);
         driver.LoadScreen("paytableEditor");
         EXPECT_EQ(driver.ScreenName(), "paytableEditor");
         return *driver.Find("Canvas")->GetComponent<UIPaytableEditor>();
@@ -130,7 +131,7 @@ TEST_F(LibraryScreenTest, EveryGameIsListedByDeckAndSortsByReturnSlow) {
     driver.Frames(1);
     ASSERT_EQ(driver.ScreenName(), "game");
     EXPECT_EQ(Text("ModeName"), firstName);
-    EXPECT_EQ(Preferences::GetInt("librarySort"), 1);
+    EXPECT_EQ(PrefKeys::librarySort.Get(), 1);
 }
 
 TEST_F(LibraryScreenTest, AThousandFilesOfThePlayersOpenInOneFrame) {
@@ -234,7 +235,7 @@ TEST_F(LibraryScreenTest, DeletingAGameWhoseTableIsStillInPlay) {
     EXPECT_EQ(Text("ModeName"), "MINE");
     const std::int64_t before = GameCore::coins;
     DealHand("Ah Kh Qh Jh 3c");
-    const auto record = nlohmann::json::parse(Preferences::GetString(GameRound::kRoundInPlayKey));
+    const auto record = nlohmann::json::parse(PrefKeys::roundInPlay.Get());
     const std::string recorded = record["variant"].get<std::string>();
     EXPECT_EQ(recorded.rfind("file:mine.json#", 0), 0u) << recorded;
 
@@ -258,7 +259,7 @@ TEST_F(LibraryScreenTest, DeletingAGameWhoseTableIsStillInPlay) {
     Start("JACKS OR BETTER");
     EXPECT_FALSE(Core().hasDealed);
     EXPECT_EQ(GameCore::coins, before);
-    EXPECT_EQ(Preferences::GetString(GameRound::kRoundInPlayKey), "");
+    EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
 }
 
 TEST_F(LibraryScreenTest, ARoundCutShortInAnOwnTableComesBackOnlyInThatTable) {
