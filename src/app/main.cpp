@@ -1,9 +1,11 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <string_view>
 
 #include "app/CommandRegistry.h"
+#include "app/StoreJournal.h"
 #include "base/PrintableText.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
@@ -36,9 +38,18 @@ std::string KnownCommands(CLI::App& app, int argc, char** argv) {
     return path;
 }
 
+// With VPOKER_STORE_JOURNAL naming a file, every write to the store file is noted there (see
+// StoreJournal): a test that kills the program reads what it had committed.
+void KeepStoreJournalWhenAsked() {
+    const char* path = std::getenv("VPOKER_STORE_JOURNAL");
+    if (path == nullptr || *path == '\0') return;
+    vp::Preferences::SetWriteObserver(vp::StoreJournal::Open(path));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    KeepStoreJournalWhenAsked();
     CLI::App app{"vpoker: video poker with 39 paytables, a strategy trainer and exact analysis"};
     app.require_subcommand(1);
     // Every command takes it, before or after the command's name: the console shows every

@@ -18,6 +18,7 @@
 
 #include "engine/Clock.h"
 #include "engine/Log.h"
+#include "engine/StoreWriteObserver.h"
 
 namespace vp {
 
@@ -165,52 +166,6 @@ std::string ImmutableUri(const fs::path& p) {
     }
     return uri + "?immutable=1";
 }
-
-// The write journal: with VPOKER_STORE_JOURNAL naming a file, every write to a store file is
-// noted there as "begin\t<key>\t<value>" lines before its transaction and "done" after its
-// commit ("dropped" when it did not reach the file), so that a test that kills the program can
-// tell the last value it committed (a line written survives the process, whatever kills it).
-// Off unless the variable is set.
-class Journal {
-  public:
-    static Journal& Get() {
-        static Journal j;
-        return j;
-    }
-    bool On() const { return fd_ >= 0; }
-    void Begin(std::string_view key, std::string_view value) {
-        std::string line = "begin\t";
-        Escaped(line, key);
-        line += '\t';
-        Escaped(line, value);
-        line += '\n';
-        Put(line);
-    }
-    void End(bool committed) { Put(committed ? "done\n" : "dropped\n"); }
-
-  private:
-    Journal() {
-        const char* path = std::getenv("VPOKER_STORE_JOURNAL");
-        if (path != nullptr && *path != '\0')
-            fd_ = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0600);
-    }
-    static void Escaped(std::string& out, std::string_view text) {
-        for (const char c : text) {
-            if (c == '\n') {
-                out += "\\n";
-            } else if (c == '\t') {
-                out += "\\t";
-            } else {
-                out += c;
-            }
-        }
-    }
-    void Put(std::string_view line) const {
-        // One write call per line: lines of two processes never interleave.
-        [[maybe_unused]] const ssize_t n = ::write(fd_, line.data(), line.size());
-    }
-    int fd_ = -1;
-};
 
 struct Statement {
     sqlite3_stmt* stmt = nullptr;
@@ -380,6 +335,7 @@ struct PreferenceStore::Impl {
     std::uint64_t unsavedWrites = 0;  // for the life of the handle
     std::string unsavedReason;
     std::vector<RecordTable> recordTables;  // made in every store this handle opens
+    std::shared_ptr<StoreWriteObserver> observer;  // told of writes to the file; may be null
 
     // One row as the table holds it: the type SQLite gives each value column, and the value.
     struct Row {
@@ -806,11 +762,14 @@ struct PreferenceStore::Impl {
     }
 
     bool Write(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
-        Journal& journal = Journal::Get();
-        const bool noted = journal.On() && !path.empty();
-        if (noted) journal.Begin(key, isInt ? std::to_string(iv) : std::string(sv));
+        const bool noted = observer != nullptr && !path.empty();
+        if (noted) {
+            const std::string number = isInt ? std::to_string(iv) : std::string();
+            const std::pair<std::string_view, std::string_view> entry{key, isInt ? number : sv};
+            observer->WriteBegins({&entry, 1});
+        }
         const int rc = WriteNow(isInt, key, iv, sv);
-        if (noted) journal.End(rc == SQLITE_OK);
+        if (noted) observer->WriteEnds(rc == SQLITE_OK);
         return Kept(rc);
     }
 
@@ -847,12 +806,10 @@ struct PreferenceStore::Impl {
     }
 
     bool WriteTogether(std::span<const std::pair<std::string_view, std::string_view>> entries) {
-        Journal& journal = Journal::Get();
-        const bool noted = journal.On() && !path.empty();
-        if (noted)
-            for (const auto& [key, value] : entries) journal.Begin(key, value);
+        const bool noted = observer != nullptr && !path.empty();
+        if (noted) observer->WriteBegins(entries);
         const int rc = WriteTogetherNow(entries);
-        if (noted) journal.End(rc == SQLITE_OK);
+        if (noted) observer->WriteEnds(rc == SQLITE_OK);
         return Kept(rc);
     }
 
@@ -956,14 +913,22 @@ struct PreferenceStore::Impl {
     }
 
     bool WriteBatch(const Batch& batch) {
-        Journal& journal = Journal::Get();
-        const bool noted = journal.On() && !path.empty() && !batch.entries_.empty();
+        const bool noted = observer != nullptr && !path.empty() && !batch.entries_.empty();
         if (noted) {
+            // Integers as their decimal text, kept alive while the observer reads them.
+            std::vector<std::string> numbers;
+            numbers.reserve(batch.entries_.size());
+            std::vector<std::pair<std::string_view, std::string_view>> entries;
+            entries.reserve(batch.entries_.size());
             for (const auto& e : batch.entries_) {
-                const auto* iv = std::get_if<std::int32_t>(&e.value);
-                journal.Begin(e.key,
-                              iv != nullptr ? std::to_string(*iv) : std::get<std::string>(e.value));
+                if (const auto* iv = std::get_if<std::int32_t>(&e.value)) {
+                    numbers.push_back(std::to_string(*iv));
+                    entries.emplace_back(e.key, numbers.back());
+                } else {
+                    entries.emplace_back(e.key, std::get<std::string>(e.value));
+                }
             }
+            observer->WriteBegins(entries);
         }
         bool refused = false;
         bool withRecords = true;
@@ -980,7 +945,7 @@ struct PreferenceStore::Impl {
             Degrade("write to", rc);
             once();
         }
-        if (noted) journal.End(rc == SQLITE_OK);
+        if (noted) observer->WriteEnds(rc == SQLITE_OK);
         return Kept(rc);
     }
 };
@@ -1207,6 +1172,11 @@ void PreferenceStore::SetBusyTimeout(std::chrono::milliseconds timeout) {
     std::lock_guard lock(impl_->mutex);
     impl_->busyTimeout = timeout;
     if (impl_->db != nullptr) sqlite3_busy_timeout(impl_->db, impl_->BusyTimeoutMs());
+}
+
+void PreferenceStore::SetWriteObserver(std::shared_ptr<StoreWriteObserver> observer) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->observer = std::move(observer);
 }
 
 }  // namespace vp

@@ -15,6 +15,8 @@
 
 namespace vp {
 
+class StoreWriteObserver;
+
 // One handle on a preference store: string keys (case-sensitive, compared byte for byte) to
 // 32-bit integers or strings, kept in an SQLite file. `Preferences` is the process-wide store the
 // game uses; this class is the handle behind it, also usable on its own (tools, tests that need
@@ -42,8 +44,8 @@ namespace vp {
 //   log and SaveProblem() saying why. A file that fails while in use is handled the same way:
 //   one error line, and the rest of the run goes on in memory from a copy of what the file held.
 //   The file keeps its last committed state either way.
-// - With the environment variable VPOKER_STORE_JOURNAL naming a file, each write to a store file
-//   is noted there before its transaction begins and after it commits (crash tests read it).
+// - An observer, when one is given, is told of each write to a store file before its
+//   transaction begins and after it ends (StoreWriteObserver).
 class PreferenceStore {
   public:
     // A store in memory, empty.
@@ -162,6 +164,9 @@ class PreferenceStore {
     // How long a read or write waits for another program holding the file's lock (10 s unless
     // set; tests shorten it).
     void SetBusyTimeout(std::chrono::milliseconds timeout);
+    // The observer told of this handle's writes to its file, whatever is opened later; null for
+    // none (the default).
+    void SetWriteObserver(std::shared_ptr<StoreWriteObserver> observer);
 
   private:
     struct Impl;

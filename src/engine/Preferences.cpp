@@ -65,6 +65,10 @@ std::string Preferences::UnsavedReason() {
     return TheStore().UnsavedReason();
 }
 
+void Preferences::SetWriteObserver(std::shared_ptr<StoreWriteObserver> observer) {
+    TheStore().SetWriteObserver(std::move(observer));
+}
+
 PreferenceStore& Preferences::Store() {
     return TheStore();
 }

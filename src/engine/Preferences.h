@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <string>
 #include <string_view>
@@ -12,6 +13,7 @@
 namespace vp {
 
 class PreferenceStore;
+class StoreWriteObserver;
 
 // The preference store: string keys (case-sensitive) to 32-bit integers or strings. An absent
 // integer reads 0 and an absent string reads "". Every write is committed at once and is
@@ -61,6 +63,10 @@ class Preferences {
     // Writes of this run that did not reach the file, and why the last one did not.
     static std::uint64_t UnsavedWrites();
     static std::string UnsavedReason();
+
+    // Tells observer of every write to the store file from now on (whatever file is opened
+    // later); null for none. The program's start-up gives one when asked to keep a journal.
+    static void SetWriteObserver(std::shared_ptr<StoreWriteObserver> observer);
 
     // The handle behind these functions, for tools that need more (PreferenceStore::Entries).
     static PreferenceStore& Store();

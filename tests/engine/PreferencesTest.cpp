@@ -13,6 +13,7 @@
 #include "engine/Clock.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
+#include "engine/StoreWriteObserver.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -509,6 +510,55 @@ TEST(PreferenceStoreTest, AnEntryTooLargeForTheStoreIsRefusedAlone) {
     EXPECT_FALSE(s.HasKey("big"));
     s.SetString("coins", "1995");
     EXPECT_EQ(s.GetString("coins"), "1995");
+}
+
+// Notes each event as a line: "+key=value" per entry, then "done" or "dropped".
+class RecordingObserver : public StoreWriteObserver {
+  public:
+    void WriteBegins(Entries entries) override {
+        for (const auto& [key, value] : entries) {
+            std::string event = "+";
+            event += key;
+            event += '=';
+            // A refused value may be a view of more than is there: only its size is read.
+            if (value.size() <= 64) {
+                event += value;
+            } else {
+                event += std::to_string(value.size());
+                event += " bytes";
+            }
+            events.push_back(std::move(event));
+        }
+    }
+    void WriteEnds(bool committed) override { events.push_back(committed ? "done" : "dropped"); }
+    std::vector<std::string> events;
+};
+
+TEST(PreferenceStoreTest, AnObserverIsToldOfEveryWriteToTheFileBeforeAndAfter) {
+    TempDir dir;
+    auto observer = std::make_shared<RecordingObserver>();
+    PreferenceStore s;
+    s.SetWriteObserver(observer);
+    s.SetInt("inMemory", 1);  // nothing reaches a file
+    s.Open(dir / "prefs.sqlite");
+    s.SetInt("coinsPerBet", 25);
+    s.SetString("line", "a\tb");
+    const std::pair<std::string_view, std::string_view> together[] = {{"coins", "1990"},
+                                                                      {"roundInPlay", ""}};
+    s.SetStrings(together);
+    const std::string small = "x";
+    s.SetString("big", std::string_view(small.data(), 1'000'000'001));  // refused: too large
+    s.Close();
+    s.SetInt("afterClose", 1);
+    s.Open(dir / "prefs.sqlite");  // the observer stays through another Open
+    s.SetInt("again", 2);
+    s.SetWriteObserver(nullptr);
+    s.SetInt("unobserved", 3);
+    EXPECT_EQ(observer->events,
+              (std::vector<std::string>{"+coinsPerBet=25", "done", "+line=a\tb", "done",
+                                        "+coins=1990", "+roundInPlay=", "done",
+                                        "+big=1000000001 bytes", "dropped", "+again=2", "done"}));
+    EXPECT_EQ(s.GetInt("unobserved"), 3);
 }
 
 TEST(PreferenceStoreTest, TwoHandlesInterleavedLoseNothing) {
