@@ -82,7 +82,7 @@ void Notifications(const std::string& text) {
     vp::PrefKeys::RegisteredNotifications.Set(text);
     vp::NotificationTracker::LoadData();
     vp::NotificationTracker::ClearRegisteredNotifications();
-    const auto kept = vp::NotificationTracker::notificationTriggerDates;
+    const auto kept = vp::NotificationTracker::notificationTriggerDates.Ref();
     for (const auto& [id, when] : kept) (void)vp::NotificationTracker::RemainingSeconds(when);
     // What was stored is read back whole.
     vp::NotificationTracker::LoadData();
