@@ -286,16 +286,25 @@ class CrashSafety : public ::testing::Test {
         return false;
     }
 
-    // Waits until the run has taken its first stake (past `from` in the journal), so that the
-    // kills land in play however slow the start-up, at most `limit`.
+    // Waits until the run has taken a stake of its own (past `from` in the journal), so that the
+    // kills land in play however slow the start-up, at most `limit`. A round the run found on
+    // the table must be settled first: otherwise a slow start-up could be killed again and again
+    // while it is still putting that round back.
     bool WaitForPlay(std::size_t from, std::chrono::milliseconds limit) const {
+        const std::string round = std::string("begin\t") + GameRound::kRoundInPlayKey + "\t";
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
             const std::string text = test::ReadFile(JournalFile());
-            if (text.size() > from &&
-                text.find(std::string("begin\t") + GameRound::kRoundInPlayKey + "\t{", from) !=
-                    std::string::npos)
-                return true;
+            if (text.size() > from) {
+                std::size_t start = from;
+                const std::size_t last = text.rfind(round, from);
+                if (last != std::string::npos && text.compare(last + round.size(), 1, "{") == 0) {
+                    // A round was on the table: its settlement clears the record.
+                    const std::size_t cleared = text.find(round + "\n", from);
+                    start = cleared == std::string::npos ? text.size() : cleared;
+                }
+                if (text.find(round + "{", start) != std::string::npos) return true;
+            }
             std::this_thread::sleep_for(5ms);
         }
         return false;
