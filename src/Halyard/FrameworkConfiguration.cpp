@@ -7,10 +7,10 @@
 #include "base/PrintableText.h"
 #include "base/SmallFile.h"
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
+#include "events/AnalyticsEventCatalogue.h"
 
 namespace vp {
 

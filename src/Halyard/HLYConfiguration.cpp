@@ -1,7 +1,6 @@
 #include "Halyard/HLYConfiguration.h"
 
 #include "Halyard/Ads/AdNetworkHelper.h"
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/ArgumentException.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/FrameUpdater.h"
@@ -13,6 +12,7 @@
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/StoreProblemBanner.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/AdMediationSdk.h"

@@ -3,7 +3,6 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
 #include "cards/HandDetector.h"
@@ -15,6 +14,7 @@
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Time.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GamePopup.h"
 #include "game/GameServices.h"
 #include "game/Money.h"

@@ -1,6 +1,6 @@
 // The double-up game: after a paying draw the payout is staked against the dealer's card.
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "engine/Element.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameCore.h"
 #include "game/GameServices.h"
 #include "game/Money.h"

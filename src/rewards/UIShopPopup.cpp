@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/HLY.h"
 #include "engine/Element.h"
@@ -10,6 +9,7 @@
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/Time.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
 #include "platform/desktop/AdMediationSdk.h"

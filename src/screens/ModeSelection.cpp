@@ -2,7 +2,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
 #include "Halyard/PrefKeys.h"
 #include "cards/Paytable.h"
@@ -12,6 +11,7 @@
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
 #include "rewards/CoinGift.h"

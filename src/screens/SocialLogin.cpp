@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "base/AsciiCase.h"
 #include "engine/Log.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
 

@@ -1,6 +1,5 @@
 #include "screens/StartScreen.h"
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
 #include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
@@ -10,6 +9,7 @@
 #include "engine/EngineContext.h"
 #include "engine/Input.h"
 #include "engine/Time.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "platform/desktop/AnalyticsSdks.h"
 #include "platform/desktop/AppActivity.h"
 #include "screens/OutsideLinks.h"

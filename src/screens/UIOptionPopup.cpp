@@ -1,11 +1,11 @@
 #include "screens/UIOptionPopup.h"
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
 #include "Halyard/PrefKeys.h"
 #include "coach/CoachOptions.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
 #include "platform/desktop/OnlineSettings.h"

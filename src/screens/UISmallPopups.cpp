@@ -1,10 +1,10 @@
 #include "screens/UISmallPopups.h"
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/HLY.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
 #include "platform/desktop/UrlOpener.h"

@@ -1,7 +1,7 @@
 #include "variants/Variants.h"
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "cards/CardCombinationCreator.h"
+#include "events/AnalyticsEventCatalogue.h"
 
 namespace vp {
 

@@ -12,7 +12,6 @@
 #include <string>
 #include <vector>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/HLY.h"
 #include "Halyard/HLYConfiguration.h"
@@ -25,6 +24,7 @@
 #include "engine/PlatformInfo.h"
 #include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/DesktopPlatform.h"

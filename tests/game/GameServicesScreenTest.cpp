@@ -2,9 +2,9 @@
 // and the coin gift popup.
 #include <gtest/gtest.h>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/PrefKeys.h"
 #include "engine/AudioSource.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "sound/SoundManager.h"
 #include "support/GameScreen.h"
 

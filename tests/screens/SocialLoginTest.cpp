@@ -5,9 +5,9 @@
 #include <nlohmann/json.hpp>
 #include <vector>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "Halyard/PrefKeys.h"
 #include "engine/Preferences.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
 #include "support/ServiceHelpers.h"

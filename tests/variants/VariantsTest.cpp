@@ -2,7 +2,7 @@
 
 #include <set>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "support/HandHelpers.h"
 #include "variants/Variants.h"
 

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "Halyard/Analytics/AnalyticsConfiguration.h"
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "events/AnalyticsEventCatalogue.h"
 
 namespace vp {
 

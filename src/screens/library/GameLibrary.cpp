@@ -7,13 +7,13 @@
 #include <nlohmann/json.hpp>
 #include <system_error>
 
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
 #include "analysis/PaytableFile.h"
 #include "base/PrintableText.h"
 #include "base/SmallFile.h"
 #include "base/WholeFile.h"
 #include "engine/DataDirectory.h"
 #include "engine/Log.h"
+#include "events/AnalyticsEventCatalogue.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {

@@ -1,4 +1,4 @@
-#include "Halyard/Analytics/catalogue/AnalyticsEventCatalogue.h"
+#include "events/AnalyticsEventCatalogue.h"
 
 #include <array>
 #include <set>
@@ -11,14 +11,15 @@ using C = AnalyticsEventCatalogue;
 
 #define VP_EVENTS(X)                                                                               \
     X(DOUBLE_HANDS_PLAYED, "vp0001")                                                               \
-    X(HANDS_PLAYED, "vp0002") X(ADD_COINS_BUTTON_GAMEPLAY_PAGE, "vp0003")                          \
-        X(ADD_COINS_BUTTON_GAMES_PAGE, "vp0004") X(BONUS_COLLECTED, "vp0005")                      \
-            X(NOT_ENOUGH_CREDITS_POPUP, "vp0006") X(NOTIFICATION_1_WEEK, "vp0007")                 \
-                X(NOTIFICATION_2_WEEKS, "vp0008") X(NOTIFICATION_3_WEEKS, "vp0009")                \
-                    X(NOTIFICATION_4_WEEKS, "vp0010") X(NOTIFICATION_24_HOURS, "vp0011")           \
-                        X(NOTIFICATION_48_HOURS, "vp0012") X(NOTIFICATION_72_HOURS, "vp0013")      \
-                            X(NOTIFICATION_COLLECT_BONUS, "vp0014") X(                             \
-                                NUMBER_OF_SOCIAL_FRIENDS_INVITED, "vp0015")                        \
+    X(HANDS_PLAYED, "vp0002")                                                                      \
+    X(ADD_COINS_BUTTON_GAMEPLAY_PAGE, "vp0003")                                                    \
+    X(ADD_COINS_BUTTON_GAMES_PAGE, "vp0004") X(BONUS_COLLECTED, "vp0005")                          \
+        X(NOT_ENOUGH_CREDITS_POPUP, "vp0006") X(NOTIFICATION_1_WEEK, "vp0007")                     \
+            X(NOTIFICATION_2_WEEKS, "vp0008") X(NOTIFICATION_3_WEEKS, "vp0009")                    \
+                X(NOTIFICATION_4_WEEKS, "vp0010") X(NOTIFICATION_24_HOURS, "vp0011")               \
+                    X(NOTIFICATION_48_HOURS, "vp0012") X(NOTIFICATION_72_HOURS, "vp0013")          \
+                        X(NOTIFICATION_COLLECT_BONUS, "vp0014")                                    \
+                            X(NUMBER_OF_SOCIAL_FRIENDS_INVITED, "vp0015")                          \
                                 X(PLAYERS_INVITING_SOCIAL_FRIENDS, "vp0016") X(                    \
                                     REVIEW_ENJOYING_NOT_REALLY, "vp0017")                          \
                                     X(REVIEW_ENJOYING_YES, "vp0018") X(VIDEOS_INITIATED, "vp0019") \
