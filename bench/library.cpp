@@ -19,12 +19,13 @@ namespace {
 
 // JACKS OR BETTER with its full house at 9, on 1 thread (as the editor works it out) or 2.
 void BM_EditReturn(benchmark::State& state) {
-    PaytableSpec spec = PaytableSpec::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
-    for (auto& r : spec.rows)
+    PaytableDefinition definition =
+        PaytableDefinition::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
+    for (auto& r : definition.rows)
         if (r.combination == "CCFullHouse") r.pays = {9, 18, 27, 36, 45};
     const int threads = static_cast<int>(state.range(0));
     for (auto _ : state) {
-        const ReturnWorker::Result r = ReturnWorker::Analyze(spec, threads);
+        const ReturnWorker::Result r = ReturnWorker::Analyze(definition, threads);
         benchmark::DoNotOptimize(r.returnValue);
     }
 }
@@ -38,11 +39,12 @@ void BM_ScanThousandFiles(benchmark::State& state) {
         return;
     }
     const std::filesystem::path dir(tmpl);
-    const PaytableSpec spec = PaytableSpec::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
+    const PaytableDefinition definition =
+        PaytableDefinition::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
     for (int i = 0; i < 1000; ++i) {
         char name[32];
         std::snprintf(name, sizeof name, "t%d.json", i);
-        std::ofstream(dir / name) << spec.ToFileText();
+        std::ofstream(dir / name) << definition.ToFileText();
     }
     for (auto _ : state) {
         const auto entries = GameLibrary::Scan(dir);

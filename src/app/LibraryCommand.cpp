@@ -37,7 +37,7 @@ int Run(const LibraryOptions& o) {
     cache.Load(LibraryReturns::CacheFile());
     for (const LibraryEntry& e : entries) {
         if (!e.Loads() || cache.Find(e.hash) != nullptr) continue;
-        const ReturnWorker::Result r = ReturnWorker::Analyze(e.spec, 0);
+        const ReturnWorker::Result r = ReturnWorker::Analyze(e.definition, 0);
         if (r.ok) cache.Put(e.hash, {r.returnValue, r.sd});
     }
     if (cache.Dirty()) {
@@ -54,7 +54,7 @@ int Run(const LibraryOptions& o) {
                          {"group", std::string(GameLibrary::GroupTitle(e.group))},
                          {"custom", e.custom}};
         if (e.Loads()) {
-            j["deck"] = std::string(DeckClassName(e.spec.deck));
+            j["deck"] = std::string(DeckClassName(e.definition.deck));
             const ReturnCache::Value* v = cache.Find(e.hash);
             j["return"] = v != nullptr ? nlohmann::json(v->returnValue) : nlohmann::json();
             j["sd"] = v != nullptr ? nlohmann::json(v->sd) : nlohmann::json();

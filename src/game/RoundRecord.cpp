@@ -6,8 +6,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "analysis/PaytableDefinition.h"
 #include "analysis/PaytableFile.h"
-#include "analysis/PaytableSpec.h"
 #include "cards/CardText.h"
 #include "cards/Deck.h"
 #include "engine/DataDirectory.h"
@@ -28,7 +28,8 @@ std::unique_ptr<Paytable> OwnPaytableFor(const std::string& name) {
     std::string hash;
     if (!ParseFileRecordName(name, file, hash)) return nullptr;
     PaytableLoad load = LoadPaytableFile((DataDirectory::Get() / "paytables" / file).string());
-    if (!load.paytable || PaytableSpec::Of(*load.paytable).RowsHashText() != hash) return nullptr;
+    if (!load.paytable || PaytableDefinition::Of(*load.paytable).RowsHashText() != hash)
+        return nullptr;
     return std::move(load.paytable);
 }
 

@@ -124,9 +124,9 @@ LibraryEntry GameLibrary::BuiltIn(std::string_view className) {
     }
     e.name = p->modeName;
     e.className = std::string(p->ClassName());
-    e.spec = PaytableSpec::Of(*p);
-    e.group = GroupOf(e.spec.deck);
-    e.hash = e.spec.RowsHashText();
+    e.definition = PaytableDefinition::Of(*p);
+    e.group = GroupOf(e.definition.deck);
+    e.hash = e.definition.RowsHashText();
     e.pays = PaysSummary(*p);
     return e;
 }
@@ -150,8 +150,8 @@ LibraryEntry GameLibrary::FromFile(const std::filesystem::path& path) {
         return e;
     }
     e.name = PrintableText(load.paytable->modeName, 60);
-    e.spec = PaytableSpec::Of(*load.paytable);
-    e.hash = e.spec.RowsHashText();
+    e.definition = PaytableDefinition::Of(*load.paytable);
+    e.hash = e.definition.RowsHashText();
     e.pays = PaysSummary(*load.paytable);
     const nlohmann::json doc = nlohmann::json::parse(file.text, nullptr, false);
     if (doc.is_object() && doc.contains("copiedFrom") && doc["copiedFrom"].is_string() &&
@@ -189,7 +189,7 @@ std::vector<LibraryEntry> GameLibrary::Scan(const std::filesystem::path& dir) {
 std::unique_ptr<Paytable> GameLibrary::Open(const LibraryEntry& entry) {
     if (!entry.Loads()) return nullptr;
     if (!entry.custom) return VariantCatalogue::Create(entry.className);
-    std::unique_ptr<Paytable> p = entry.spec.Build();
+    std::unique_ptr<Paytable> p = entry.definition.Build();
     if (!p) return nullptr;
     p->recordName = "file:" + entry.file + "#" + entry.hash;
     // Every deal is reported as a built-in game's is.
@@ -204,7 +204,7 @@ std::unique_ptr<Paytable> GameLibrary::OpenFile(const std::string& path, std::st
         return nullptr;
     }
     load.paytable->recordName = "file:" + std::filesystem::path(path).filename().string() + "#" +
-                                PaytableSpec::Of(*load.paytable).RowsHashText();
+                                PaytableDefinition::Of(*load.paytable).RowsHashText();
     load.paytable->dealTrackingID = AnalyticsEventCatalogue::HANDS_PLAYED;
     return std::move(load.paytable);
 }
@@ -284,17 +284,18 @@ std::string GameLibrary::FreeFileName(const std::filesystem::path& dir, std::str
 }
 
 std::string GameLibrary::Save(const std::filesystem::path& dir,
-                              const std::vector<LibraryEntry>& entries, PaytableSpec spec,
-                              const std::string& copiedFrom, std::string& error) {
-    spec.name = UniqueName(entries, CleanName(spec.name));
+                              const std::vector<LibraryEntry>& entries,
+                              PaytableDefinition definition, const std::string& copiedFrom,
+                              std::string& error) {
+    definition.name = UniqueName(entries, CleanName(definition.name));
     std::error_code ec;
     std::filesystem::create_directories(dir, ec);
     if (ec) {
         error = "cannot make the folder " + PrintableText(dir.string()) + ": " + ec.message();
         return {};
     }
-    const std::string file = FreeFileName(dir, spec.name);
-    if (!WriteWholeFile(dir / file, spec.ToFileText(copiedFrom), error)) return {};
+    const std::string file = FreeFileName(dir, definition.name);
+    if (!WriteWholeFile(dir / file, definition.ToFileText(copiedFrom), error)) return {};
     return file;
 }
 
@@ -305,13 +306,13 @@ std::string GameLibrary::Rename(const std::filesystem::path& dir,
         error = "only a paytable of your own that loads can be renamed";
         return {};
     }
-    PaytableSpec spec = entry.spec;
-    spec.name = UniqueName(entries, CleanName(newName), entry.file);
-    std::string file = FileNameFor(spec.name);
+    PaytableDefinition definition = entry.definition;
+    definition.name = UniqueName(entries, CleanName(newName), entry.file);
+    std::string file = FileNameFor(definition.name);
     std::error_code ec;
     if (file != entry.file && std::filesystem::exists(dir / file, ec))
-        file = FreeFileName(dir, spec.name);
-    if (!WriteWholeFile(dir / file, spec.ToFileText(entry.copiedFrom), error)) return {};
+        file = FreeFileName(dir, definition.name);
+    if (!WriteWholeFile(dir / file, definition.ToFileText(entry.copiedFrom), error)) return {};
     if (file != entry.file) std::filesystem::remove(dir / entry.file, ec);
     return file;
 }

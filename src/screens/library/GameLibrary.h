@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "analysis/PaytableSpec.h"
+#include "analysis/PaytableDefinition.h"
 #include "cards/Paytable.h"
 
 namespace vp {
@@ -21,11 +21,11 @@ struct LibraryEntry {
     std::string className;  // "PTJacksOrBetter"; "Paytable" for the player's files
     Group group = Group::StandardDeck;
     bool custom = false;
-    std::string file;        // the player's files: the file name inside paytables/
-    std::string error;       // a file that does not load: why
-    PaytableSpec spec;       // the rows, when it loads
-    std::string hash;        // spec.RowsHashText(), "" when it does not load
-    std::string pays;        // the pays that tell the game apart from its neighbours
+    std::string file;               // the player's files: the file name inside paytables/
+    std::string error;              // a file that does not load: why
+    PaytableDefinition definition;  // the rows, when it loads
+    std::string hash;               // definition.RowsHashText(), "" when it does not load
+    std::string pays;               // the pays that tell the game apart from its neighbours
     std::string copiedFrom;  // the player's files: the class name of the table it was made from
 
     bool Loads() const { return error.empty(); }
@@ -81,10 +81,10 @@ class GameLibrary {
     // ".json", nothing else).
     static bool IsSafeFileName(std::string_view file);
 
-    // Writes spec as a new file in dir; its name made unique first. The file name on
+    // Writes definition as a new file in dir; its name made unique first. The file name on
     // success, else "" with the reason in error.
     static std::string Save(const std::filesystem::path& dir,
-                            const std::vector<LibraryEntry>& entries, PaytableSpec spec,
+                            const std::vector<LibraryEntry>& entries, PaytableDefinition definition,
                             const std::string& copiedFrom, std::string& error);
     // Renames one of the player's files: the name inside, and the file after it.
     static std::string Rename(const std::filesystem::path& dir,

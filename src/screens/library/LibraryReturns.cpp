@@ -132,9 +132,10 @@ std::optional<ReturnCache::Value> LibraryReturns::Known(const std::string& hash)
     return std::nullopt;
 }
 
-std::optional<ReturnCache::Value> LibraryReturns::Lookup(const PaytableSpec& spec, bool urgent) {
-    if (const ReturnCache::Value* v = cache_.Find(spec.RowsHashText())) return *v;
-    if (worker_) worker_->Request(spec, urgent);
+std::optional<ReturnCache::Value> LibraryReturns::Lookup(const PaytableDefinition& definition,
+                                                         bool urgent) {
+    if (const ReturnCache::Value* v = cache_.Find(definition.RowsHashText())) return *v;
+    if (worker_) worker_->Request(definition, urgent);
     return std::nullopt;
 }
 

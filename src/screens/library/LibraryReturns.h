@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "analysis/PaytableSpec.h"
+#include "analysis/PaytableDefinition.h"
 #include "engine/Component.h"
 #include "screens/library/ReturnWorker.h"
 
@@ -50,7 +50,8 @@ class LibraryReturns : public Component {
 
     // The return of a table when known; otherwise it is asked of the worker (urgent: ahead of
     // the rest, as the table being edited is).
-    std::optional<ReturnCache::Value> Lookup(const PaytableSpec& spec, bool urgent = false);
+    std::optional<ReturnCache::Value> Lookup(const PaytableDefinition& definition,
+                                             bool urgent = false);
     std::optional<ReturnCache::Value> Known(const std::string& hash) const;
     // Takes what the worker has finished into the cache (Update does this every frame).
     void Poll();

@@ -24,8 +24,8 @@ ReturnWorker::~ReturnWorker() {
     urgentThread_.join();
 }
 
-void ReturnWorker::Request(const PaytableSpec& spec, bool urgent) {
-    Job job{spec, spec.RowsHashText(), urgent};
+void ReturnWorker::Request(const PaytableDefinition& definition, bool urgent) {
+    Job job{definition, definition.RowsHashText(), urgent};
     {
         std::lock_guard lock(mutex_);
         if (urgent) {
@@ -57,10 +57,10 @@ std::size_t ReturnWorker::Pending() const {
            (urgentInWork_.empty() ? 0 : 1);
 }
 
-ReturnWorker::Result ReturnWorker::Analyze(const PaytableSpec& spec, int threads) {
+ReturnWorker::Result ReturnWorker::Analyze(const PaytableDefinition& definition, int threads) {
     Result r;
-    r.hash = spec.RowsHashText();
-    const std::unique_ptr<Paytable> paytable = spec.Build();
+    r.hash = definition.RowsHashText();
+    const std::unique_ptr<Paytable> paytable = definition.Build();
     if (!paytable) {
         r.ok = false;
         return r;
@@ -89,7 +89,7 @@ void ReturnWorker::Loop(bool urgent) {
             jobs.pop_front();
             inWork = job.hash;
         }
-        Result r = Analyze(job.spec, urgent ? urgentThreads_ : 1);
+        Result r = Analyze(job.definition, urgent ? urgentThreads_ : 1);
         std::lock_guard lock(mutex_);
         inWork.clear();
         results_.push_back(std::move(r));

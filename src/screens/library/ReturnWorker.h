@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "analysis/PaytableSpec.h"
+#include "analysis/PaytableDefinition.h"
 
 namespace vp {
 
@@ -21,7 +21,7 @@ namespace vp {
 class ReturnWorker {
   public:
     struct Result {
-        std::string hash;  // PaytableSpec::RowsHashText
+        std::string hash;  // PaytableDefinition::RowsHashText
         double returnValue = 0;
         double sd = 0;  // per hand, in bets
         double seconds = 0;
@@ -33,17 +33,17 @@ class ReturnWorker {
     ReturnWorker(const ReturnWorker&) = delete;
     ReturnWorker& operator=(const ReturnWorker&) = delete;
 
-    void Request(const PaytableSpec& spec, bool urgent);
+    void Request(const PaytableDefinition& definition, bool urgent);
     std::vector<Result> TakeResults();
     // Tables waiting or in work.
     std::size_t Pending() const;
 
     // The same work on the calling thread.
-    static Result Analyze(const PaytableSpec& spec, int threads);
+    static Result Analyze(const PaytableDefinition& definition, int threads);
 
   private:
     struct Job {
-        PaytableSpec spec;
+        PaytableDefinition definition;
         std::string hash;
         bool urgent = false;
     };

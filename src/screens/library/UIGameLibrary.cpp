@@ -70,7 +70,7 @@ void UIGameLibrary::Start() {
 void UIGameLibrary::Reload() {
     entries_ = GameLibrary::Scan(GameLibrary::PaytablesDir());
     for (const LibraryEntry& e : entries_)
-        if (e.Loads()) returns_->Lookup(e.spec);
+        if (e.Loads()) returns_->Lookup(e.definition);
     generation_ = returns_->Generation();
     sortedWithAll_ = returns_->Pending() == 0;
     Build();

@@ -76,7 +76,7 @@ void UIPaytableEditor::Start() {
         sourceKey_ = "PTJacksOrBetter";
     }
     if (source == nullptr) return;
-    source_ = source->spec;
+    source_ = source->definition;
     copiedFrom_ = source->custom ? source->copiedFrom : source->className;
     title_->SetText("EDIT A COPY OF " + source->name);
     name_ = GameLibrary::UniqueName(entries, GameLibrary::CleanName(source->name));
@@ -87,7 +87,7 @@ void UIPaytableEditor::Start() {
     const std::unique_ptr<Paytable> built = source_.Build();
     const Element& templ = NeedTemplate(rowTemplate_);
     for (std::size_t i = 0; i < source_.rows.size(); ++i) {
-        const PaytableSpec::Row& r = source_.rows[i];
+        const PaytableDefinition::Row& r = source_.rows[i];
         EditRow row;
         row.combination = r.combination;
         row.label = built ? built->rows[i].cc->GetName() : r.combination;
@@ -116,8 +116,8 @@ void UIPaytableEditor::Start() {
     Changed();
 }
 
-PaytableSpec UIPaytableEditor::Current() const {
-    PaytableSpec s = source_;
+PaytableDefinition UIPaytableEditor::Current() const {
+    PaytableDefinition s = source_;
     s.name = GameLibrary::CleanName(nameField_ ? nameField_->Value() : name_);
     for (std::size_t i = 0; i < rows_.size() && i < s.rows.size(); ++i) {
         const EditRow& r = rows_[i];
@@ -175,7 +175,7 @@ void UIPaytableEditor::Changed() {
 }
 
 void UIPaytableEditor::ShowReturn() {
-    const PaytableSpec now = Current();
+    const PaytableDefinition now = Current();
     const std::string hash = now.RowsHashText();
     const auto value = returns_->Known(hash);
     if (!value) {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "analysis/PaytableSpec.h"
+#include "analysis/PaytableDefinition.h"
 #include "engine/Component.h"
 #include "screens/library/LibraryReturns.h"
 
@@ -45,7 +45,7 @@ class UIPaytableEditor : public Component {
     void BackPressed();
 
     const std::vector<EditRow>& Rows() const { return rows_; }
-    PaytableSpec Current() const;
+    PaytableDefinition Current() const;
     const std::string& SourceKey() const { return sourceKey_; }
     static int StepUp(int pay);
     static int StepDown(int pay);
@@ -59,7 +59,7 @@ class UIPaytableEditor : public Component {
     std::string rowTemplate_ = "PayRow";
     std::string sourceKey_;
     std::string copiedFrom_;
-    PaytableSpec source_;
+    PaytableDefinition source_;
     std::string name_;
     std::vector<EditRow> rows_;
     std::vector<Element*> rowElements_;

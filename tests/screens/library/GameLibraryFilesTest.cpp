@@ -43,8 +43,8 @@ class LibraryFilesTest : public ::testing::Test {
     fs::path dir_;
 };
 
-PaytableSpec JacksOrBetter() {
-    return PaytableSpec::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
+PaytableDefinition JacksOrBetter() {
+    return PaytableDefinition::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
 }
 
 TEST(LibraryNames, FileNamesAreMadeOfAFixedSetOfCharactersOnly) {
@@ -128,15 +128,15 @@ TEST_F(LibraryFilesTest, ListsEveryGameAndEveryFileABadOneWithItsError) {
 
 TEST_F(LibraryFilesTest, SaveRenameAndDeleteStayInsideTheFolder) {
     auto entries = GameLibrary::Scan(Paytables());
-    PaytableSpec spec = JacksOrBetter();
-    spec.name = "../../x";
+    PaytableDefinition definition = JacksOrBetter();
+    definition.name = "../../x";
     std::string error;
-    EXPECT_EQ(GameLibrary::Save(Paytables(), entries, spec, "", error), "x.json") << error;
+    EXPECT_EQ(GameLibrary::Save(Paytables(), entries, definition, "", error), "x.json") << error;
     EXPECT_TRUE(fs::exists(Paytables() / "x.json"));
     ASSERT_TRUE(GameLibrary::Delete(Paytables(), GameLibrary::Scan(Paytables()).back(), error));
-    spec.name = "jacks or better";
+    definition.name = "jacks or better";
     const std::string file =
-        GameLibrary::Save(Paytables(), entries, spec, "PTJacksOrBetter", error);
+        GameLibrary::Save(Paytables(), entries, definition, "PTJacksOrBetter", error);
     ASSERT_EQ(file, "jacks-or-better-2.json") << error;
     const PaytableLoad load = LoadPaytableFile((Paytables() / file).string());
     ASSERT_TRUE(load.paytable) << load.error;
@@ -201,10 +201,10 @@ TEST_F(LibraryFilesTest, ACacheThatDoesNotReadIsWorkedOutAgainWithALogLine) {
 
 TEST(ReturnWorker, AnUrgentRequestGoesFirstAndSupersedesTheOneWaiting) {
     ReturnWorker worker;
-    PaytableSpec base = JacksOrBetter();
-    std::vector<PaytableSpec> edits;
+    PaytableDefinition base = JacksOrBetter();
+    std::vector<PaytableDefinition> edits;
     for (int fh = 9; fh <= 12; ++fh) {
-        PaytableSpec s = base;
+        PaytableDefinition s = base;
         for (auto& r : s.rows)
             if (r.combination == "CCFullHouse") r.pays = {fh, 2 * fh, 3 * fh, 4 * fh, 5 * fh};
         edits.push_back(s);

@@ -47,11 +47,12 @@ class LibraryScreenTest : public test::GameScreenTest {
         fs::remove_all(dir_, ec);
     }
     fs::path Paytables() const { return dir_ / "paytables"; }
-    void WriteTable(const std::string& file, PaytableSpec spec) {
-        std::ofstream(Paytables() / file, std::ios::binary) << spec.ToFileText("PTJacksOrBetter");
+    void WriteTable(const std::string& file, PaytableDefinition definition) {
+        std::ofstream(Paytables() / file, std::ios::binary)
+            << definition.ToFileText("PTJacksOrBetter");
     }
-    static PaytableSpec Jacks(const std::string& name) {
-        PaytableSpec s = PaytableSpec::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
+    static PaytableDefinition Jacks(const std::string& name) {
+        PaytableDefinition s = PaytableDefinition::Of(*VariantCatalogue::Create("PTJacksOrBetter"));
         s.name = name;
         return s;
     }

@@ -1,4 +1,4 @@
-#include "analysis/PaytableSpec.h"
+#include "analysis/PaytableDefinition.h"
 
 #include <cstdio>
 #include <nlohmann/json.hpp>
@@ -7,8 +7,8 @@
 
 namespace vp {
 
-PaytableSpec PaytableSpec::Of(const Paytable& paytable) {
-    PaytableSpec s;
+PaytableDefinition PaytableDefinition::Of(const Paytable& paytable) {
+    PaytableDefinition s;
     s.name = paytable.modeName;
     if (paytable.deck) s.deck = paytable.deck->Kind();
     s.rows.reserve(paytable.rows.size());
@@ -19,7 +19,7 @@ PaytableSpec PaytableSpec::Of(const Paytable& paytable) {
     return s;
 }
 
-std::unique_ptr<Paytable> PaytableSpec::Build() const {
+std::unique_ptr<Paytable> PaytableDefinition::Build() const {
     auto p = std::make_unique<Paytable>();
     p->modeName = name;
     p->deck = MakeDeck(deck);
@@ -33,7 +33,7 @@ std::unique_ptr<Paytable> PaytableSpec::Build() const {
     return p;
 }
 
-std::uint64_t PaytableSpec::RowsHash() const {
+std::uint64_t PaytableDefinition::RowsHash() const {
     std::uint64_t h = 1469598103934665603ULL;
     const auto byte = [&h](unsigned char c) {
         h ^= c;
@@ -52,13 +52,13 @@ std::uint64_t PaytableSpec::RowsHash() const {
     return h;
 }
 
-std::string PaytableSpec::RowsHashText() const {
+std::string PaytableDefinition::RowsHashText() const {
     char buf[17];
     std::snprintf(buf, sizeof buf, "%016llx", static_cast<unsigned long long>(RowsHash()));
     return buf;
 }
 
-std::string PaytableSpec::ToFileText(const std::string& copiedFrom) const {
+std::string PaytableDefinition::ToFileText(const std::string& copiedFrom) const {
     nlohmann::json rowList = nlohmann::json::array();
     for (const Row& r : rows) rowList.push_back({{"combination", r.combination}, {"pays", r.pays}});
     nlohmann::json doc{{"name", name}, {"deck", std::string(DeckClassName(deck))}};
@@ -67,8 +67,8 @@ std::string PaytableSpec::ToFileText(const std::string& copiedFrom) const {
     return doc.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) + "\n";
 }
 
-std::string FileRecordName(std::string_view file, const PaytableSpec& spec) {
-    return "file:" + std::string(file) + "#" + spec.RowsHashText();
+std::string FileRecordName(std::string_view file, const PaytableDefinition& definition) {
+    return "file:" + std::string(file) + "#" + definition.RowsHashText();
 }
 
 bool ParseFileRecordName(std::string_view name, std::string& file, std::string& hash) {
