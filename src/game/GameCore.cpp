@@ -444,20 +444,7 @@ void GameCore::Deal() {
         return;
     }
     if (!drillRound_) GameServices::Get().ReportEvent(paytable.dealTrackingID);
-    HideTrainerPanel();
-    justWonCoins = 0;
-
-    showMessage.Stop();
-    uiMessage->Hide();
-    statusText->SetText("");
-    winText->SetText("");
-
-    doubleButton->SetActive(false);
-    buyCoinsButton->SetActive(true);
-    uiPaytable->HideHighlight();
-
-    hasDealed = true;
-    DisableAllButtons();
+    ClearTableForDeal();
 
     if (drillRound_) {
         const std::array<Card, 5> drill = coach_->NextDrillDeal();
@@ -639,14 +626,9 @@ void GameCore::RestoreDenomination(std::int64_t amount) {
     PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
 }
 
-void GameCore::ResumeDeal(const RoundRecord& round) {
-    Log::Info("The interrupted deal is back on the table: " + HandToText(round.cards) +
-              (round.drawn ? ", drawn" : ""));
-    RestoreDenomination(round.coinsPerBet);
-    SetBet(round.bet);
+void GameCore::ClearTableForDeal() {
     HideTrainerPanel();
     justWonCoins = 0;
-
     showMessage.Stop();
     uiMessage->Hide();
     statusText->SetText("");
@@ -654,9 +636,16 @@ void GameCore::ResumeDeal(const RoundRecord& round) {
     doubleButton->SetActive(false);
     buyCoinsButton->SetActive(true);
     uiPaytable->HideHighlight();
-
     hasDealed = true;
     DisableAllButtons();
+}
+
+void GameCore::ResumeDeal(const RoundRecord& round) {
+    Log::Info("The interrupted deal is back on the table: " + HandToText(round.cards) +
+              (round.drawn ? ", drawn" : ""));
+    RestoreDenomination(round.coinsPerBet);
+    SetBet(round.bet);
+    ClearTableForDeal();
     BetChanged();
 
     hand = round.cards;

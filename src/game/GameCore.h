@@ -138,6 +138,8 @@ class GameCore : public Component,
     bool StakeCoveredWithTicker() const;
     void ShowDealtHand(const std::array<int, 5>& holds, bool holdable);
     void ShowDoubleUpCards();
+    // The table made ready for a hand: panels, banner and texts cleared, buttons held.
+    void ClearTableForDeal();
     void ResumeDeal(const RoundRecord& round);
     void ResumeDoubleUp(const RoundRecord& round);
     void RestoreDenomination(std::int64_t amount);
