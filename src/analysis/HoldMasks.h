@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 namespace vp {
 
@@ -28,6 +29,15 @@ constexpr int KeptCards(int mask) {
 }
 constexpr int DrawnCards(int mask) {
     return 5 - kHoldMasks.kept[static_cast<std::size_t>(mask)];
+}
+
+// "10110": a hold as five digits in card order, card 1 first, 1 held.
+inline std::string HoldPatternText(int mask) {
+    std::string s(5, '0');
+    for (int i = 0; i < 5; ++i) {
+        if (mask & (1 << i)) s[static_cast<std::size_t>(i)] = '1';
+    }
+    return s;
 }
 
 }  // namespace vp

@@ -8,6 +8,7 @@
 
 #include "analysis/DealValuer.h"
 #include "analysis/HoldAdvisor.h"
+#include "analysis/HoldMasks.h"
 #include "analysis/PaytableFile.h"
 #include "app/CommandRegistry.h"
 #include "base/PrintableText.h"
@@ -25,15 +26,6 @@ struct AdviseOptions {
     bool readStdin = false;
     bool json = false;
 };
-
-// "10110": the hold as five digits in card order, 1 held.
-std::string Pattern(int mask) {
-    std::string s(5, '0');
-    for (int i = 0; i < 5; ++i) {
-        if (mask & (1 << i)) s[static_cast<std::size_t>(i)] = '1';
-    }
-    return s;
-}
 
 std::string HeldText(const std::array<Card, 5>& hand, int mask) {
     std::string s;
@@ -68,7 +60,7 @@ std::string DescribeDeal(const Paytable& paytable, int bet, const std::array<Car
         for (int m : order) {
             const double ev =
                 static_cast<double>(scaled[static_cast<std::size_t>(m)]) / denominator;
-            holds.push_back({{"pattern", Pattern(m)},
+            holds.push_back({{"pattern", HoldPatternText(m)},
                              {"held", HeldText(hand, m)},
                              {"ev", ev},
                              {"evPerCredit", ev / bet}});
@@ -76,7 +68,7 @@ std::string DescribeDeal(const Paytable& paytable, int bet, const std::array<Car
         nlohmann::json out = {{"name", paytable.modeName},
                               {"bet", bet},
                               {"cards", HandToText(hand)},
-                              {"best", Pattern(order[0])},
+                              {"best", HoldPatternText(order[0])},
                               {"holds", holds}};
         if (seconds >= 0) out["seconds"] = seconds;
         return out.dump() + "\n";
@@ -87,7 +79,7 @@ std::string DescribeDeal(const Paytable& paytable, int bet, const std::array<Car
     for (int m : order) {
         const double ev = static_cast<double>(scaled[static_cast<std::size_t>(m)]) / denominator;
         char line[160];
-        std::snprintf(line, sizeof line, "  %s  %-22s %14.9f %12.9f\n", Pattern(m).c_str(),
+        std::snprintf(line, sizeof line, "  %s  %-22s %14.9f %12.9f\n", HoldPatternText(m).c_str(),
                       HeldText(hand, m).c_str(), ev, ev / bet);
         text += line;
     }

@@ -5,6 +5,7 @@
 #include <iostream>
 #include <nlohmann/json.hpp>
 
+#include "analysis/HoldMasks.h"
 #include "analysis/PaytableFile.h"
 #include "analysis/strategy/ChartEvaluation.h"
 #include "analysis/strategy/ChartFile.h"
@@ -65,14 +66,6 @@ std::function<void(const std::string&)> NoteTo(const std::filesystem::path& dir)
 std::string Percent(double share, int decimals) {
     char s[64];
     std::snprintf(s, sizeof s, "%.*f %%", decimals, 100 * share);
-    return s;
-}
-
-std::string Pattern(int mask) {
-    std::string s(5, '0');
-    for (int i = 0; i < 5; ++i) {
-        if (mask & (1 << i)) s[static_cast<std::size_t>(i)] = '1';
-    }
     return s;
 }
 
@@ -182,13 +175,13 @@ std::string ChoiceLine(ChartPlayer& player, const std::array<Card, 5>& hand, boo
         return nlohmann::json{{"cards", HandToText(hand)},
                               {"line", c.line + 1},
                               {"text", text},
-                              {"pattern", Pattern(c.hold)},
+                              {"pattern", HoldPatternText(c.hold)},
                               {"held", HeldText(hand, c.hold)}}
                    .dump() +
                "\n";
     }
     return HandToText(hand) + ": line " + std::to_string(c.line + 1) + " \"" + text + "\": hold " +
-           Pattern(c.hold) + " (" + HeldText(hand, c.hold) + ")\n";
+           HoldPatternText(c.hold) + " (" + HeldText(hand, c.hold) + ")\n";
 }
 
 void RunHoldFor(const StrategyOptions& o) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "analysis/HoldAdvisor.h"
+#include "analysis/HoldMasks.h"
 #include "cards/CardText.h"
 #include "trainer/TrainerJudgement.h"
 
@@ -59,13 +60,6 @@ int HoldMaskOf(const std::array<int, 5>& pattern) {
     for (int i = 0; i < 5; ++i)
         if (pattern[static_cast<std::size_t>(i)] == 1) mask |= 1 << i;
     return mask;
-}
-
-std::string HoldMaskPattern(int mask) {
-    std::string s(5, '0');
-    for (int i = 0; i < 5; ++i)
-        if (mask & (1 << i)) s[static_cast<std::size_t>(i)] = '1';
-    return s;
 }
 
 std::array<Card, 5> HeldCards(const std::array<Card, 5>& deal, int mask) {
@@ -133,7 +127,7 @@ std::vector<CoachWhyRow> CoachWhyRows(const std::array<Card, 5>& deal,
             held += CardToText(deal[static_cast<std::size_t>(i)]);
         }
         if (held.empty()) held = "(draw five)";
-        rows.push_back({HoldMaskPattern(m), held, values.Credits(m)});
+        rows.push_back({HoldPatternText(m), held, values.Credits(m)});
     }
     return rows;
 }

@@ -36,8 +36,6 @@ bool CoachWarns(const CoachHoldValues& values, int heldMask, double thresholdCre
 // --- words ---
 // The hold as a mask, from the five hold flags in card order.
 int HoldMaskOf(const std::array<int, 5>& pattern);
-// "10010": card 1 first, 1 held.
-std::string HoldMaskPattern(int mask);
 // The cards a mask keeps, others a card back (value Nothing), as the trainer's panel takes them.
 std::array<Card, 5> HeldCards(const std::array<Card, 5>& deal, int mask);
 // "YOU HELD Q♥ Q♣ K♥ · BEST: HOLD Q♥ Q♣"; "YOU DREW FIVE" when nothing was held. Before the

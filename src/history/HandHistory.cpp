@@ -2,6 +2,7 @@
 
 #include <chrono>
 
+#include "analysis/HoldMasks.h"
 #include "cards/CardText.h"
 #include "engine/Clock.h"
 #include "engine/Log.h"
@@ -123,13 +124,6 @@ void HandHistory::SetValueSource(std::unique_ptr<HandValueSource> source) {
     if (source) values_ = std::move(source);
 }
 
-std::string HandHistory::Pattern(int mask) {
-    std::string p(5, '0');
-    for (int i = 0; i < 5; ++i)
-        if ((mask >> i) & 1) p[static_cast<std::size_t>(i)] = '1';
-    return p;
-}
-
 void HandHistory::AddHand(const PlayedHand& hand, const Paytable& paytable,
                           PreferenceStore::Batch& batch) {
     const std::optional<HandValues> v =
@@ -144,8 +138,8 @@ void HandHistory::AddHand(const PlayedHand& hand, const Paytable& paytable,
             hand.coinsPerBet,
             std::int64_t{hand.bet} * hand.coinsPerBet,
             HandToText(hand.dealt),
-            Pattern(hand.heldMask),
-            v ? RecValue(Pattern(v->bestMask)) : RecValue(nullptr),
+            HoldPatternText(hand.heldMask),
+            v ? RecValue(HoldPatternText(v->bestMask)) : RecValue(nullptr),
             v ? RecValue(v->heldEV) : RecValue(nullptr),
             v ? RecValue(v->bestEV) : RecValue(nullptr),
             std::int64_t{v && v->mistake ? 1 : 0},

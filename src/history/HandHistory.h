@@ -97,9 +97,6 @@ class HandHistory {
     // The table definition (made by the constructor; readers of a store call it too).
     static PreferenceStore::RecordTable Table();
 
-    // "10010" for a mask, card 1 first.
-    static std::string Pattern(int mask);
-
   private:
     PreferenceStore& store_;
     std::int64_t limit_;

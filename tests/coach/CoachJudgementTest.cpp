@@ -4,6 +4,7 @@
 
 #include "Halyard/PrefKeys.h"
 #include "analysis/HoldAdvisor.h"
+#include "analysis/HoldMasks.h"
 #include "cards/CardText.h"
 #include "coach/CoachJudgement.h"
 #include "coach/CoachOptions.h"
@@ -92,7 +93,7 @@ TEST_F(CoachJudgementTest, TheWarningKeepsToItsThreshold) {
     };
     for (const Case& c : cases)
         EXPECT_EQ(CoachWarns(values, c.held, c.threshold), c.warns)
-            << HoldMaskPattern(c.held) << " at " << c.threshold;
+            << HoldPatternText(c.held) << " at " << c.threshold;
 }
 
 TEST_F(CoachJudgementTest, WhyListsTheFiveBestHoldsAsAdviseDoes) {
@@ -121,7 +122,7 @@ TEST(CoachWords, CostsKeepTheFiguresThatShowThem) {
         {0.00012, "\u22120.0001 CREDITS"},
     };
     for (const auto& [cost, text] : cases) EXPECT_EQ(CoachCostText(cost), text) << cost;
-    EXPECT_EQ(HoldMaskPattern(0b01001), "10010");
+    EXPECT_EQ(HoldPatternText(0b01001), "10010");
     EXPECT_EQ(HoldMaskOf({1, 0, 0, 1, 0}), 0b01001);
 }
 

@@ -7,6 +7,7 @@
 
 #include "analysis/DeckModel.h"
 #include "analysis/ExactHoldChooser.h"
+#include "analysis/HoldMasks.h"
 #include "analysis/strategy/ChartDerivation.h"
 #include "base/PrintableText.h"
 #include "base/SmallFile.h"
@@ -21,14 +22,6 @@ using nlohmann::json;
 // Bumped when the vocabulary or the search changes what a chart is, so old cache files go.
 constexpr std::uint64_t kChartFormat = 1;
 constexpr std::size_t kMaxChartFileBytes = 1 << 20;
-
-std::string Pattern(int mask) {
-    std::string s(5, '0');
-    for (int i = 0; i < 5; ++i) {
-        if (mask & (1 << i)) s[static_cast<std::size_t>(i)] = '1';
-    }
-    return s;
-}
 
 json Figures(const ChartLineFigures& f) {
     return {{"frequency", f.frequency}, {"cost", f.cost}};
@@ -66,8 +59,8 @@ StrategyChart DescribeChart(const Paytable& paytable, const ChartProblem& proble
         }
         w.cards = HandToText(cards);
         w.line = m.line + 1;
-        w.hold = Pattern(m.hold);
-        w.best = Pattern(m.bestHold);
+        w.hold = HoldPatternText(m.hold);
+        w.best = HoldPatternText(m.bestHold);
         w.lossCredits = m.lossCredits;
         w.deals = m.deals;
         c.worst.push_back(w);
