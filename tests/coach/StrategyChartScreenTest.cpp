@@ -19,7 +19,9 @@ namespace {
 
 // The strategy chart on the game screen, on a wild-deck table whose chart is quick to work
 // out, in a data directory of the test's own.
-class StrategyChartScreenTest : public GameScreenTest {
+// Each test waits for a chart to be derived: in the slow group, which the sanitizer build
+// leaves out (there a derivation took over a minute).
+class StrategyChartScreenSlow : public GameScreenTest {
   protected:
     void SetUp() override {
         GameScreenTest::SetUp();
@@ -82,7 +84,7 @@ std::string Capitals(std::string s) {
     return s;
 }
 
-TEST_F(StrategyChartScreenTest, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt) {
+TEST_F(StrategyChartScreenSlow, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt) {
     const std::string ownTable =
         std::string(VPOKER_TEST_DATA) + "/paytables/deuces-wild-full-pay.json";
     struct Case {
@@ -135,7 +137,7 @@ TEST_F(StrategyChartScreenTest, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt
     }
 }
 
-TEST_F(StrategyChartScreenTest, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged) {
+TEST_F(StrategyChartScreenSlow, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged) {
     StartAtFive();
     OpenChart();
     WaitForChart();
@@ -168,7 +170,7 @@ TEST_F(StrategyChartScreenTest, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged
     }
 }
 
-TEST_F(StrategyChartScreenTest, TheCoachPanelNamesTheChartLineOfTheBestHold) {
+TEST_F(StrategyChartScreenSlow, TheCoachPanelNamesTheChartLineOfTheBestHold) {
     StartAtFive(CoachMode::AfterTheDraw);
     // With the coach on the chart is started with the table, before anything is opened, at
     // the bet the table starts with; a hand dealt at another bet starts that bet's.
