@@ -79,6 +79,13 @@ class Secrets : public ::testing::Test {
     }
 
     // Every file under dir, each checked whole, bytes as they are.
+    // A shell loop that waits (two minutes at most) until the run has made its store, so a
+    // slow build is crashed while it plays, not before it has written anything.
+    static std::string WaitForStore(const fs::path& data) {
+        return "for i in $(seq 1200); do [ -e '" + (data / "prefs.sqlite").string() +
+               "' ] && break; sleep 0.1; done; ";
+    }
+
     void ExpectNoLeaksIn(const fs::path& dir, const char* run) {
         int files = 0;
         for (const auto& e : fs::recursive_directory_iterator(dir)) {
@@ -157,9 +164,9 @@ TEST_F(Secrets, NeverReachWhatACrashingRunPrints) {
         const std::string command = "( " + Environment() + "exec " + test::Vpoker() + " script '" +
                                     (dir_.Path() / "long.json").string() + "' --config '" +
                                     (dir_.Path() / "config.json").string() + "' --data-dir '" +
-                                    data.string() + "' > '" + err.string() +
-                                    "' 2>&1 & pid=$!; sleep 1.5; kill -" + std::to_string(signal) +
-                                    " $pid; wait $pid; echo $? )";
+                                    data.string() + "' > '" + err.string() + "' 2>&1 & pid=$!; " +
+                                    WaitForStore(data) + "sleep 1.5; kill -" +
+                                    std::to_string(signal) + " $pid; wait $pid; echo $? )";
         const test::CommandResult r = test::RunCommand(command);
         // Killed by the signal, or ended by the sanitizers' report of it.
         EXPECT_NE(std::stoi(r.out), 0) << r.out << test::ReadFile(err);

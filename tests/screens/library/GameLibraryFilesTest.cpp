@@ -211,7 +211,8 @@ TEST(ReturnWorker, AnUrgentRequestGoesFirstAndSupersedesTheOneWaiting) {
     }
     for (const auto& e : edits) worker.Request(e, true);
     std::vector<ReturnWorker::Result> results;
-    for (int i = 0; i < 400 && worker.Pending() > 0; ++i) {
+    // Two minutes at most: a loaded sanitizer build takes many seconds over one exact return.
+    for (int i = 0; i < 12000 && worker.Pending() > 0; ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     for (auto& r : worker.TakeResults()) results.push_back(r);
