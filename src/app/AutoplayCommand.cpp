@@ -26,6 +26,7 @@
 #include "coach/CoachVerdict.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
+#include "engine/PreferenceStore.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/GameCore.h"
@@ -637,6 +638,10 @@ int Run(AutoplayOptions o) {
     // A fresh directory goes away with the run, and so would its store: keep that store in
     // memory, where every write still lands at once but no disk sync is waited for.
     if (fresh) Preferences::OpenInMemory();
+    // A given directory's store is not made to wait for the disk either: no player sees these
+    // hands, so a power cut may take the last of them back (whole: the bankroll, its round and
+    // its history together), and a kill of the run takes nothing back.
+    Preferences::Store().SetDurabilityLimit(PreferenceStore::Durability::System);
     if (o.coins) PrefKeys::coins.Set(std::to_string(*o.coins));
     if (o.denomination) PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(*o.denomination));
     // The options popup's switch, stored where the game reads it at every deal.

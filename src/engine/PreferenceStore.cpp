@@ -334,8 +334,10 @@ struct PreferenceStore::Impl {
     bool unread = false;              // a file is there but nothing of it could be read
     std::uint64_t unsavedWrites = 0;  // for the life of the handle
     std::string unsavedReason;
-    std::vector<RecordTable> recordTables;  // made in every store this handle opens
+    std::vector<RecordTable> recordTables;         // made in every store this handle opens
     std::shared_ptr<StoreWriteObserver> observer;  // told of writes to the file; may be null
+    Durability limit = Durability::Device;         // no write waits for more than this
+    bool syncNormal = false;                       // the handle is at synchronous=NORMAL
 
     // One row as the table holds it: the type SQLite gives each value column, and the value.
     struct Row {
@@ -358,6 +360,7 @@ struct PreferenceStore::Impl {
         if (db != nullptr) sqlite3_close_v2(db);
         db = nullptr;
         path.clear();
+        syncNormal = false;
     }
 
     std::string Error() const {
@@ -775,6 +778,8 @@ struct PreferenceStore::Impl {
 
     int WriteNow(bool isInt, std::string_view key, std::int32_t iv, std::string_view sv) {
         auto once = [&] {
+            const int full = SyncFor(Durability::Device);
+            if (full != SQLITE_OK) return full;
             return WriteOnce(isInt ? upsertInt : upsertText, key, isInt ? &iv : nullptr, sv);
         };
         const int rc = Patiently(once);
@@ -794,7 +799,8 @@ struct PreferenceStore::Impl {
     // nothing of it is.
     int WriteTogetherOnce(std::span<const std::pair<std::string_view, std::string_view>> entries) {
         if (upsertText == nullptr) return SQLITE_OK;
-        int rc = Exec("BEGIN IMMEDIATE");
+        int rc = SyncFor(Durability::Device);
+        if (rc == SQLITE_OK) rc = Exec("BEGIN IMMEDIATE");
         if (rc != SQLITE_OK) return rc;
         for (const auto& [key, value] : entries) {
             rc = WriteOnce(upsertText, key, nullptr, value);
@@ -865,7 +871,8 @@ struct PreferenceStore::Impl {
     // One record table in a transaction of its own.
     int MakeRecordTableNow(const RecordTable& table) {
         if (db == nullptr) return SQLITE_OK;
-        int rc = Exec("BEGIN IMMEDIATE");
+        int rc = SyncFor(Durability::Device);
+        if (rc == SQLITE_OK) rc = Exec("BEGIN IMMEDIATE");
         if (rc != SQLITE_OK) return rc;
         rc = MakeRecordTable(table);
         if (rc == SQLITE_OK) rc = Exec("COMMIT");
@@ -883,8 +890,25 @@ struct PreferenceStore::Impl {
         return rc == SQLITE_DONE ? SQLITE_OK : rc;
     }
 
-    // The batch in one transaction; `refused` tells a record statement refused for itself.
+    // The handle at the synchronous setting for a write of durability d, outside a
+    // transaction: FULL (as Setup leaves it) for a Device write, NORMAL for a System one or
+    // when the handle's limit is System. In WAL mode NORMAL commits without waiting for the
+    // device, and the next FULL commit syncs the log with every frame before it.
+    int SyncFor(Durability d) {
+        const bool normal = d == Durability::System || limit == Durability::System;
+        if (normal == syncNormal) return SQLITE_OK;
+        const int rc = Exec(normal ? "PRAGMA synchronous=NORMAL" : "PRAGMA synchronous=FULL");
+        if (rc == SQLITE_OK) syncNormal = normal;
+        return rc;
+    }
+
     int WriteBatchOnce(const Batch& batch, bool withRecords, bool& refused) {
+        const int rc = SyncFor(batch.durability_);
+        return rc != SQLITE_OK ? rc : WriteBatchNow(batch, withRecords, refused);
+    }
+
+    // The batch in one transaction; `refused` tells a record statement refused for itself.
+    int WriteBatchNow(const Batch& batch, bool withRecords, bool& refused) {
         refused = false;
         if (upsertText == nullptr) return SQLITE_OK;
         int rc = Exec("BEGIN IMMEDIATE");
@@ -1036,6 +1060,11 @@ void PreferenceStore::Batch::SetInt(std::string_view key, std::int32_t value) {
 
 void PreferenceStore::Batch::Execute(std::string_view sql, RecordRow values) {
     statements_.push_back({std::string(sql), std::move(values)});
+}
+
+void PreferenceStore::SetDurabilityLimit(Durability limit) {
+    std::lock_guard lock(impl_->mutex);
+    impl_->limit = limit;
 }
 
 bool PreferenceStore::Write(const Batch& batch) {

@@ -30,7 +30,10 @@ class StoreWriteObserver;
 //   gives 0 (even when the text is "123"; nothing is converted).
 // - Every write is its own committed transaction (WAL, synchronous=FULL): once a setter returns,
 //   the value is on the device and visible to every later read, in this process and in any other
-//   process with a handle on the same file. Reads always go to the file, so a write of another
+//   process with a handle on the same file. A batch may ask for less (Durability::System):
+//   committed and visible all the same, and kept however the process ends, but on the device
+//   only with the next write that is; a power cut before that may take it back (the file then
+//   holds what came before it, whole). Reads always go to the file, so a write of another
 //   process is seen at once. Keys and values are bound parameters, never SQL text.
 // - Nothing here throws or crashes on a bad file. A file is set aside only when it is damaged:
 //   SQLite finds it corrupt or not a database, its integrity check fails, it is another
@@ -99,12 +102,25 @@ class PreferenceStore {
     // Preferences and record statements committed in one transaction: after a crash the file
     // holds all of them or none. A statement is fixed SQL text of the program with `?N`
     // parameters; its values are always bound, never written into the text.
+    // How far a write has gone when it returns.
+    enum class Durability {
+        // On the device: it outlives a power cut. What every setter does.
+        Device,
+        // With the operating system: it outlives the process, however it ends (a kill
+        // included), and reaches the device with the next Device write. For writes that cost
+        // nothing when a power cut takes them back, at a fraction of the time (no wait for the
+        // device).
+        System,
+    };
+
     class Batch {
       public:
         void SetString(std::string_view key, std::string_view value);
         void SetInt(std::string_view key, std::int32_t value);
         void Execute(std::string_view sql, RecordRow values);
         bool Empty() const { return entries_.empty() && statements_.empty(); }
+        void SetDurability(Durability d) { durability_ = d; }
+        Durability GetDurability() const { return durability_; }
 
       private:
         friend class PreferenceStore;
@@ -118,7 +134,12 @@ class PreferenceStore {
         };
         std::vector<Entry> entries_;
         std::vector<Statement> statements_;
+        Durability durability_ = Durability::Device;
     };
+    // No write of this handle waits for more than this, whatever file is opened later (Device
+    // unless set): a run that stands for no player's play (a simulation) may write at System
+    // throughout.
+    void SetDurabilityLimit(Durability limit);
     // Commits the batch. When a record statement itself is refused (its table does not fit, a
     // constraint), the preferences of the batch are still committed, without the records, with
     // an error line in the log: a record never costs the bankroll. The return says whether the

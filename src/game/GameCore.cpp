@@ -549,7 +549,7 @@ Routine GameCore::DrawDone(float delay) {
     }
     if (PrefKeys::TrainerActive.Get() == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
     if (coach_ != nullptr) coach_->OnPaid();
-    if (!drillRound_) PrefKeys::NumberOfPlays.Set(PrefKeys::NumberOfPlays.Get() + 1);
+    if (!drillRound_) CountPlay();
 }
 
 void GameCore::CheckCombination(bool winChash) {

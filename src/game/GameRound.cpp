@@ -263,7 +263,13 @@ void GameRound::RecordHolds(const std::array<int, 5>& holds) {
         roundRecord.holds == holds)
         return;
     roundRecord.holds = holds;
-    PrefKeys::roundInPlay.Set(roundRecord.ToText());
+    // A hold is taken back as easily as it is made, so a power cut may take it back too: it
+    // is kept however the program ends, and on the device with the DRAW (or the next hold
+    // that goes there), without waiting for the device at every touch.
+    PreferenceStore::Batch batch;
+    batch.SetDurability(PreferenceStore::Durability::System);
+    batch.SetString(PrefKeys::roundInPlay.Name(), roundRecord.ToText());
+    Preferences::Store().Write(batch);
 }
 
 void GameRound::RecordDraw(const std::array<int, 5>& holds) {
@@ -271,6 +277,14 @@ void GameRound::RecordDraw(const std::array<int, 5>& holds) {
     roundRecord.holds = holds;
     roundRecord.drawn = true;
     PrefKeys::roundInPlay.Set(roundRecord.ToText());
+}
+
+void GameRound::CountPlay() {
+    // A count for the review prompt: a power cut may take the last one back.
+    PreferenceStore::Batch batch;
+    batch.SetDurability(PreferenceStore::Durability::System);
+    batch.SetInt(PrefKeys::NumberOfPlays.Name(), PrefKeys::NumberOfPlays.Get() + 1);
+    Preferences::Store().Write(batch);
 }
 
 void GameRound::SettleRound() {

@@ -161,6 +161,8 @@ class GameRound {
     // The round in play is settled with this payout (coins): the hand or the double-up pick
     // goes to the hand history in the batch that stores the bankroll.
     void RecordSettlement(std::int64_t paid, PreferenceStore::Batch& batch);
+    // One more hand played ("NumberOfPlays", for the review prompt).
+    static void CountPlay();
     // Moves what the ticker still holds into the bankroll at once.
     void InstantGetCoinsFromTicker();
     std::int64_t Stake() const;
