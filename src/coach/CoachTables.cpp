@@ -13,6 +13,11 @@ CoachTables::CoachTables(std::string variantName, int threads)
     : variant_(std::move(variantName)),
       pending_(std::async(std::launch::async, &CoachTables::Build, variant_, threads)) {}
 
+CoachTables::CoachTables(const Paytable& paytable, int threads)
+    : variant_(paytable.RecordName()),
+      pending_(std::async(std::launch::async, &CoachTables::BuildCopy,
+                          PaytableDefinition::Of(paytable), threads)) {}
+
 CoachTables::~CoachTables() {
     if (pending_.valid()) pending_.wait();
 }
@@ -25,14 +30,34 @@ std::unique_ptr<CoachTables::Built> CoachTables::Build(const std::string& varian
             built->error = "no variant \"" + variant + "\" in the catalogue";
             return built;
         }
-        const auto tables = std::make_shared<const OutcomeTables>(*built->paytable, threads);
-        for (int bet = 1; bet <= 5; ++bet)
-            built->advisors[static_cast<std::size_t>(bet - 1)] =
-                std::make_unique<HoldAdvisor>(tables, *built->paytable, bet, 1);
+        BuildAdvisors(*built, threads);
     } catch (const std::exception& e) {
         built->error = e.what();
     }
     return built;
+}
+
+std::unique_ptr<CoachTables::Built> CoachTables::BuildCopy(const PaytableDefinition& definition,
+                                                           int threads) {
+    auto built = std::make_unique<Built>();
+    try {
+        built->paytable = definition.Build();
+        if (!built->paytable) {
+            built->error = "the paytable \"" + definition.name + "\" has a row of no known kind";
+            return built;
+        }
+        BuildAdvisors(*built, threads);
+    } catch (const std::exception& e) {
+        built->error = e.what();
+    }
+    return built;
+}
+
+void CoachTables::BuildAdvisors(Built& built, int threads) {
+    const auto tables = std::make_shared<const OutcomeTables>(*built.paytable, threads);
+    for (int bet = 1; bet <= 5; ++bet)
+        built.advisors[static_cast<std::size_t>(bet - 1)] =
+            std::make_unique<HoldAdvisor>(tables, *built.paytable, bet, 1);
 }
 
 bool CoachTables::Ready() const {

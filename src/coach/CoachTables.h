@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "analysis/HoldAdvisor.h"
+#include "analysis/PaytableDefinition.h"
 #include "cards/Card.h"
 #include "cards/Paytable.h"
 
@@ -21,6 +22,9 @@ class CoachTables {
   public:
     // Starts the build for the catalogue variant of this class or mode name.
     explicit CoachTables(std::string variantName, int threads = 4);
+    // Starts the build for a copy of this paytable (a table of the player's own included);
+    // VariantName() is its RecordName().
+    explicit CoachTables(const Paytable& paytable, int threads = 4);
     // Waits for a build still running.
     ~CoachTables();
     CoachTables(const CoachTables&) = delete;
@@ -46,6 +50,8 @@ class CoachTables {
         std::string error;
     };
     static std::unique_ptr<Built> Build(const std::string& variant, int threads);
+    static std::unique_ptr<Built> BuildCopy(const PaytableDefinition& definition, int threads);
+    static void BuildAdvisors(Built& built, int threads);
     Built* Wait();
 
     std::string variant_;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "coach/CoachHandValues.h"
 #include "coach/UICoachWarning.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
@@ -50,15 +51,30 @@ void UICoach::Awake() {
 
 void UICoach::Start() {
     // The tables are built while the player looks at the table, so that the first deal's
-    // values are there before its DRAW.
-    if (CoachOptions::Load().On() && !tables_) EnsureTables();
+    // values are there before its DRAW; the table's hand history values its hands with them
+    // too, the coach switched on or not.
+    if (!tables_) EnsureTables();
 }
 
 CoachTables& UICoach::EnsureTables() {
-    const std::string variant(GameRound::EnsurePaytable().ClassName());
-    if (!tables_ || tables_->VariantName() != variant)
-        tables_ = std::make_unique<CoachTables>(variant);
+    const Paytable& paytable = GameRound::EnsurePaytable();
+    if (!tables_ || tables_->VariantName() != paytable.RecordName())
+        tables_ = std::make_unique<CoachTables>(paytable);
     return *tables_;
+}
+
+std::unique_ptr<HandValueSource> UICoach::MakeHandValues() {
+    return std::make_unique<CoachHandValues>(
+        [alive = std::weak_ptr<UICoach*>(self_)](const std::array<Card, 5>& dealt, int bet) {
+            CoachHandValues::Sources found;
+            const std::shared_ptr<UICoach*> coach = alive.lock();
+            if (!coach) return found;
+            UICoach& c = **coach;
+            if (c.values_ && c.bet_ == bet && SameDeal(c.dealt_, dealt))
+                found.dealValues = &*c.values_;
+            found.tables = c.tables_.get();
+            return found;
+        });
 }
 
 std::array<Card, 5> UICoach::NextDrillDeal() {

@@ -13,6 +13,7 @@
 #include "coach/CoachOptions.h"
 #include "coach/CoachTables.h"
 #include "engine/Component.h"
+#include "history/HandValues.h"
 
 namespace vp {
 
@@ -65,6 +66,11 @@ class UICoach : public Component {
     std::function<std::vector<std::array<Card, 5>>(const std::string& variant, int count)>
         mistakeSource;
 
+    // The source of the exact values the table's hand history keeps (CoachHandValues over
+    // this coach's values and tables), for as long as this coach lives; the history's own
+    // exact engine after.
+    std::unique_ptr<HandValueSource> MakeHandValues();
+
     // --- for tests and tools ---
     const std::optional<CoachHoldValues>& Values() const { return values_; }
     const std::optional<CoachVerdict>& LastVerdict() const { return verdict_; }
@@ -102,6 +108,8 @@ class UICoach : public Component {
     std::optional<CoachVerdict> verdict_;
     std::unique_ptr<CoachDrill> drill_;
     std::vector<std::array<Card, 5>> mistakes_;
+    // Read by the hand history's value source, which may outlive this component.
+    std::shared_ptr<UICoach*> self_ = std::make_shared<UICoach*>(this);
 };
 
 }  // namespace vp

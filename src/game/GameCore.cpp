@@ -116,6 +116,7 @@ void GameCore::Start() {
     paytable.Init();
 
     ResolveElements();
+    if (coach_ != nullptr) history_->SetValueSource(coach_->MakeHandValues());
 
     uiPaytable->Setup(paytable);
     doubleButton->SetActive(false);

@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
 #include "Halyard/PrefKeys.h"
+#include "analysis/HoldMasks.h"
 #include "backends/sdl/Keyboard.h"
 #include "coach/CoachJudgement.h"
 #include "coach/CoachOptions.h"
 #include "coach/UICoach.h"
+#include "engine/Preferences.h"
+#include "history/HandHistory.h"
 #include "support/GameScreen.h"
 #include "table/UIPaytable.h"
 #include "table/UIPaytableRow.h"
@@ -118,15 +121,40 @@ TEST_F(CoachScreenTest, TheBestHoldAndOneAsGoodReadRight) {
     EXPECT_EQ(verdicts[1].heldEV, verdicts[1].bestEV);
 }
 
-TEST_F(CoachScreenTest, SwitchedOffTheCoachBuildsNothingAndShowsNothing) {
+TEST_F(CoachScreenTest, SwitchedOffTheCoachShowsNothingAndItsTablesValueTheHistory) {
     StartWith(CoachMode::Off);
-    EXPECT_EQ(coach->Tables(), nullptr);
     DealHand("Qh Qc Kh 5s 8d");
     Hold({1, 2, 3});
     DrawAndWait();
     EXPECT_FALSE(Visible("CoachPanel"));
     EXPECT_TRUE(verdicts.empty());
-    EXPECT_EQ(coach->Tables(), nullptr);
+    // The tables are built for the hand history all the same, and value its hands.
+    ASSERT_NE(coach->Tables(), nullptr);
+    const std::vector<HandRecord> hands = HandHistory::All(Preferences::Store());
+    ASSERT_EQ(hands.size(), 1u);
+    EXPECT_EQ(hands[0].held, "11100");
+    EXPECT_EQ(hands[0].best, "11000");
+    EXPECT_TRUE(hands[0].mistake);
+    EXPECT_NEAR(hands[0].Cost(), 0.592044404, 1e-9);
+}
+
+TEST_F(CoachScreenTest, TheHistoryKeepsTheCoachsValuesOfEachHand) {
+    StartWith(CoachMode::AfterTheDraw);
+    for (const char* deal : {"Qh Qc Kh 5s 8d", "Ks Kh Kd Kc 7s"}) {
+        DealHand(deal);
+        Hold({1, 2, 3});
+        DrawAndWait();
+    }
+    ASSERT_EQ(verdicts.size(), 2u);
+    const std::vector<HandRecord> hands = HandHistory::All(Preferences::Store());
+    ASSERT_EQ(hands.size(), 2u);
+    for (std::size_t i = 0; i < 2; ++i) {
+        SCOPED_TRACE(hands[i].dealt);
+        EXPECT_EQ(hands[i].heldEV, verdicts[i].heldEV);
+        EXPECT_EQ(hands[i].bestEV, verdicts[i].bestEV);
+        EXPECT_EQ(hands[i].mistake, verdicts[i].Mistake());
+        EXPECT_EQ(hands[i].best, HoldPatternText(verdicts[i].bestMask));
+    }
 }
 
 TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyway) {
