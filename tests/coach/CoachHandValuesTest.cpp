@@ -53,6 +53,7 @@ TEST(CoachHandValues, EveryPathGivesTheExactEnginesValuesForEveryHold) {
          // a royal dealt.
          {"Qh Qc Kh 5s 8d", "Ks Kh Kd Kc 7s", "Ts Js Qs Ks As"}},
         {"deuces wild", test::Variant("DEUCES WILD"), {"2h 2c 9d 5s Kh", "3h 5d 9c Js Kh"}},
+        {"joker poker", test::Variant("JOKER POKER"), {"X Kd 7c 7s 2h", "Ts Js Qs Ks As"}},
         {"a table of the player's own", OwnTable(), {"Qh Qc Kh 5s 8d", "9h 9c 9d 5s 5h"}},
     };
     for (Table& t : tables) {
