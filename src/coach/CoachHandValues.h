@@ -18,8 +18,9 @@ namespace vp {
 // The exact values the history keeps with each hand, from what the table works them out with
 // once: the coach's values of the deal on the table when it has made them; else the table's
 // tables, built in the background when the table opens; and while those are still being built,
-// the deal alone counted directly (DealValuer, a fraction of a millisecond), so that a payout
-// never waits for the tables. All three give the same numbers to the last unit.
+// the deal alone counted directly (DealValuer: a few milliseconds for the first deal, a fraction
+// of one after), so that a payout never waits for the tables. All three give the same numbers
+// to the last unit.
 class CoachHandValues : public HandValueSource {
   public:
     // What the table has at the moment of a payout; either may be null.

@@ -287,25 +287,44 @@ class CrashSafety : public ::testing::Test {
     }
 
     // Waits until the run has taken a stake of its own (past `from` in the journal), so that the
-    // kills land in play however slow the start-up, at most `limit`. A round the run found on
-    // the table must be settled first: otherwise a slow start-up could be killed again and again
-    // while it is still putting that round back.
-    bool WaitForPlay(std::size_t from, std::chrono::milliseconds limit) const {
-        const std::string round = std::string("begin\t") + GameRound::kRoundInPlayKey + "\t";
+    // kills land in play however slow the start-up, at most `limit`; returns the journal's
+    // length then, or std::string::npos. A stake is the bankroll written together with the
+    // record of a round: a round the run found on the table is played out, or taken back from
+    // where it waited, without a stake, so a slow build is not killed again and again while it
+    // is still putting that round back.
+    std::size_t WaitForStake(std::size_t from, std::chrono::milliseconds limit) const {
+        const std::string record = std::string("\nbegin\t") + GameRound::kRoundInPlayKey + "\t{";
         const auto until = std::chrono::steady_clock::now() + limit;
         while (std::chrono::steady_clock::now() < until) {
             const std::string text = test::ReadFile(JournalFile());
-            if (text.size() > from) {
-                std::size_t start = from;
-                const std::size_t last = text.rfind(round, from);
-                if (last != std::string::npos && text.compare(last + round.size(), 1, "{") == 0) {
-                    // A round was on the table: its settlement clears the record.
-                    const std::size_t cleared = text.find(round + "\n", from);
-                    start = cleared == std::string::npos ? text.size() : cleared;
-                }
-                if (text.find(round + "{", start) != std::string::npos) return true;
+            for (std::size_t at = text.find(record, from); at != std::string::npos;
+                 at = text.find(record, at + 1)) {
+                // The line before, in the same write, is the bankroll's.
+                const std::size_t line = text.rfind('\n', at - 1);
+                const std::size_t begins = line == std::string::npos ? 0 : line + 1;
+                if (begins >= from && text.compare(begins, 12, "begin\tcoins\t") == 0)
+                    return text.size();
             }
             std::this_thread::sleep_for(5ms);
+        }
+        return std::string::npos;
+    }
+
+    // Waits until the run has committed `writes` more writes past `from` and `time` has gone
+    // by, whichever comes later, at most `limit`: a kill then comes after some play on a slow
+    // build (and a run that stops making progress is found) as on a fast one.
+    bool WaitForProgress(std::size_t from, int writes, std::chrono::milliseconds time,
+                         std::chrono::milliseconds limit) const {
+        const auto began = std::chrono::steady_clock::now();
+        while (std::chrono::steady_clock::now() < began + limit) {
+            const std::string text = test::ReadFile(JournalFile());
+            int committed = 0;
+            for (std::size_t at = text.find("\ndone\n", from > 0 ? from - 1 : 0);
+                 at != std::string::npos && committed < writes; at = text.find("\ndone\n", at + 1))
+                ++committed;
+            if (committed >= writes && std::chrono::steady_clock::now() >= began + time)
+                return true;
+            std::this_thread::sleep_for(2ms);
         }
         return false;
     }
@@ -401,9 +420,15 @@ TEST_F(CrashSafety, FiftyKillsAtRandomMomentsLoseNoWriteAndTearNone) {
                            kill == 0 ? std::optional<long long>(1000000000) : std::nullopt),
                   dir_.Path() / "out", dir_.Path() / "err", Env());
         ASSERT_GT(run.Pid(), 0);
-        ASSERT_TRUE(WaitForPlay(before, 60s)) << "kill " << kill << ": the run never wrote:\n"
-                                              << test::ReadFile(dir_.Path() / "err");
-        std::this_thread::sleep_for(std::chrono::milliseconds(moments() % 700));
+        const std::size_t staked = WaitForStake(before, 60s);
+        ASSERT_NE(staked, std::string::npos) << "kill " << kill << ": the run never staked:\n"
+                                             << test::ReadFile(dir_.Path() / "err");
+        // The moment: some further writes of the run and some time, both at random.
+        const int writes = static_cast<int>(moments() % 60);
+        const auto time = std::chrono::milliseconds(moments() % 700);
+        ASSERT_TRUE(WaitForProgress(staked, writes, time, 120s))
+            << "kill " << kill << ": the run stopped before " << writes << " more writes:\n"
+            << test::ReadFile(dir_.Path() / "err");
         ASSERT_FALSE(run.Exited())
             << "kill " << kill << ": the run ended by itself:\n"
             << test::ReadFile(dir_.Path() / "out") << test::ReadFile(dir_.Path() / "err");
