@@ -12,8 +12,9 @@ namespace vp {
 class HeadlessDriver;
 
 // What the commands that run the game (play, screenshot, script, autoplay) read before they
-// start it. Each says its refusal as one line "vpoker COMMAND: ..." on standard error and
-// gives back nothing; the command exits with status 2.
+// start it; hand and trainer name their variant the same way. Each says its refusal as one
+// line "vpoker COMMAND: ..." on standard error and gives back nothing; the command exits with
+// status 2.
 //
 // The variant named by --variant (mode name or class name, any letter case).
 std::unique_ptr<Paytable> ChosenVariant(const char* command, const std::string& name);
