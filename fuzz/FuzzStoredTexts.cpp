@@ -13,6 +13,7 @@
 #include "Halyard/PrefKeys.h"
 #include "engine/Clock.h"
 #include "engine/Culture.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "game/GameRound.h"
@@ -71,14 +72,11 @@ void Date(const std::string& text, std::uint8_t culture) {
     vp::PrefKeys::coinGiftFirstTimer.Set(1);
     vp::PrefKeys::secondsToWait.Set(vp::CoinGift::GIFT_SECONDS);
     vp::PrefKeys::giftCountdownStartTime.Set(text);
-    vp::CoinGift::ResetInstance();
     Check(vp::CoinGift::getInstance().getRemainingSeconds() >= 0);
-    vp::CoinGift::ResetInstance();
 }
 
 void Notifications(const std::string& text) {
     vp::Culture::Set("en-US");
-    vp::NotificationTracker::ResetForTesting();
     vp::PrefKeys::RegisteredNotifications.Set(text);
     vp::NotificationTracker::LoadData();
     vp::NotificationTracker::ClearRegisteredNotifications();
@@ -87,22 +85,20 @@ void Notifications(const std::string& text) {
     // What was stored is read back whole.
     vp::NotificationTracker::LoadData();
     Check(vp::NotificationTracker::notificationTriggerDates.size() == kept.size());
-    vp::NotificationTracker::ResetForTesting();
 }
 
 }  // namespace
 
-extern "C" int LLVMFuzzerInitialize(int*, char***) {
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    if (size == 0) return 0;
+    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
+    // Each input is read by a run of its own, as at a start of the game.
+    const auto run = vp::EngineContext::Make();
+    const vp::EngineContext::Scope in(*run);
     vp::Log::SetConsoleLevel(vp::LogLevel::Error);
     vp::Preferences::OpenInMemory();
     vp::Culture::SetTimeZone("Europe/Berlin");
     vp::Clock::SetFixed(vp::Clock::TimePoint(std::chrono::seconds(1798000000)));
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    if (size == 0) return 0;
-    const std::string text(reinterpret_cast<const char*>(data + 1), size - 1);
     switch (data[0] % 3) {
         case 0:
             // (The seeds of the other texts all begin below 0x80.)

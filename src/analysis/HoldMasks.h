@@ -3,6 +3,8 @@
 #include <array>
 #include <string>
 
+#include "cards/Card.h"
+
 namespace vp {
 
 // Facts about the 32 hold masks of a five-card deal (bit i = card i kept), as tables: the
@@ -39,5 +41,8 @@ inline std::string HoldPatternText(int mask) {
     }
     return s;
 }
+
+// "Qh Qc": the cards a hold keeps, in card order; "(draw five)" when it keeps none.
+std::string HeldText(const std::array<Card, 5>& hand, int mask);
 
 }  // namespace vp

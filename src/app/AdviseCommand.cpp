@@ -27,16 +27,6 @@ struct AdviseOptions {
     bool json = false;
 };
 
-std::string HeldText(const std::array<Card, 5>& hand, int mask) {
-    std::string s;
-    for (int i = 0; i < 5; ++i) {
-        if ((mask & (1 << i)) == 0) continue;
-        if (!s.empty()) s += ' ';
-        s += CardToText(hand[static_cast<std::size_t>(i)]);
-    }
-    return s.empty() ? "(draw five)" : s;
-}
-
 void Fail(const std::string& message) {
     std::fprintf(stderr, "vpoker advise: %s\n", message.c_str());
     CommandRegistry::SetExitStatus(2);

@@ -142,7 +142,6 @@ void ApplyCommonOptions(const CommonOptions& o) {
                                              ? std::nullopt
                                              : std::optional<std::filesystem::path>(o.configPath));
     }
-    LocalNotificationService::Instance().Reset();
     if (o.fromNotification)
         LocalNotificationService::Instance().SetLaunchNotification(*o.fromNotification);
     // The run's header in the log file, so that a run seeded from the system can be replayed.

@@ -13,10 +13,10 @@
 #include <random>
 #include <string>
 
-#include "Halyard/HLYConfiguration.h"
 #include "Halyard/PrefKeys.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "app/GameRun.h"
 #include "app/HoldStrategy.h"
 #include "app/OptionChecks.h"
 #include "backends/headless/HeadlessDriver.h"
@@ -33,9 +33,7 @@
 #include "game/GamePopup.h"
 #include "game/GameServices.h"
 #include "game/Money.h"
-#include "screens/library/GameLibrary.h"
 #include "table/UICard.h"
-#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -112,16 +110,18 @@ constexpr const char* kPopups[] = {"RateUsPopup", "BonusCoinsPopup", "NoCreditsP
 
 class Autoplayer {
   public:
-    Autoplayer(const AutoplayOptions& o, Summary& s, HoldStrategy& strategy)
+    // Half a second a frame: every wait of a round (at most 0.5 s) is over by the next frame,
+    // and the sums of the frame durations stay exact.
+    static constexpr double kFrameSeconds = 0.5;
+
+    Autoplayer(const AutoplayOptions& o, Summary& s, HoldStrategy& strategy, HeadlessDriver& driver)
         : o_(o),
           s_(s),
           strategy_(strategy),
-          driver_(kFrameSeconds),
+          driver_(driver),
           picks_(Random::CurrentSeed() ^ 0x5eedd0b1eULL) {}
 
     void Run() {
-        // The framework starts before any service is used, as the app's first screen starts it.
-        Framework::Start();
         driver_.LoadScreen("game");
         Element* coreElement = driver_.Find("GameCore");
         core_ = coreElement != nullptr ? coreElement->GetComponent<GameCore>() : nullptr;
@@ -224,10 +224,6 @@ class Autoplayer {
             expected_ = static_cast<std::int64_t>(sum);
         }
     }
-
-    // Half a second a frame: every wait of a round (at most 0.5 s) is over by the next frame,
-    // and the sums of the frame durations stay exact.
-    static constexpr double kFrameSeconds = 0.5;
 
     static long PeakKiB() {
         rusage usage{};
@@ -497,7 +493,7 @@ class Autoplayer {
     const AutoplayOptions& o_;
     Summary& s_;
     HoldStrategy& strategy_;
-    HeadlessDriver driver_;
+    HeadlessDriver& driver_;
     GameCore* core_ = nullptr;
     Element* trainerPanel_ = nullptr;
     std::shared_ptr<void> coachListening_;
@@ -600,27 +596,15 @@ std::string ToText(const Summary& s) {
     return out;
 }
 
-int Run(AutoplayOptions o) {
+int Run(const AutoplayOptions& o) {
     if (o.variant.empty() == o.paytableFile.empty()) {
         std::fprintf(stderr, "vpoker autoplay: give --variant NAME or --paytable FILE\n");
         return 2;
     }
-    std::unique_ptr<Paytable> paytable;
-    if (!o.paytableFile.empty()) {
-        std::string error;
-        paytable = GameLibrary::OpenFile(o.paytableFile, error);
-        if (!paytable) {
-            std::fprintf(stderr, "vpoker autoplay: %s\n", EscapedText(error).c_str());
-            return 2;
-        }
-    } else {
-        paytable = VariantCatalogue::Create(o.variant);
-        if (!paytable) {
-            std::fprintf(stderr, "vpoker autoplay: unknown variant \"%s\" (see vpoker variants)\n",
-                         PrintableText(o.variant, 80).c_str());
-            return 2;
-        }
-    }
+    std::unique_ptr<Paytable> paytable = o.paytableFile.empty()
+                                             ? ChosenVariant("autoplay", o.variant)
+                                             : ChosenPaytableFile("autoplay", o.paytableFile);
+    if (!paytable) return 2;
     auto strategy = HoldStrategies::Create(o.hold);
     if (!strategy) {
         std::string names;
@@ -630,14 +614,12 @@ int Run(AutoplayOptions o) {
         return 2;
     }
 
-    bool ok = true;
-    const auto fresh = FreshDataDirUnlessGiven(o.common, "autoplay", ok);
-    if (!ok) return 1;
     Log::SetConsoleLevel(LogLevel::Warning);
-    ApplyCommonOptions(o.common);
+    GameRun game("autoplay", o.common, DefaultDataDir::Fresh, std::move(paytable));
+    if (!game.Started()) return 1;
     // A fresh directory goes away with the run, and so would its store: keep that store in
     // memory, where every write still lands at once but no disk sync is waited for.
-    if (fresh) Preferences::OpenInMemory();
+    if (game.OnFreshDirectory()) Preferences::OpenInMemory();
     // A given directory's store is not made to wait for the disk either: no player sees these
     // hands, so a power cut may take the last of them back (whole: the bankroll, its round and
     // its history together), and a kill of the run takes nothing back.
@@ -651,19 +633,18 @@ int Run(AutoplayOptions o) {
         coach.mode = *o.coach;
         coach.Save();
     }
-    GameCore::CurrentPaytable = std::move(paytable);
     // The hands alone move the bankroll: no coin gift, no advertisements.
     GameServices::Set(GameServices::Quiet());
 
     Summary summary;
     const auto began = std::chrono::steady_clock::now();
     {
-        Autoplayer player(o, summary, *strategy);
+        Autoplayer player(o, summary, *strategy, game.StartHeadless(Autoplayer::kFrameSeconds));
         player.Run();
     }
+    game.End();
     summary.seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    GameCore::CurrentPaytable.reset();
     Preferences::Close();
 
     if (o.json) {

@@ -4,10 +4,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/CommandRegistry.h"
-#include "base/PrintableText.h"
+#include "app/GameRun.h"
 #include "cards/CardText.h"
 #include "cards/HandDetector.h"
-#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -46,10 +45,8 @@ std::string ErrorLine(std::string_view input, const std::string& error, bool jso
 }
 
 void Run(const HandOptions& o) {
-    const auto paytable = VariantCatalogue::Create(o.variant);
+    const auto paytable = ChosenVariant("hand", o.variant);
     if (!paytable) {
-        std::fprintf(stderr, "vpoker hand: unknown variant \"%s\" (see vpoker variants)\n",
-                     PrintableText(o.variant, 80).c_str());
         CommandRegistry::SetExitStatus(2);
         return;
     }

@@ -3,20 +3,16 @@
 #include <CLI/CLI.hpp>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <nlohmann/json.hpp>
 
 #include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "app/GameRun.h"
 #include "app/OptionChecks.h"
 #include "backends/sdl/Desktop.h"
 #include "base/PrintableText.h"
 #include "engine/Screen.h"
-#include "game/GameCore.h"
-#include "screens/library/GameLibrary.h"
-#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -46,27 +42,14 @@ void ProcessorSeconds(double& user, double& system) {
 }
 
 int Play(const PlayOptions& o) {
-    const VariantDefinition* variant = nullptr;
-    if (!o.variant.empty()) {
-        variant = VariantCatalogue::Find(o.variant);
-        if (variant == nullptr) {
-            std::fprintf(stderr, "vpoker play: unknown variant \"%s\" (see vpoker variants)\n",
-                         PrintableText(o.variant, 80).c_str());
-            return 2;
-        }
-    }
-    std::unique_ptr<Paytable> fromFile;
+    std::unique_ptr<Paytable> table;
+    if (!o.variant.empty() && !(table = ChosenVariant("play", o.variant))) return 2;
     if (!o.paytableFile.empty()) {
         if (!o.variant.empty()) {
             std::fprintf(stderr, "vpoker play: give --variant or --paytable, not both\n");
             return 2;
         }
-        std::string error;
-        fromFile = GameLibrary::OpenFile(o.paytableFile, error);
-        if (!fromFile) {
-            std::fprintf(stderr, "vpoker play: %s\n", EscapedText(error).c_str());
-            return 2;
-        }
+        if (!(table = ChosenPaytableFile("play", o.paytableFile))) return 2;
     }
     sdl::WindowRun run;
     // Below 360 x 640 the table's smallest texts stop being readable: the window never gets
@@ -78,22 +61,11 @@ int Play(const PlayOptions& o) {
                      PrintableText(o.size, 40).c_str());
         return 2;
     }
-    if (!o.input.empty()) {
-        std::ifstream in(o.input, std::ios::binary);
-        if (!in) {
-            std::fprintf(stderr, "vpoker play: cannot read %s\n", o.input.c_str());
-            return 2;
-        }
-        run.script = nlohmann::json::parse(in, nullptr, false, true);
-        if (run.script.is_discarded()) {
-            std::fprintf(stderr, "vpoker play: %s is not valid JSON\n", o.input.c_str());
-            return 2;
-        }
-    }
+    if (!o.input.empty() && !ReadStepsFile("play", o.input, run.script)) return 2;
     // A chosen variant goes straight to the table; otherwise the app starts on its first
     // screen, or on the table (with its fallback variant) while there is no first screen.
     run.screen = o.screen;
-    if (variant != nullptr || fromFile) {
+    if (table) {
         run.screen = "game";
     } else if (run.screen.empty() &&
                !std::filesystem::exists(ScreenLoader::FileFor("startScreen"))) {
@@ -106,10 +78,7 @@ int Play(const PlayOptions& o) {
     // The framework starts before the first screen, as the app's first screen would start it.
     run.onEngineReady = [] { Framework::Start(); };
 
-    ApplyCommonOptions(o.common);
-    if (variant != nullptr)
-        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
-    if (fromFile) GameCore::CurrentPaytable = std::move(fromFile);
+    GameRun game("play", o.common, DefaultDataDir::Player, std::move(table));
     std::string error;
     sdl::WindowFigures figures;
     double user0 = 0, system0 = 0;
@@ -126,7 +95,7 @@ int Play(const PlayOptions& o) {
             figures.seconds, figures.framesDrawn, 100.0 * (user + system) / figures.seconds, user,
             system);
     }
-    GameCore::CurrentPaytable.reset();
+    game.End();
     if (status != 0 && error.rfind("no display", 0) == 0) {
         std::fprintf(stderr,
                      "vpoker play: %s; it needs a desktop, or a virtual display: "

@@ -3,16 +3,13 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "app/GameRun.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "backends/headless/ScriptFile.h"
 #include "backends/headless/ScriptRunner.h"
 #include "backends/sdl/Desktop.h"
 #include "base/PrintableText.h"
-#include "game/GameCore.h"
-#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -28,16 +25,8 @@ struct ScreenshotOptions {
 };
 
 int Run(const ScreenshotOptions& o) {
-    const VariantDefinition* variant = nullptr;
-    if (!o.variant.empty()) {
-        variant = VariantCatalogue::Find(o.variant);
-        if (variant == nullptr) {
-            std::fprintf(stderr,
-                         "vpoker screenshot: unknown variant \"%s\" (see vpoker variants)\n",
-                         PrintableText(o.variant, 80).c_str());
-            return 2;
-        }
-    }
+    std::unique_ptr<Paytable> variant;
+    if (!o.variant.empty() && !(variant = ChosenVariant("screenshot", o.variant))) return 2;
     int w = 0, h = 0;
     if (!ParseSize(o.size, 16, 16, w, h)) {
         std::fprintf(stderr, "vpoker screenshot: --size takes WIDTHxHEIGHT (16 to 8192), not %s\n",
@@ -45,31 +34,15 @@ int Run(const ScreenshotOptions& o) {
         return 2;
     }
     nlohmann::json steps = nlohmann::json::array();
-    if (std::string error; !o.script.empty() && !LoadScriptFile(o.script, steps, error)) {
-        std::fprintf(stderr, "vpoker screenshot: %s\n", EscapedText(error).c_str());
-        return 2;
-    }
+    if (!o.script.empty() && !ReadStepsFile("screenshot", o.script, steps)) return 2;
 
-    // Without --data-dir the run plays on a fresh store of its own, never on the player's
-    // bankroll, and its steps find the app as a new player does.
-    CommonOptions common = o.common;
-    bool ok = true;
-    const auto fresh = FreshDataDirUnlessGiven(common, "screenshot", ok);
-    if (!ok) return 1;
-    ApplyCommonOptions(common);
     // A variant starts at its table, as in vpoker play.
     std::string screen = o.screen;
-    if (variant != nullptr) {
-        GameCore::CurrentPaytable = VariantCatalogue::Create(variant->className);
-        if (screen.empty()) screen = "game";
-    }
-    struct ResetVariant {
-        ~ResetVariant() { GameCore::CurrentPaytable.reset(); }
-    } resetVariant;
-    HeadlessDriver driver;
-    // The framework starts before any service is used, as the app's first screen starts it;
-    // a picture of the table alone needs it as much as one of the whole app.
-    Framework::Start();
+    if (variant && screen.empty()) screen = "game";
+    GameRun game("screenshot", o.common, DefaultDataDir::Fresh, std::move(variant));
+    if (!game.Started()) return 1;
+    // A picture of the table alone needs the framework as much as one of the whole app.
+    HeadlessDriver& driver = game.StartHeadless();
     int status = 0;
     if (!screen.empty()) steps.insert(steps.begin(), nlohmann::json{{"screen", screen}});
     if (!steps.empty()) {

@@ -3,15 +3,11 @@
 #include <memory>
 #include <nlohmann/json.hpp>
 
-#include "Halyard/HLYConfiguration.h"
 #include "app/AppOptions.h"
 #include "app/CommandRegistry.h"
+#include "app/GameRun.h"
 #include "backends/headless/HeadlessDriver.h"
-#include "backends/headless/ScriptFile.h"
 #include "backends/headless/ScriptRunner.h"
-#include "base/PrintableText.h"
-#include "game/GameRound.h"
-#include "screens/library/GameLibrary.h"
 
 namespace vp {
 
@@ -26,36 +22,16 @@ struct ScriptOptions {
 
 int Run(const ScriptOptions& o) {
     nlohmann::json steps;
-    if (std::string error; !LoadScriptFile(o.file, steps, error)) {
-        std::fprintf(stderr, "vpoker script: %s\n", EscapedText(error).c_str());
-        return 2;
-    }
-
+    if (!ReadStepsFile("script", o.file, steps)) return 2;
     std::unique_ptr<Paytable> paytable;
-    if (!o.paytableFile.empty()) {
-        std::string error;
-        paytable = GameLibrary::OpenFile(o.paytableFile, error);
-        if (!paytable) {
-            std::fprintf(stderr, "vpoker script: %s\n", EscapedText(error).c_str());
-            return 2;
-        }
-    }
+    if (!o.paytableFile.empty() && !(paytable = ChosenPaytableFile("script", o.paytableFile)))
+        return 2;
 
-    // Without --data-dir the run plays on a fresh store of its own, never on the player's
-    // bankroll, and its steps find the app as a new player does.
-    CommonOptions common = o.common;
-    bool ok = true;
-    const auto fresh = FreshDataDirUnlessGiven(common, "script", ok);
-    if (!ok) return 1;
-    ApplyCommonOptions(common);
-    HeadlessDriver driver;
-    // The framework starts before any service is used, as the app's first screen starts it.
-    Framework::Start();
-    // The table of the file is the game screen's, as if the player had chosen it.
-    if (paytable) GameRound::CurrentPaytable = std::move(paytable);
+    GameRun game("script", o.common, DefaultDataDir::Fresh, std::move(paytable));
+    if (!game.Started()) return 1;
+    HeadlessDriver& driver = game.StartHeadless();
     ScriptRunner runner(driver);
     const ScriptRunner::Report report = runner.Run(steps);
-    GameRound::CurrentPaytable.reset();
     if (o.json) {
         std::printf("%s\n", ScriptRunner::ToJson(report)
                                 .dump(1, ' ', false, nlohmann::json::error_handler_t::replace)

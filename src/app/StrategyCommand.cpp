@@ -69,16 +69,6 @@ std::string Percent(double share, int decimals) {
     return s;
 }
 
-std::string HeldText(const std::array<Card, 5>& hand, int mask) {
-    std::string s;
-    for (int i = 0; i < 5; ++i) {
-        if ((mask & (1 << i)) == 0) continue;
-        if (!s.empty()) s += ' ';
-        s += CardToText(hand[static_cast<std::size_t>(i)]);
-    }
-    return s.empty() ? "(draw five)" : s;
-}
-
 void PrintChart(const StrategyChart& c, const char* origin, bool withWorst) {
     std::string out = PrintableText(c.name) + ", bet " + std::to_string(c.bet) + ": a chart of " +
                       std::to_string(c.lines.size()) + " lines (" + origin + ")\n";

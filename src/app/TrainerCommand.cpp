@@ -5,13 +5,12 @@
 #include <optional>
 
 #include "app/CommandRegistry.h"
+#include "app/GameRun.h"
 #include "app/OptionChecks.h"
-#include "base/PrintableText.h"
 #include "cards/CardText.h"
 #include "engine/Random.h"
 #include "trainer/TrainerRun.h"
 #include "trainer/TrainerSearch.h"
-#include "variants/VariantCatalogue.h"
 
 namespace vp {
 
@@ -40,10 +39,8 @@ std::string FloatText(float v) {
 }
 
 void Run(const TrainerOptions& o) {
-    const auto paytable = VariantCatalogue::Create(o.variant);
+    const auto paytable = ChosenVariant("trainer", o.variant);
     if (!paytable) {
-        std::fprintf(stderr, "vpoker trainer: unknown variant \"%s\" (see vpoker variants)\n",
-                     PrintableText(o.variant, 80).c_str());
         CommandRegistry::SetExitStatus(2);
         return;
     }

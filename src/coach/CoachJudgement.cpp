@@ -6,7 +6,6 @@
 
 #include "analysis/HoldAdvisor.h"
 #include "analysis/HoldMasks.h"
-#include "cards/CardText.h"
 #include "trainer/TrainerJudgement.h"
 
 namespace vp {
@@ -120,14 +119,7 @@ std::vector<CoachWhyRow> CoachWhyRows(const std::array<Card, 5>& deal,
     const std::array<int, 32> order = values.Order();
     for (int k = 0; k < count && k < 32; ++k) {
         const int m = order[static_cast<std::size_t>(k)];
-        std::string held;
-        for (int i = 0; i < 5; ++i) {
-            if ((m & (1 << i)) == 0) continue;
-            if (!held.empty()) held += ' ';
-            held += CardToText(deal[static_cast<std::size_t>(i)]);
-        }
-        if (held.empty()) held = "(draw five)";
-        rows.push_back({HoldPatternText(m), held, values.Credits(m)});
+        rows.push_back({HoldPatternText(m), HeldText(deal, m), values.Credits(m)});
     }
     return rows;
 }

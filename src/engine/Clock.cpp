@@ -32,8 +32,4 @@ void Clock::Advance(std::chrono::seconds by) {
     }
 }
 
-void Clock::Reset() {
-    State() = ClockState{};
-}
-
 }  // namespace vp

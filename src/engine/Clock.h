@@ -5,7 +5,8 @@
 
 namespace vp {
 
-// Local date and time. Tests and tools may pin the clock and move it by hand.
+// Local date and time. Tests and tools may pin the clock and move it by hand, for the run (the
+// engine context): the next run starts on the system clock again.
 class Clock {
   public:
     using TimePoint = std::chrono::system_clock::time_point;
@@ -14,8 +15,6 @@ class Clock {
     static void SetFixed(std::optional<TimePoint> t);
     // Move a pinned clock forward; on the system clock this adds a lasting offset.
     static void Advance(std::chrono::seconds by);
-    // Back to the system clock with no offset.
-    static void Reset();
 };
 
 }  // namespace vp

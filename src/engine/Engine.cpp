@@ -7,6 +7,7 @@
 #include <stdexcept>
 
 #include "engine/Component.h"
+#include "engine/FrameState.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -61,6 +62,7 @@ Engine::Engine() : Engine(CurrentShared()) {}
 
 Engine::Engine(std::shared_ptr<EngineContext> context)
     : context_(std::move(context)),
+      frame_(std::make_unique<FrameState>()),
       surviving_(MakeRoot("Surviving")),
       audio_(std::make_unique<SilentAudio>()),
       textMeasure_(std::make_unique<TextMeasure>()) {
@@ -68,10 +70,6 @@ Engine::Engine(std::shared_ptr<EngineContext> context)
     if (context_->engine_ != nullptr)
         throw std::logic_error("an engine already runs in this context");
     context_->engine_ = this;
-    EngineContext::Scope here(*context_);
-    // The frame clock and input start afresh with every engine.
-    Time::Reset();
-    Input::Reset();
 }
 
 Engine::~Engine() {
@@ -91,8 +89,13 @@ Engine::~Engine() {
     screen_.reset();
     surviving_.reset();
     audio_.reset();
-    Input::Reset();
     context_->engine_ = nullptr;
+}
+
+FrameState& CurrentFrameState() {
+    EngineContext& context = EngineContext::Current();
+    if (Engine* engine = context.RunningEngine()) return engine->Frame();
+    return context.Get<FrameState>();
 }
 
 Engine* Engine::Current() {

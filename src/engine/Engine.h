@@ -16,6 +16,7 @@
 namespace vp {
 
 class Engine;
+struct FrameState;
 
 // What a window (or any real platform) provides to the frame loop.
 //
@@ -74,6 +75,8 @@ class Engine {
 
     EngineContext& Context() const { return *context_; }
     const std::shared_ptr<EngineContext>& SharedContext() const { return context_; }
+    // The frame clock and input of this engine, made with it (Time and Input read them).
+    FrameState& Frame() { return *frame_; }
 
     // --- screens ---
     // The screen the app starts on ("startScreen" unless set).
@@ -193,6 +196,7 @@ class Engine {
 
     // First, so that it outlives everything the engine holds.
     std::shared_ptr<EngineContext> context_;
+    std::unique_ptr<FrameState> frame_;
     std::unique_ptr<Screen> screen_;
     std::unique_ptr<Element> surviving_;
     std::unique_ptr<AudioBackend> audio_;

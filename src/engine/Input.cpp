@@ -5,46 +5,17 @@
 #include <utility>
 
 #include "engine/Element.h"
-#include "engine/EngineContext.h"
+#include "engine/FrameState.h"
 
 namespace vp {
 
 namespace {
 
-struct KeyState {
-    bool platformDown = false;   // as the platform reports it now
-    bool wentDownSince = false;  // a press seen since the last frame began
-    bool wentUpSince = false;
-    bool held = false;  // this frame's reading
-    bool down = false;
-    bool up = false;
-    bool taken = false;  // the press under way went to something on top; unseen until released
-};
-
-// Keys, wheel and text since the last frame began (pending) and as this frame reads them.
-struct TypedState {
-    std::array<int, static_cast<std::size_t>(NavKey::Count)> pendingKeys{};
-    std::array<int, static_cast<std::size_t>(NavKey::Count)> keys{};
-    float pendingWheel = 0.0f;
-    float wheel = 0.0f;
-    std::string pendingText;
-    std::string text;
-};
-
-// The input of one context.
-struct InputState {
-    KeyState back;
-    TypedState typed;
-    std::vector<PointerInput> pending;
-    bool pointerPressed = false;
-    Vec2 pointerPosition{};
-};
-
 InputState& State() {
-    return EngineContext::Current().Get<InputState>();
+    return CurrentFrameState().input;
 }
 
-KeyState& Back() {
+BackKeyState& Back() {
     return State().back;
 }
 
@@ -102,14 +73,14 @@ void Input::TextTyped(std::string_view text) {
 }
 
 void Input::SetBackKey(bool down) {
-    KeyState& k = Back();
+    BackKeyState& k = Back();
     if (down && !k.platformDown) k.wentDownSince = true;
     if (!down && k.platformDown) k.wentUpSince = true;
     k.platformDown = down;
 }
 
 void Input::BeginFrame(bool backKeyTaken) {
-    KeyState& k = Back();
+    BackKeyState& k = Back();
     const bool wasHeld = k.held;
     // A tap between two frames still reads as held (and went down) for one frame.
     const bool pressed = k.platformDown || k.wentDownSince;
@@ -160,10 +131,6 @@ std::vector<PointerInput> Input::TakePointerInputs() {
     std::vector<PointerInput> out;
     out.swap(PendingPointer());
     return out;
-}
-
-void Input::Reset() {
-    State() = InputState{};
 }
 
 }  // namespace vp

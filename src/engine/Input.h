@@ -64,7 +64,6 @@ class Input {
     // Engine side. backKeyTaken: something on top takes the back key in this frame.
     static void BeginFrame(bool backKeyTaken = false);
     static std::vector<PointerInput> TakePointerInputs();
-    static void Reset();
 
   private:
     static void Queue(PointerInput input);

@@ -1,5 +1,5 @@
 #include "engine/Time.h"
-#include "engine/EngineContext.h"
+#include "engine/FrameState.h"
 
 #include <algorithm>
 
@@ -7,18 +7,8 @@ namespace vp {
 
 namespace {
 
-struct Clock {
-    double elapsed = 0.0;
-    double unscaledElapsed = 0.0;
-    float delta = 0.0f;
-    float unscaledDelta = 0.0f;
-    float scale = 1.0f;
-    std::uint64_t frames = 0;
-    int targetFrameRate = 60;
-};
-
-Clock& TheClock() {
-    return EngineContext::Current().Get<Clock>();
+FrameClockState& TheClock() {
+    return CurrentFrameState().clock;
 }
 
 }  // namespace
@@ -52,17 +42,13 @@ void Time::SetTargetFrameRate(int framesPerSecond) {
 }
 
 void Time::BeginFrame(double unscaledDelta) {
-    Clock& c = TheClock();
+    FrameClockState& c = TheClock();
     unscaledDelta = std::max(0.0, unscaledDelta);
     c.unscaledDelta = static_cast<float>(unscaledDelta);
     c.delta = static_cast<float>(unscaledDelta * c.scale);
     c.unscaledElapsed += unscaledDelta;
     c.elapsed += unscaledDelta * c.scale;
     ++c.frames;
-}
-
-void Time::Reset() {
-    TheClock() = Clock{};
 }
 
 }  // namespace vp

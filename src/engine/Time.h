@@ -25,7 +25,6 @@ class Time {
 
     // Engine side.
     static void BeginFrame(double unscaledDelta);
-    static void Reset();
 };
 
 }  // namespace vp

@@ -52,7 +52,10 @@ class AnalyticsEventCatalogue {
     static std::string Configure(const std::map<std::string, std::string>& tokens);
     // The reason Configure would give for these tokens, changing nothing ("" when none).
     static std::string Check(const std::map<std::string, std::string>& tokens);
-    // Puts the defaults back.
+    // Puts the defaults back. It stays because the tokens are process-wide: the catalogue sits
+    // in the core, below the engine, so a run cannot keep them in its context. The start-up's
+    // slot that configured them calls this when that context goes (a test that configures them
+    // by hand puts them back itself).
     static void ResetToDefaults();
     static bool IsValidToken(std::string_view token);
 };

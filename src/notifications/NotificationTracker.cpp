@@ -227,12 +227,4 @@ void NotificationTracker::TrackLastFiredNotification() {
 
 VP_REGISTER_COMPONENT(NotificationTracker);
 
-void NotificationTracker::ResetForTesting() {
-    _instance = nullptr;
-    isFirstStart = true;
-    launchFocusSeen = false;
-    tableLoaded = false;
-    notificationTriggerDates.clear();
-}
-
 }  // namespace vp

@@ -55,8 +55,6 @@ class NotificationTracker : public Component {
 
     // Seconds left until the entry fires, floored; at most 0 once it has fired.
     static int RemainingSeconds(Clock::TimePoint fireDate);
-    // Back to the state at program start (tests).
-    static void ResetForTesting();
 
   private:
     static inline ContextField<&NotificationTracker::LaunchFocusSeenSlot> launchFocusSeen;

@@ -55,10 +55,6 @@ void CoinGift::InstallNotificationHook() {
     }
 }
 
-void CoinGift::ResetInstance() {
-    State().instance.reset();
-}
-
 CoinGift::CoinGift(Token) {
     PrefKeys::timeLastRewardAd.Set(kNone);
     if (PrefKeys::coinGiftFirstTimer.Get() == 0) {

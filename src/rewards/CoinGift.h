@@ -29,11 +29,9 @@ class CoinGift {
     // The notification's title: the game name.
     static void SetNotificationTitle(std::string title);
 
-    // The single timer, constructed on first use (once per run).
+    // The single timer of the run, constructed on first use (a new run, a new engine context,
+    // constructs it again from the store).
     static CoinGift& getInstance();
-    // Forgets the timer, so that the next getInstance constructs it again as a new run of the
-    // game would (tests, and the scripted runs that restart the game).
-    static void ResetInstance();
 
     // Seconds until the gift is ready; 0 means ready. A stored start time that does not parse
     // (the culture's date format changed between runs, or the store was edited) counts as a

@@ -69,6 +69,13 @@ const Refusal kRefusals[] = {
      "screenshot --script /dev/zero --out {dir}/x.png",
      2,
      {"/dev/zero", "too large to be a script"}},
+    // The window's synthetic input is read as a script is, before any window opens.
+    {"PlayInputADevice", "play --input /dev/zero", 2, {"/dev/zero", "too large to be a script"}},
+    {"PlayInputNestedTooDeep",
+     "play --input {dir}/deep.json",
+     2,
+     {"deep.json", "nested deeper than"}},
+    {"PlayInputNotAList", "play --input {dir}/empty.json", 2, {"empty.json", "list of steps"}},
 
     // --- numbers ---
     {"SecondsNotANumber", "play --seconds nan", 2, {"--seconds", "\"nan\"", "0 to 86400"}},
@@ -152,6 +159,7 @@ class Refusals : public ::testing::TestWithParam<Refusal> {
         rows.push_back(rows[0]);
         test::WriteFile(dir_ / "repeated.json", repeated.dump());
         test::WriteFile(dir_ / "steps.json", "[]");
+        test::WriteFile(dir_ / "deep.json", std::string(5000, '[') + std::string(5000, ']'));
     }
 
     std::string Args(std::string args) const {

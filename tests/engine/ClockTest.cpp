@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/EngineContext.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -29,12 +30,16 @@ TEST(ClockTest, APinnedClockStandsStillAndMovesOnlyWhenAdvanced) {
     EXPECT_LT(abs(Clock::Now() - system_clock::now()), seconds{5});
 }
 
-TEST(ClockTest, AdvancingTheSystemClockKeepsTheOffsetUntilReset) {
+TEST(ClockTest, AdvancingTheSystemClockKeepsTheOffsetForTheRun) {
     Clock::Advance(hours{4});
     const auto ahead = Clock::Now() - system_clock::now();
     EXPECT_GT(ahead, hours{4} - seconds{5});
     EXPECT_LT(ahead, hours{4} + seconds{5});
-    Clock::Reset();
+    // Unpinning keeps the offset; the next run starts on the system clock.
+    Clock::SetFixed(std::nullopt);
+    EXPECT_GT(Clock::Now() - system_clock::now(), hours{4} - seconds{5});
+    const auto next = EngineContext::Make();
+    const EngineContext::Scope in(*next);
     EXPECT_LT(abs(Clock::Now() - system_clock::now()), seconds{5});
 }
 

@@ -115,6 +115,36 @@ TEST(EngineContextTest, OneEngineRunsInAContextAtATime) {
     EXPECT_THROW(Engine{}, std::logic_error);
 }
 
+// The frame clock and input belong to the engine: one started after another in the same context
+// begins at frame 0 with no key down and nothing queued (a queued pointer would name elements
+// of the scene that went with the first).
+TEST(EngineContextTest, EachEngineStartsWithAFrameClockAndInputOfItsOwn) {
+    Time::SetTimeScale(0.5f);  // outside any engine: the context's own, which engines ignore
+    {
+        HeadlessDriver first(0.1);
+        first.Frames(3);
+        Input::SetBackKey(true);
+        Input::NavKeyPressed(NavKey::Down);
+        first.Frames(1);
+        EXPECT_TRUE(Input::GetBackKey());
+        EXPECT_NEAR(Time::Elapsed(), 0.4, 1e-9);
+        Input::PointerDown({10.0f, 10.0f});  // for a frame that never comes
+        Input::TextTyped("left over");
+    }
+    HeadlessDriver second(0.1);
+    EXPECT_EQ(Time::FrameCount(), 0u);
+    EXPECT_EQ(Time::Elapsed(), 0.0);
+    EXPECT_FLOAT_EQ(Time::TimeScale(), 1.0f);
+    EXPECT_FALSE(Input::GetBackKey());
+    EXPECT_FALSE(Input::PointerPressed());
+    EXPECT_TRUE(Input::TakePointerInputs().empty());
+    second.Frames(1);
+    EXPECT_EQ(Time::FrameCount(), 1u);
+    EXPECT_FALSE(Input::GetBackKeyDown());
+    EXPECT_EQ(Input::GetNavKeyDown(NavKey::Down), 0);
+    EXPECT_EQ(Input::TypedText(), "");
+}
+
 TEST(EngineContextTest, TwoEnginesKeepTheirOwnClocksStoresAndGenerators) {
     auto a = EngineContext::Make();
     auto b = EngineContext::Make();

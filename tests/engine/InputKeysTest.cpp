@@ -11,7 +11,6 @@ namespace vp {
 namespace {
 
 TEST(InputKeys, WhatCameBetweenFramesIsReadInOneFrameOnly) {
-    Input::Reset();
     Input::NavKeyPressed(NavKey::Down);
     Input::NavKeyPressed(NavKey::Down);
     Input::Wheel(1.5f);
@@ -34,7 +33,6 @@ TEST(InputKeys, WhatCameBetweenFramesIsReadInOneFrameOnly) {
     Input::TextTyped(std::string(100000, 'x'));
     Input::BeginFrame();
     EXPECT_EQ(Input::TypedText().size(), 256u);
-    Input::Reset();
 }
 
 }  // namespace

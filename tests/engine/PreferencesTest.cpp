@@ -369,7 +369,6 @@ TEST(PreferenceStoreTest, SetAsideNamesCarryTheTimeAndNeverCollide) {
         PreferenceStore s;
         s.Open(file);
     }
-    Clock::Reset();
     const std::vector<fs::path> aside = SetAside(file);
     ASSERT_EQ(aside.size(), 3u);
     const std::string base = file.string() + ".corrupt-" + stamp;

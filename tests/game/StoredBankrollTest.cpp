@@ -48,10 +48,7 @@ class StoredBankroll : public ::testing::TestWithParam<TypedCase> {
         std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
         asideKey_ = std::string("coins.unreadable-") + stamp;
     }
-    void TearDown() override {
-        Clock::Reset();
-        Preferences::OpenInMemory();
-    }
+    void TearDown() override { Preferences::OpenInMemory(); }
 
     // The store file with "coins" set by the SQL given (a text "1" first, so the row is there).
     void StoreCoins(const char* valueSql) {

@@ -16,9 +16,18 @@ class NotificationScheduleTest : public test::FrameworkTest {
   protected:
     void SetUp() override {
         FrameworkTest::SetUp();
+        StartOnAPhone();
+        PrefKeys::ShowNotifications.Set(1);
+    }
+    void StartOnAPhone() {
         SetDevice(RuntimePlatform::Android, "Pixel 7");
         Start(ConfigWith([](nlohmann::json& j) { j["desktop"]["desktopNotifications"] = false; }));
-        PrefKeys::ShowNotifications.Set(1);
+    }
+    // The game closed and started again on the same phone: the service reads the schedule of
+    // the data directory anew.
+    void NextRun() {
+        FreshProcess();
+        StartOnAPhone();
     }
     void TearDown() override {
         EngageNotifications::giftRemainingSeconds = nullptr;
@@ -128,16 +137,16 @@ TEST_F(NotificationScheduleTest, OnOffAndTheGiftNotification) {
 
 TEST_F(NotificationScheduleTest, TheScheduleOutlastsTheRunAndABadFileIsSetAside) {
     EngageNotifications::ScheduleNotifications();
-    LocalNotificationService::Instance().Reset();  // as a new run reads it
+    NextRun();
     EXPECT_THAT(PendingIds(), ElementsAre(1, 2, 3, 4, 5, 6, 7));
 
-    LocalNotificationService::Instance().Reset();
     std::ofstream(Dir() / "notifications.json") << "{\"scheduled\": [";
+    NextRun();
     EXPECT_TRUE(PendingIds().empty());
     EXPECT_EQ(LogCount("is unreadable"), 1u);
     EXPECT_TRUE(std::filesystem::exists(Dir() / "notifications.json.unreadable"));
     EngageNotifications::ScheduleNotifications();
-    LocalNotificationService::Instance().Reset();
+    NextRun();
     EXPECT_EQ(PendingIds().size(), 7u);
 }
 
@@ -185,8 +194,8 @@ TEST_F(NotificationScheduleTest, TheNotificationThatOpenedTheAppIsHandedOverOnce
     EngageNotifications::ScheduleNotifications();
     Clock::Advance(std::chrono::hours(24 * 2 + 1));
     Frames(1);
+    NextRun();
     LocalNotificationService& service = LocalNotificationService::Instance();
-    service.Reset();
     service.SetLaunchNotification(2);
     const auto intent = service.GetLastIntent();
     ASSERT_TRUE(intent.has_value());

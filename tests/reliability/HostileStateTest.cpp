@@ -89,16 +89,13 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         PrefKeys::coinGiftFirstTimer.Set(1);
         PrefKeys::secondsToWait.Set(CoinGift::GIFT_SECONDS);
         PrefKeys::giftCountdownStartTime.Set(text);
-        CoinGift::ResetInstance();
         const int left = CoinGift::getInstance().getRemainingSeconds();
-        CoinGift::ResetInstance();
         return left == 0 ? "gift ready" : "gift in " + std::to_string(left) + " s";
     }
 
     // The notification table read back from this stored text: the ids kept, and what the
     // launch's clearing of the fired entries keeps and stores.
     static std::string NotificationsFrom(const std::string& text) {
-        NotificationTracker::ResetForTesting();
         PrefKeys::RegisteredNotifications.Set(text);
         NotificationTracker::LoadData();
         std::string ids;
@@ -108,7 +105,6 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         std::string pending;
         for (const auto& [id, when] : NotificationTracker::notificationTriggerDates)
             pending += std::to_string(id) + " ";
-        NotificationTracker::ResetForTesting();
         return "ids [" + ids + "], pending [" + pending + "]";
     }
 
@@ -206,10 +202,7 @@ class Hostile : public ::testing::TestWithParam<HostileCase> {
         GameRound::coinsPerBet = 5;
     }
     void TearDown() override {
-        CoinGift::ResetInstance();
-        NotificationTracker::ResetForTesting();
         Preferences::Close();
-        Clock::Reset();
         Culture::SetTimeZone("");
     }
 

@@ -9,6 +9,7 @@
 #include "engine/Clock.h"
 #include "engine/Culture.h"
 #include "engine/Preferences.h"
+#include "support/NextRun.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -30,25 +31,28 @@ class CoinGiftTest : public ::testing::Test {
     void SetUp() override {
         Preferences::OpenInMemory();
         Clock::SetFixed(Clock::TimePoint{std::chrono::seconds{1767225600} + 400ms});
-        CoinGift::ResetInstance();
+        RecordNotifications();
+    }
+    void TearDown() override {
+        CoinGift::SetNotificationScheduler({});
+        Clock::SetFixed(std::nullopt);
+        Culture::Set("en-US");
+    }
+    void RecordNotifications() {
         CoinGift::SetNotificationScheduler(
             [this](const std::string& title, const std::string& text, int id, int delay) {
                 scheduled.push_back({title, text, id, delay});
             });
     }
-    void TearDown() override {
-        CoinGift::SetNotificationScheduler({});
-        CoinGift::ResetInstance();
-        Clock::SetFixed(std::nullopt);
-        Culture::Set("en-US");
-    }
-    // The game closed and started again.
-    static CoinGift& Restart() {
-        CoinGift::ResetInstance();
+    // The game closed and started again: the store, the clock and the culture stay.
+    CoinGift& Restart() {
+        run_.Restart();
+        RecordNotifications();
         return CoinGift::getInstance();
     }
 
     std::vector<Scheduled> scheduled;
+    test::NextRun run_;
 };
 
 TEST_F(CoinGiftTest, FirstLaunchHasTheGiftReadyAndNothingPending) {
@@ -138,8 +142,9 @@ TEST_F(CoinGiftTest, ACultureChangeBetweenRunsMakesTheGiftReady) {
     Clock::Advance(10s);
     EXPECT_EQ(CoinGift::getInstance().getRemainingSeconds(), 14390);
     Culture::Set("en-US");
+    CoinGift& again = Restart();
     test::LogCapture log;
-    EXPECT_EQ(Restart().getRemainingSeconds(), 0);
+    EXPECT_EQ(again.getRemainingSeconds(), 0);
     EXPECT_EQ(log.Count("counts as ready"), 1u);
 }
 

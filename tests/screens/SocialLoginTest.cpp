@@ -10,6 +10,7 @@
 #include "events/AnalyticsEventCatalogue.h"
 #include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
+#include "support/NextRun.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -21,10 +22,8 @@ class SocialLoginTest : public ::testing::Test {
     void SetUp() override {
         Preferences::OpenInMemory();
         PrefKeys::Show_Social_Tooltip.Set(1);
-        SocialSdk::Instance().Reset();
         bankroll = 2000;
     }
-    void TearDown() override { SocialSdk::Instance().Reset(); }
 
     std::unique_ptr<SocialLogin> MakeLogin() {
         SocialLogin::Hooks hooks;
@@ -135,9 +134,10 @@ TEST_F(SocialLoginTest, WithoutEmailTheBonusIsPaidButNothingIsSent) {
 }
 
 TEST_F(SocialLoginTest, CancelOrFailureShowsTheInviteDialogAndPaysNothing) {
+    test::NextRun run;
     for (const SocialLoginOutcome outcome :
          {SocialLoginOutcome::Cancel, SocialLoginOutcome::Failure}) {
-        SocialSdk::Instance().Reset();
+        run.Restart();  // a stand-in that has answered nothing yet
         Configure(outcome);
         auto login = MakeLogin();
         login->InviteFriends();

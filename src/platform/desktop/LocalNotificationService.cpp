@@ -231,13 +231,4 @@ std::vector<NotificationChannel> LocalNotificationService::Channels() {
     return channels_;
 }
 
-void LocalNotificationService::Reset() {
-    loaded_ = false;
-    path_.clear();
-    channels_.clear();
-    pending_.clear();
-    delivered_.clear();
-    launchIntent_.reset();
-}
-
 }  // namespace vp

@@ -84,9 +84,6 @@ class LocalNotificationService {
     // nullptr: posted notifications are logged.
     void SetPoster(NotificationPoster* poster) { poster_ = poster; }
     void SetDesktopNotifications(bool on) { desktopNotifications_ = on; }
-    // Forgets the in-memory state; the next call reads the schedule of the data directory then
-    // in use (tests, and a data directory set after first use).
-    void Reset();
 
   private:
     void EnsureLoaded();

@@ -275,13 +275,4 @@ void SocialSdk::Update(float realSeconds) {
     for (auto& answer : due) answer();
 }
 
-void SocialSdk::Reset() {
-    options_ = SocialStandInOptions{};
-    initialized_ = false;
-    onHide_ = nullptr;
-    token_.reset();
-    pending_.clear();
-    asked_ = Record{};
-}
-
 }  // namespace vp

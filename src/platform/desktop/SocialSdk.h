@@ -107,8 +107,6 @@ class SocialSdk {
     // Delivers the answers that are due; realSeconds is unscaled frame time (the game's time
     // scale is 0 while a dialog covers it).
     void Update(float realSeconds);
-    // Back to a fresh, uninitialised stand-in with the default settings.
-    void Reset();
     // Answers not yet delivered.
     bool HasPendingAnswers() const { return !pending_.empty(); }
 
