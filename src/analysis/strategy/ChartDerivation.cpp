@@ -8,6 +8,7 @@
 #include <map>
 #include <mutex>
 #include <optional>
+#include <span>
 #include <thread>
 #include <tuple>
 #include <unordered_map>
@@ -32,15 +33,17 @@ class ChartSearch {
         const auto& entries = p.AllEntries();
         const long double unit = static_cast<long double>(p.TotalWeight()) *
                                  static_cast<long double>(p.Scale()) * p.Bet();
-        loss.resize(entries.size());
-        entryLeaf.resize(entries.size());
-        for (std::size_t e = 0; e < entries.size(); ++e) entryLeaf[e] = entries[e].leaf;
+        entry.resize(entries.size());
+        deal.resize(static_cast<std::size_t>(p.Deals()));
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
             const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+            deal[static_cast<std::size_t>(d)].begin = begin;
+            deal[static_cast<std::size_t>(d)].end = end;
             for (std::uint32_t e = begin; e < end; ++e) {
-                loss[e] = static_cast<double>(
+                entry[e].leaf = entries[e].leaf;
+                entry[e].loss = static_cast<double>(
                     w * static_cast<long double>(p.Best(d) - entries[e].value) / unit);
             }
         }
@@ -53,7 +56,7 @@ class ChartSearch {
         leafDeals.resize(entries.size());
         for (int d = 0; d < p.Deals(); ++d) {
             for (const auto& e : p.Entries(d))
-                leafDeals[count[e.leaf]++] = static_cast<std::uint32_t>(d);
+                leafDeals[count[e.leaf]++] = {static_cast<std::uint32_t>(d), p.EntryIndex(d)};
         }
         for (std::uint32_t leaf = 0; leaf < leaves; ++leaf) {
             if (leafDealStart[leaf + 1] > leafDealStart[leaf]) {
@@ -65,9 +68,8 @@ class ChartSearch {
         leafMark.assign(leaves, 0);
         leafPref.assign(leaves, 0);
         leafValue.assign(leaves, 0);
-        stamp.assign(static_cast<std::size_t>(p.Deals()), 0);
-        pickEntry.assign(static_cast<std::size_t>(p.Deals()), 0);
-        pickLine.assign(static_cast<std::size_t>(p.Deals()), 0);
+        leafSlot.assign(leaves, 0);
+        visited.assign((static_cast<std::size_t>(p.Deals()) + 63) / 64, 0);
         Refresh();
     }
 
@@ -119,14 +121,15 @@ class ChartSearch {
         cost = 0;
         lineUse.assign(lines.size(), 0);
         for (int d = 0; d < p.Deals(); ++d) {
-            std::uint32_t best = p.EntryIndex(d);
-            const std::uint32_t end = best + static_cast<std::uint32_t>(p.Entries(d).size());
-            for (std::uint32_t e = best + 1; e < end; ++e) {
+            DealState& s = deal[static_cast<std::size_t>(d)];
+            std::uint32_t best = s.begin;
+            for (std::uint32_t e = best + 1; e < s.end; ++e) {
                 if (first[Leaf(e)] < first[Leaf(best)]) best = e;
             }
-            pickEntry[static_cast<std::size_t>(d)] = best;
-            pickLine[static_cast<std::size_t>(d)] = first[Leaf(best)].line;
-            cost += loss[best];
+            s.entry = best;
+            s.line = first[Leaf(best)].line;
+            s.loss = Loss(best);
+            cost += s.loss;
             if (first[Leaf(best)].line != kNone) ++lineUse[first[Leaf(best)].line];
         }
     }
@@ -149,18 +152,19 @@ class ChartSearch {
         NextStamp();
         ForDealsOfMarked([&](int d) {
             const std::uint32_t own = BestMarked(d);
-            std::uint32_t pl = pickLine[static_cast<std::size_t>(d)];
-            double lp = loss[pickEntry[static_cast<std::size_t>(d)]];
+            const DealState& s = deal[static_cast<std::size_t>(d)];
+            std::uint32_t pl = s.line;
+            double lp = s.loss;
             if (pl == self) {
                 const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
                     return first[leaf].line == self ? second[leaf] : first[leaf];
                 });
                 pl = place.line;
-                lp = loss[e];
+                lp = Loss(e);
             }
-            without += lp - loss[pickEntry[static_cast<std::size_t>(d)]];
+            without += lp - s.loss;
             const std::uint32_t q = pl < self ? pl : pl - 1;
-            bucket[q] += lp - loss[own];
+            bucket[q] += lp - Loss(own);
         });
         UnmarkLeaves();
         Move m;
@@ -237,52 +241,88 @@ class ChartSearch {
     // With g, the holds of one value of f and one of g together, as a line placed before the
     // one they come from (in play) or anywhere (out of play).
     Extraction BestExtraction(int i, HoldFeature f, std::optional<HoldFeature> g = std::nullopt) {
+        const Split one{f, g};
+        return BestExtractions(i, std::span<const Split>(&one, 1)).front();
+    }
+
+    // The features a line is split by: one, or two at once.
+    struct Split {
+        HoldFeature f = HoldFeature::Rank;
+        std::optional<HoldFeature> g;
+    };
+    // BestExtraction for several splits of one line at once: the scan of the line's deals, which
+    // waits on memory, is made once for all of them.
+    std::vector<Extraction> BestExtractions(int i, std::span<const Split> splits) {
         const ChartLine& line = lines[static_cast<std::size_t>(i)];
-        const LineConstraint* has = line.Find(f);
-        if (has != nullptr && !has->exclude && has->values.size() < 2) return {};
-        if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
-            line.Find(*g)->values.size() < 2) {
-            return {};
-        }
-        const int n = static_cast<int>(drawFive) + 1;  // slots before each line in play
-        // The values the line's holds take, each with the line it would make.
-        std::vector<std::uint32_t> xs;
-        std::unordered_map<std::uint32_t, int> xIndex;
-        std::vector<ChartLine> made;
+        std::vector<Extraction> out(splits.size());
         const auto it = byBase.find(line.BaseKey());
-        if (it == byBase.end()) return {};
+        if (it == byBase.end()) return out;
+        const int n = static_cast<int>(drawFive) + 1;  // slots before each line in play
+        // The line's holds, numbered from 1 in leafSlot.
         touched.clear();
         for (std::uint32_t leaf : it->second) {
-            const HoldType& t = p.Leaves()[leaf];
-            if (!line.Fits(t)) continue;
-            const std::uint32_t x = t.Get(f) | (g ? std::uint32_t{t.Get(*g)} << 16 : 0);
-            auto [at, added] = xIndex.try_emplace(x, static_cast<int>(xs.size()));
-            if (added) {
-                xs.push_back(x);
-                ChartLine c = line;
-                c.Constrain({f, false, {t.Get(f)}});
-                if (g) c.Constrain({*g, false, {t.Get(*g)}});
-                made.push_back(std::move(c));
-            }
-            leafMark[leaf] = 1;
-            leafValue[leaf] = static_cast<std::uint32_t>(at->second);
-            leafPref[leaf] = made[static_cast<std::size_t>(at->second)].Preference(t);
+            if (!line.Fits(p.Leaves()[leaf])) continue;
             touched.push_back(leaf);
+            leafSlot[leaf] = static_cast<std::uint32_t>(touched.size());
         }
-        // A feature of one value among the line's holds splits nothing.
-        bool fVaries = false;
-        bool gVaries = !g;
-        for (std::uint32_t x : xs) {
-            fVaries = fVaries || (x & 0xFFFF) != (xs[0] & 0xFFFF);
-            gVaries = gVaries || (x >> 16) != (xs[0] >> 16);
+        const std::size_t held = touched.size();
+        // Per split: the values the line's holds take, each with the line it would make, and
+        // each hold's value and preference on it.
+        struct Work {
+            std::size_t split = 0;
+            std::vector<std::uint32_t> xs;
+            std::vector<std::uint32_t> value;  // by slot
+            std::vector<std::uint64_t> pref;
+            std::vector<double> acc;
+            std::vector<double> narrow;
+        };
+        std::vector<Work> work;
+        for (std::size_t s = 0; s < splits.size(); ++s) {
+            const HoldFeature f = splits[s].f;
+            const std::optional<HoldFeature> g = splits[s].g;
+            const LineConstraint* has = line.Find(f);
+            if (has != nullptr && !has->exclude && has->values.size() < 2) continue;
+            if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
+                line.Find(*g)->values.size() < 2) {
+                continue;
+            }
+            Work w;
+            w.split = s;
+            w.value.resize(held);
+            w.pref.resize(held);
+            std::unordered_map<std::uint32_t, int> xIndex;
+            std::vector<ChartLine> made;
+            for (std::size_t k = 0; k < held; ++k) {
+                const HoldType& t = p.Leaves()[touched[k]];
+                const std::uint32_t x = t.Get(f) | (g ? std::uint32_t{t.Get(*g)} << 16 : 0);
+                auto [at, added] = xIndex.try_emplace(x, static_cast<int>(w.xs.size()));
+                if (added) {
+                    w.xs.push_back(x);
+                    ChartLine c = line;
+                    c.Constrain({f, false, {t.Get(f)}});
+                    if (g) c.Constrain({*g, false, {t.Get(*g)}});
+                    made.push_back(std::move(c));
+                }
+                w.value[k] = static_cast<std::uint32_t>(at->second);
+                w.pref[k] = made[static_cast<std::size_t>(at->second)].Preference(t);
+            }
+            // A feature of one value among the line's holds splits nothing.
+            bool fVaries = false;
+            bool gVaries = !g;
+            for (std::uint32_t x : w.xs) {
+                fVaries = fVaries || (x & 0xFFFF) != (w.xs[0] & 0xFFFF);
+                gVaries = gVaries || (x >> 16) != (w.xs[0] >> 16);
+            }
+            if (!fVaries || !gVaries) continue;
+            w.acc.assign(w.xs.size() * static_cast<std::size_t>(n), 0.0);
+            w.narrow.assign(w.xs.size(), 0.0);
+            work.push_back(std::move(w));
         }
-        if (!fVaries || !gVaries) {
-            UnmarkLeaves();
-            return {};
+        if (work.empty()) {
+            for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
+            touched.clear();
+            return out;
         }
-        const std::size_t nx = xs.size();
-        std::vector<double> acc(nx * static_cast<std::size_t>(n), 0.0);
-        std::vector<double> narrow(nx, 0.0);
         NextStamp();
         struct Own {
             std::uint32_t x;
@@ -290,80 +330,101 @@ class ChartSearch {
             std::uint64_t pref;
         };
         std::array<Own, 32> own{};
+        std::array<std::uint32_t, 32> heldEntry{};
+        std::array<std::uint32_t, 32> heldSlot{};
+        const auto self = static_cast<std::uint32_t>(i);
         ForDealsOfMarked([&](int d) {
-            int owns = 0;
-            const std::uint32_t begin = p.EntryIndex(d);
-            const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
-            for (std::uint32_t e = begin; e < end; ++e) {
-                const std::uint32_t leaf = Leaf(e);
-                if (!leafMark[leaf]) continue;
-                const std::uint32_t x = leafValue[leaf];
-                int k = 0;
-                while (k < owns && own[static_cast<std::size_t>(k)].x != x) ++k;
-                if (k == owns) {
-                    own[static_cast<std::size_t>(owns++)] = {x, e, leafPref[leaf]};
-                } else if (leafPref[leaf] < own[static_cast<std::size_t>(k)].pref) {
-                    own[static_cast<std::size_t>(k)] = {x, e, leafPref[leaf]};
-                }
+            const DealState& s = deal[static_cast<std::size_t>(d)];
+            // The deal's holds of the line, once for every split.
+            int hs = 0;
+            for (std::uint32_t e = s.begin; e < s.end; ++e) {
+                const std::uint32_t slot = leafSlot[Leaf(e)];
+                if (slot == 0) continue;
+                heldEntry[static_cast<std::size_t>(hs)] = e;
+                heldSlot[static_cast<std::size_t>(hs++)] = slot - 1;
             }
-            const std::uint32_t pl = pickLine[static_cast<std::size_t>(d)];
-            const std::uint32_t pe = pickEntry[static_cast<std::size_t>(d)];
-            const double lc = loss[pe];
-            const bool viaLine = pl == static_cast<std::uint32_t>(i);
-            for (int k = 0; k < owns; ++k) {
-                const Own& o = own[static_cast<std::size_t>(k)];
-                std::uint32_t pl2 = pl;
-                double l2 = lc;
-                if (viaLine && leafMark[Leaf(pe)] && leafValue[Leaf(pe)] == o.x) {
-                    const auto [e2, place] = PickWithout(d, [&](std::uint32_t leaf) {
-                        const bool lost = leafMark[leaf] && leafValue[leaf] == o.x &&
-                                          first[leaf].line == static_cast<std::uint32_t>(i);
-                        return lost ? second[leaf] : first[leaf];
-                    });
-                    pl2 = place.line;
-                    l2 = loss[e2];
-                    narrow[o.x] += l2 - lc;
+            const std::uint32_t pl = s.line;
+            const std::uint32_t pe = s.entry;
+            const double lc = s.loss;
+            const bool viaLine = pl == self;
+            const std::uint32_t pickSlot = leafSlot[Leaf(pe)];
+            for (Work& w : work) {
+                int owns = 0;
+                for (int h = 0; h < hs; ++h) {
+                    const std::uint32_t k = heldSlot[static_cast<std::size_t>(h)];
+                    const std::uint32_t x = w.value[k];
+                    const std::uint64_t pref = w.pref[k];
+                    int o = 0;
+                    while (o < owns && own[static_cast<std::size_t>(o)].x != x) ++o;
+                    if (o == owns) {
+                        own[static_cast<std::size_t>(owns++)] = {
+                            x, heldEntry[static_cast<std::size_t>(h)], pref};
+                    } else if (pref < own[static_cast<std::size_t>(o)].pref) {
+                        own[static_cast<std::size_t>(o)] = {
+                            x, heldEntry[static_cast<std::size_t>(h)], pref};
+                    }
                 }
-                acc[o.x * static_cast<std::size_t>(n) + pl2] += l2 - loss[o.entry];
+                for (int o = 0; o < owns; ++o) {
+                    const Own& ow = own[static_cast<std::size_t>(o)];
+                    std::uint32_t pl2 = pl;
+                    double l2 = lc;
+                    if (viaLine && pickSlot != 0 && w.value[pickSlot - 1] == ow.x) {
+                        const auto [e2, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                            const std::uint32_t slot = leafSlot[leaf];
+                            const bool lost =
+                                slot != 0 && w.value[slot - 1] == ow.x && first[leaf].line == self;
+                            return lost ? second[leaf] : first[leaf];
+                        });
+                        pl2 = place.line;
+                        l2 = Loss(e2);
+                        w.narrow[ow.x] += l2 - lc;
+                    }
+                    w.acc[ow.x * static_cast<std::size_t>(n) + pl2] += l2 - Loss(ow.entry);
+                }
             }
         });
-        UnmarkLeaves();
-        Extraction best;
-        best.gainAt = 0;
-        // Sets of values come before the line they are taken from once it leaves three out:
-        // more would make it a long list.
-        const bool longList = f == HoldFeature::Ranks;
+        for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
+        touched.clear();
         const bool inPlay = i < static_cast<int>(drawFive);
-        const int lastSlot = (longList || g) && inPlay ? i : n - 1;
-        for (std::size_t x = 0; x < nx; ++x) {
-            const auto fv = static_cast<std::uint16_t>(xs[x] & 0xFFFF);
-            const auto gv = static_cast<std::uint16_t>(xs[x] >> 16);
-            // Or the line only lets those holds go, the new line out of play.
-            if (inPlay && !g && letGo && cost + narrow[x] < best.cost) {
-                best.cost = cost + narrow[x];
-                best.line = i;
-                best.feature = f;
-                best.values = {fv};
-                best.slot = -1;
-                best.gainAt = -narrow[x];
-            }
-            double gain = 0;
-            for (int j = n - 1; j >= 0; --j) {
-                gain += acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
-                const double c = cost + narrow[x] - gain;
-                if (j <= lastSlot && c < best.cost) {
-                    best.cost = c;
+        for (const Work& w : work) {
+            const HoldFeature f = splits[w.split].f;
+            const std::optional<HoldFeature> g = splits[w.split].g;
+            Extraction& best = out[w.split];
+            best.gainAt = 0;
+            // Sets of values come before the line they are taken from once it leaves three
+            // out: more would make it a long list.
+            const bool longList = f == HoldFeature::Ranks;
+            const int lastSlot = (longList || g) && inPlay ? i : n - 1;
+            for (std::size_t x = 0; x < w.xs.size(); ++x) {
+                const auto fv = static_cast<std::uint16_t>(w.xs[x] & 0xFFFF);
+                const auto gv = static_cast<std::uint16_t>(w.xs[x] >> 16);
+                // Or the line only lets those holds go, the new line out of play.
+                if (inPlay && !g && letGo && cost + w.narrow[x] < best.cost) {
+                    best.cost = cost + w.narrow[x];
                     best.line = i;
                     best.feature = f;
                     best.values = {fv};
-                    best.second = g;
-                    best.secondValue = gv;
-                    best.slot = j;
-                    best.gainAt = cost - c;
+                    best.slot = -1;
+                    best.gainAt = -w.narrow[x];
+                }
+                double gain = 0;
+                for (int j = n - 1; j >= 0; --j) {
+                    gain += w.acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)];
+                    const double c = cost + w.narrow[x] - gain;
+                    if (j <= lastSlot && c < best.cost) {
+                        best.cost = c;
+                        best.line = i;
+                        best.feature = f;
+                        best.values = {fv};
+                        best.second = g;
+                        best.secondValue = gv;
+                        best.slot = j;
+                        best.gainAt = cost - c;
+                    }
                 }
             }
         }
-        return best;
+        return out;
     }
 
     // Lines in play whose holds of a few values of an ordered feature (the values below some
@@ -394,10 +455,10 @@ class ChartSearch {
         std::vector<double> above(nv, 0.0);  // of values[k..]
         NextStamp();
         ForDealsOfMarked([&](int d) {
-            if (pickLine[static_cast<std::size_t>(d)] != self) return;
-            const std::uint32_t pe = pickEntry[static_cast<std::size_t>(d)];
-            const std::uint32_t xp = leafValue[Leaf(pe)];
-            const double lc = loss[pe];
+            const DealState& s = deal[static_cast<std::size_t>(d)];
+            if (s.line != self) return;
+            const std::uint32_t xp = leafValue[Leaf(s.entry)];
+            const double lc = s.loss;
             for (std::size_t k = 0; k + 1 < nv; ++k) {
                 if (values[k] >= xp) {
                     const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
@@ -405,7 +466,7 @@ class ChartSearch {
                                           first[leaf].line == self;
                         return lost ? second[leaf] : first[leaf];
                     });
-                    below[k] += loss[e] - lc;
+                    below[k] += Loss(e) - lc;
                 }
                 if (values[k + 1] <= xp) {
                     const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
@@ -413,7 +474,7 @@ class ChartSearch {
                                           first[leaf].line == self;
                         return lost ? second[leaf] : first[leaf];
                     });
-                    above[k + 1] += loss[e] - lc;
+                    above[k + 1] += Loss(e) - lc;
                 }
             }
         });
@@ -660,9 +721,10 @@ class ChartSearch {
         return true;
     }
 
-    std::uint32_t Leaf(std::uint32_t entry) const { return entryLeaf[entry]; }
+    std::uint32_t Leaf(std::uint32_t e) const { return entry[e].leaf; }
+    double Loss(std::uint32_t e) const { return entry[e].loss; }
 
-    void NextStamp() { ++stampNow; }
+    void NextStamp() { std::fill(visited.begin(), visited.end(), std::uint64_t{0}); }
 
     void MarkLeaves(const ChartLine& line) {
         touched.clear();
@@ -684,10 +746,21 @@ class ChartSearch {
     template <typename F>
     void ForDealsOfMarked(F&& f) {
         for (std::uint32_t leaf : touched) {
-            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                const std::uint32_t d = leafDeals[k];
-                if (stamp[d] == stampNow) continue;
-                stamp[d] = stampNow;
+            const std::uint32_t end = leafDealStart[leaf + 1];
+            for (std::uint32_t k = leafDealStart[leaf]; k < end; ++k) {
+                // The scan waits on memory, deals being far apart: what a deal a few ahead
+                // reads is fetched meanwhile.
+                if (k + kAhead < end) {
+                    const DealRef& ahead = leafDeals[k + kAhead];
+                    if (!Visited(ahead.deal)) {
+                        __builtin_prefetch(&deal[ahead.deal]);
+                        const EntryState* e = &entry[ahead.begin];
+                        for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
+                    }
+                }
+                const std::uint32_t d = leafDeals[k].deal;
+                if (Visited(d)) continue;
+                visited[d >> 6] |= std::uint64_t{1} << (d & 63);
                 f(static_cast<int>(d));
             }
         }
@@ -695,10 +768,9 @@ class ChartSearch {
 
     // The deal's best marked entry by the marked preference, the first of equals.
     std::uint32_t BestMarked(int d) const {
-        const std::uint32_t begin = p.EntryIndex(d);
-        const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
+        const DealState& s = deal[static_cast<std::size_t>(d)];
         std::uint32_t best = kNone;
-        for (std::uint32_t e = begin; e < end; ++e) {
+        for (std::uint32_t e = s.begin; e < s.end; ++e) {
             const std::uint32_t leaf = Leaf(e);
             if (leafMark[leaf] && (best == kNone || leafPref[leaf] < leafPref[Leaf(best)]))
                 best = e;
@@ -709,11 +781,10 @@ class ChartSearch {
     // The entry the deal would be played by with the places `placeOf` gives.
     template <typename Place>
     std::pair<std::uint32_t, LeafPlace> PickWithout(int d, Place&& placeOf) const {
-        const std::uint32_t begin = p.EntryIndex(d);
-        const std::uint32_t end = begin + static_cast<std::uint32_t>(p.Entries(d).size());
-        std::uint32_t best = begin;
-        LeafPlace at = placeOf(Leaf(begin));
-        for (std::uint32_t e = begin + 1; e < end; ++e) {
+        const DealState& s = deal[static_cast<std::size_t>(d)];
+        std::uint32_t best = s.begin;
+        LeafPlace at = placeOf(Leaf(s.begin));
+        for (std::uint32_t e = s.begin + 1; e < s.end; ++e) {
             const LeafPlace here = placeOf(Leaf(e));
             if (here < at) {
                 at = here;
@@ -725,15 +796,32 @@ class ChartSearch {
 
     const ChartProblem& p;
     std::vector<ChartLine> lines;
-    std::vector<double> loss;
-    std::vector<std::uint32_t> entryLeaf;  // the entries' types, packed for the scans
+    // What the scans read, packed so that a deal costs a cache line or two: each entry's type
+    // and loss, and each deal's entries and the entry it is played by.
+    struct EntryState {
+        double loss = 0;
+        std::uint32_t leaf = 0;
+    };
+    struct DealState {
+        std::uint32_t begin = 0;
+        std::uint32_t end = 0;
+        std::uint32_t entry = 0;  // played by
+        std::uint32_t line = 0;   // of that entry's place
+        double loss = 0;          // of that entry
+    };
+    std::vector<EntryState> entry;
+    std::vector<DealState> deal;
     std::vector<std::uint32_t> leafDealStart;
-    std::vector<std::uint32_t> leafDeals;
+    // Each type's deals, with where their entries begin.
+    struct DealRef {
+        std::uint32_t deal;
+        std::uint32_t begin;
+    };
+    static constexpr std::uint32_t kAhead = 12;
+    std::vector<DealRef> leafDeals;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
     std::vector<LeafPlace> first;
     std::vector<LeafPlace> second;
-    std::vector<std::uint32_t> pickEntry;
-    std::vector<std::uint32_t> pickLine;
     std::vector<int> lineUse;
     double cost = 0;
     bool letGo = true;         // may a line let the holds of one value go, none taking them
@@ -741,9 +829,10 @@ class ChartSearch {
     std::vector<char> leafMark;
     std::vector<std::uint64_t> leafPref;
     std::vector<std::uint32_t> leafValue;
+    std::vector<std::uint32_t> leafSlot;  // 1 + the index in `touched` of a hold being split
     std::vector<std::uint32_t> touched;
-    std::vector<std::uint32_t> stamp;
-    std::uint32_t stampNow = 0;
+    std::vector<std::uint64_t> visited;  // a bit a deal, for the scan under way
+    bool Visited(std::uint32_t d) const { return ((visited[d >> 6] >> (d & 63)) & 1u) != 0; }
 };
 
 // One line per base that is ever best, ordered by the mean value per credit of the deals it is
@@ -852,9 +941,10 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
                                    static_cast<int>(o.feature),
                                    o.second ? static_cast<int>(*o.second) : -1);
         };
-        auto fresh = [&](Option& o) {
+        // With the extraction worked out (or not, when given).
+        auto fresh = [&](Option& o, std::optional<ChartSearch::Extraction> x = std::nullopt) {
             Remembered& r = remembered[keyOf(o)];
-            r.x = search.BestExtraction(o.line, o.feature, o.second);
+            r.x = x ? std::move(*x) : search.BestExtraction(o.line, o.feature, o.second);
             if (!o.second) {
                 ChartSearch::Extraction narrowing = search.BestNarrowing(o.line, o.feature);
                 if (narrowing.cost < r.x.cost) r.x = std::move(narrowing);
@@ -870,6 +960,9 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
             const std::vector<HoldFeature> splits = search.Splits(i);
             // Two features at once only out of play, where one alone may not pay.
             const std::size_t pairs = search.InPlay(i) ? 0 : splits.size();
+            // The line's splits to work out afresh are worked out together.
+            std::vector<std::size_t> stale;
+            std::vector<ChartSearch::Split> work;
             for (std::size_t a = 0; a < splits.size(); ++a) {
                 for (std::size_t b = a; b <= splits.size(); ++b) {
                     if (b == a || (b < splits.size() && b >= pairs)) continue;
@@ -880,10 +973,16 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
                         step % kFreshEvery != 0) {
                         o.gain = it->second.x.line >= 0 ? it->second.x.gainAt : -1.0;
                     } else {
-                        fresh(o);
+                        stale.push_back(choices.size());
+                        work.push_back({o.feature, o.second});
                     }
                     choices.push_back(o);
                 }
+            }
+            if (work.empty()) continue;
+            std::vector<ChartSearch::Extraction> worked = search.BestExtractions(i, work);
+            for (std::size_t k = 0; k < stale.size(); ++k) {
+                fresh(choices[stale[k]], std::move(worked[k]));
             }
         }
         auto byGain = [](const Option& a, const Option& b) { return a.gain > b.gain; };
@@ -905,12 +1004,15 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
                     continue;
                 }
                 const std::vector<HoldFeature> splits = search.Splits(i);
+                std::vector<ChartSearch::Split> work;
                 for (std::size_t a = 0; a < splits.size(); ++a) {
                     for (std::size_t b = a + 1; b < splits.size(); ++b) {
-                        ChartSearch::Extraction x = search.BestExtraction(i, splits[a], splits[b]);
-                        if (x.line >= 0 && search.Cost() - x.cost >= options.minGain) {
-                            candidates.push_back(std::move(x));
-                        }
+                        work.push_back({splits[a], splits[b]});
+                    }
+                }
+                for (ChartSearch::Extraction& x : search.BestExtractions(i, work)) {
+                    if (x.line >= 0 && search.Cost() - x.cost >= options.minGain) {
+                        candidates.push_back(std::move(x));
                     }
                 }
             }
