@@ -21,11 +21,13 @@ TableChart::TableChart(const Paytable& paytable, int bet, std::filesystem::path 
     }
     paytable_ = std::move(copy.paytable);
     const Paytable* table = paytable_.get();
-    pending_ = std::async(std::launch::async, [table, bet, maxLines, dir = std::move(dataDir)] {
+    pending_ = std::async(std::launch::async, [table, bet, maxLines, dir = std::move(dataDir),
+                                               stop = stop_.get_token()] {
         Result r;
         try {
-            r.obtained = ObtainChart(*table, bet, maxLines, dir, 0,
-                                     [&r](const std::string& note) { r.notes.push_back(note); });
+            r.obtained = ObtainChart(
+                *table, bet, maxLines, dir, 0,
+                [&r](const std::string& note) { r.notes.push_back(note); }, stop);
         } catch (const std::exception& e) {
             r.error = e.what();
         }
@@ -34,7 +36,13 @@ TableChart::TableChart(const Paytable& paytable, int bet, std::filesystem::path 
 }
 
 TableChart::~TableChart() {
+    // A derivation still running is stopped, which ends it within milliseconds.
+    stop_.request_stop();
     if (pending_.valid()) pending_.wait();
+}
+
+void TableChart::Stop() {
+    stop_.request_stop();
 }
 
 bool TableChart::Poll() {
@@ -45,6 +53,10 @@ bool TableChart::Poll() {
     Result r = pending_.get();
     ready_ = true;
     for (const std::string& note : r.notes) Log::Warning("chart: " + note);
+    if (r.obtained && r.obtained->stopped) {
+        error_ = "stopped before the chart was worked out";
+        return true;
+    }
     if (!r.obtained) {
         error_ = r.error.empty() ? "no chart was worked out" : r.error;
         Log::Error("The table's strategy chart: " + error_);

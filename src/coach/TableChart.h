@@ -5,6 +5,7 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ class TableChart {
 
     TableChart(const Paytable& paytable, int bet, std::filesystem::path dataDir,
                int maxLines = kMaxLines);
-    // Waits for a worker still running.
+    // Stops a worker still running and waits for it to end (milliseconds).
     ~TableChart();
     TableChart(const TableChart&) = delete;
     TableChart& operator=(const TableChart&) = delete;
@@ -39,6 +40,9 @@ class TableChart {
     int Bet() const { return bet_; }
     // True once the worker has ended, well or not; never waits.
     bool Poll();
+    // Asks the worker to stop: it ends soon without a chart (Poll then says it is over, with an
+    // Error()), unless it had already finished.
+    void Stop();
     bool Ready() const { return ready_; }
     // Null until ready, and when the chart could not be had (Error() says why).
     const StrategyChart* Chart() const { return chart_ ? &*chart_ : nullptr; }
@@ -55,6 +59,7 @@ class TableChart {
     std::unique_ptr<Paytable> paytable_;
     std::uint64_t key_ = 0;
     int bet_ = 1;
+    std::stop_source stop_;
     std::future<Result> pending_;
     bool ready_ = false;
     std::optional<StrategyChart> chart_;

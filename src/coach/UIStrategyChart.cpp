@@ -111,7 +111,11 @@ TableChart& UIStrategyChart::EnsureChart(int bet) {
     const Paytable& paytable = GameRound::EnsurePaytable();
     if (!chart_ || chart_->Bet() != bet ||
         chart_->Key() != ChartKey(paytable, bet, TableChart::kMaxLines)) {
-        if (chart_ && !chart_->Poll()) retired_.push_back(std::move(chart_));
+        // The chart of the bet left is of no use any more: stopped, and dropped once it ends.
+        if (chart_ && !chart_->Poll()) {
+            chart_->Stop();
+            retired_.push_back(std::move(chart_));
+        }
         chart_ = std::make_unique<TableChart>(paytable, bet, DataDirectory::Get());
         filled_ = false;
     }

@@ -60,8 +60,8 @@ class UIStrategyChart : public Component {
     Element* coachChartText = nullptr;  // optional: a table without the coach has none
 
     std::unique_ptr<TableChart> chart_;
-    // Charts of another bet still being worked out: dropped once their workers end, so that
-    // changing the bet never waits for one.
+    // Charts of another bet still being worked out: stopped, and dropped once their workers end,
+    // so that changing the bet never waits for one.
     std::vector<std::unique_ptr<TableChart>> retired_;
     bool startChart_ = false;
     bool filled_ = false;

@@ -13,6 +13,7 @@
 #include "support/GameScreen.h"
 #include "support/RunCommand.h"
 #include "support/ServiceHelpers.h"
+#include "variants/VariantCatalogue.h"
 
 namespace vp::test {
 namespace {
@@ -78,6 +79,30 @@ class StrategyChartScreenSlow : public GameScreenTest {
     UIStrategyChart* chart = nullptr;
     UIScrollList* list = nullptr;
 };
+
+// A table's chart being worked out is stopped when it is asked to, or when it goes: it ends
+// without a chart, says so, and caches nothing.
+TEST(TableChart, StoppedOrGoneItEndsWithoutAChartAndCachesNothing) {
+    TempDir dir;
+    const auto paytable = VariantCatalogue::Create("JACKS OR BETTER");
+    const std::filesystem::path cached =
+        ChartCacheFile(dir.Path(), ChartKey(*paytable, 5, TableChart::kMaxLines));
+    {
+        TableChart chart(*paytable, 5, dir.Path());
+        chart.Stop();
+        bool over = false;
+        for (int i = 0; i < 60000 && !over; ++i) {
+            over = chart.Poll();
+            if (!over) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        ASSERT_TRUE(over);
+        EXPECT_EQ(chart.Chart(), nullptr);
+        EXPECT_EQ(chart.Player(), nullptr);
+        EXPECT_FALSE(chart.Error().empty());
+    }
+    { TableChart gone(*paytable, 5, dir.Path()); }
+    EXPECT_FALSE(std::filesystem::exists(cached));
+}
 
 std::string Capitals(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));

@@ -28,8 +28,9 @@ constexpr double kHardChart = 0.0002;
 // come from the exact evaluation).
 class ChartSearch {
   public:
-    ChartSearch(const ChartProblem& problem, std::vector<ChartLine> start)
-        : p(problem), lines(std::move(start)) {
+    ChartSearch(const ChartProblem& problem, std::vector<ChartLine> start,
+                std::stop_token stopToken = {})
+        : p(problem), lines(std::move(start)), stop(std::move(stopToken)) {
         const auto& entries = p.AllEntries();
         const long double unit = static_cast<long double>(p.TotalWeight()) *
                                  static_cast<long double>(p.Scale()) * p.Bet();
@@ -88,6 +89,8 @@ class ChartSearch {
         SetLines(std::move(kept));
     }
     void AllowLettingGo(bool allow) { letGo = allow; }
+    // Asked to stop: every step returns at once, what it leaves is of no use.
+    bool Stopped() const { return stop.stop_requested(); }
     void SetLines(std::vector<ChartLine> l) {
         lines = std::move(l);
         Refresh();
@@ -212,6 +215,7 @@ class ChartSearch {
         for (int pass = 0; pass < passes; ++pass) {
             bool moved = false;
             for (int i = 0; i < static_cast<int>(drawFive); ++i) {
+                if (Stopped()) return;
                 const Move m = EvaluateMove(i);
                 if (m.best < std::min(cost, m.without) - 1e-13 && m.slot != i) {
                     MoveLine(i, m.slot);
@@ -542,7 +546,7 @@ class ChartSearch {
     // in one list of values (the other lists of one value each) become one line.
     void Tidy() {
         bool changed = true;
-        while (changed) {
+        while (changed && !Stopped()) {
             changed = false;
             for (int i = 0; i < Size(); ++i) {
                 if (i < static_cast<int>(drawFive) && lineUse[static_cast<std::size_t>(i)] == 0) {
@@ -582,7 +586,7 @@ class ChartSearch {
     // differ in one or two lists become one line with both lists joined, whichever costs less,
     // until the chart fits.
     void Trim(int maxLines) {
-        while (UsedLines() > maxLines) {
+        while (UsedLines() > maxLines && !Stopped()) {
             int cheapest = -1;
             double cheapestCost = std::numeric_limits<double>::infinity();
             for (int i = 0; i < static_cast<int>(drawFive); ++i) {
@@ -651,7 +655,7 @@ class ChartSearch {
     // and fewer penalties first), and a list that keeps every value there is goes, when the
     // chart plays the same.
     void Polish() {
-        for (std::size_t i = 0; i < drawFive; ++i) {
+        for (std::size_t i = 0; i < drawFive && !Stopped(); ++i) {
             for (std::size_t k = 0; k < lines[i].constraints.size(); ++k) {
                 const LineConstraint c = lines[i].constraints[k];
                 ChartLine open = lines[i];
@@ -746,6 +750,7 @@ class ChartSearch {
     template <typename F>
     void ForDealsOfMarked(F&& f) {
         for (std::uint32_t leaf : touched) {
+            if (Stopped()) return;
             const std::uint32_t end = leafDealStart[leaf + 1];
             for (std::uint32_t k = leafDealStart[leaf]; k < end; ++k) {
                 // The scan waits on memory, deals being far apart: what a deal a few ahead
@@ -796,6 +801,7 @@ class ChartSearch {
 
     const ChartProblem& p;
     std::vector<ChartLine> lines;
+    std::stop_token stop;
     // What the scans read, packed so that a deal costs a cache line or two: each entry's type
     // and loss, and each deal's entries and the entry it is played by.
     struct EntryState {
@@ -902,7 +908,7 @@ struct Derived {
 // freshEvery: every how many steps all the splits are worked out afresh.
 Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
                   int freshEvery, const std::function<void(const std::string&)>& say) {
-    ChartSearch search(problem, InitialLines(problem));
+    ChartSearch search(problem, InitialLines(problem), options.stop);
     search.AllowLettingGo(letGo);
     say("initial: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
@@ -926,7 +932,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
     // Keyed by the line's text and the features split by (-1: none for the second).
     std::map<std::tuple<std::string, int, int>, Remembered> remembered;
     const int kFreshEvery = freshEvery;
-    for (int step = 0; step < 150; ++step) {
+    for (int step = 0; step < 150 && !search.Stopped(); ++step) {
         struct Option {
             double gain;
             int line;
@@ -987,7 +993,8 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         }
         auto byGain = [](const Option& a, const Option& b) { return a.gain > b.gain; };
         std::sort(choices.begin(), choices.end(), byGain);
-        for (int k = 0; k < 64 && !choices.empty() && !choices.front().fresh; ++k) {
+        for (int k = 0; k < 64 && !choices.empty() && !choices.front().fresh && !search.Stopped();
+             ++k) {
             fresh(choices.front());
             std::sort(choices.begin(), choices.end(), byGain);
         }
@@ -1023,7 +1030,8 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         const double costBefore = search.Cost();
         bool taken = false;
         // The best first; one whose gain does not survive the reordering and the limit is undone.
-        for (std::size_t k = 0; k < candidates.size() && k < 4 && !taken; ++k) {
+        for (std::size_t k = 0; k < candidates.size() && k < 4 && !taken && !search.Stopped();
+             ++k) {
             search.ApplyExtraction(candidates[k]);
             search.LocalSearch();
             search.Tidy();
@@ -1035,6 +1043,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
         say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
             " lines, cost " + std::to_string(search.Cost()));
     }
+    if (search.Stopped()) return {};
     auto finish = [&] {
         search.Trim(options.maxLines);
         search.DropUnused();
@@ -1077,15 +1086,19 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
             other.join();
         } else {
             a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
-            b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag));
+            if (!options.stop.stop_requested()) {
+                b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag));
+            }
         }
         return a.cost <= b.cost ? a : b;
     };
     Derived best = pair(12);
+    if (options.stop.stop_requested()) return {};
     if (best.cost >= kHardChart) {
         Derived more = pair(4);
         if (more.cost < best.cost) best = std::move(more);
     }
+    if (options.stop.stop_requested()) return {};
     return best.lines;
 }
 

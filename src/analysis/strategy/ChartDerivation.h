@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,8 @@ struct DerivationOptions {
     int threads = 1;
     // Called with a line of progress now and then (may be empty).
     std::function<void(const std::string&)> progress;
+    // Once a stop is asked for, the derivation returns within a few milliseconds with no chart.
+    std::stop_token stop;
 };
 
 // A chart for the problem: an ordered list of lines, the last "discard everything", found as
@@ -30,6 +33,7 @@ struct DerivationOptions {
 // of one value with no line taking them and once not, and the cheaper chart is kept. The
 // problem's entries should be those of the bases ever
 // best (ChartProblem::KeepBases), or the search wastes time on holds no chart plays.
+// Empty when stopped (options.stop).
 std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options);
 
 // Local search alone, from a given order (lines other than the last may move; none is added).

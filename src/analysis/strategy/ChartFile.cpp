@@ -231,7 +231,8 @@ std::filesystem::path ChartCacheFile(const std::filesystem::path& dataDir, std::
 
 ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
                           const std::filesystem::path& dataDir, int threads,
-                          const std::function<void(const std::string&)>& note) {
+                          const std::function<void(const std::string&)>& note,
+                          std::stop_token stop) {
     const std::uint64_t key = ChartKey(paytable, bet, maxLines);
     ObtainedChart out;
     const HoldVocabulary vocabulary(paytable);
@@ -264,14 +265,24 @@ ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
 
     const auto start = std::chrono::steady_clock::now();
     const int workers = threads <= 0 ? 2 : threads;
-    ChartProblem problem(paytable, bet, workers);
+    ChartProblem problem(paytable, bet, workers, stop);
+    if (stop.stop_requested()) {
+        out.stopped = true;
+        return out;
+    }
     const std::vector<std::uint32_t> bases = problem.BasesEverBest();
     problem.KeepBases(
         [&](std::uint32_t b) { return std::find(bases.begin(), bases.end(), b) != bases.end(); });
     DerivationOptions options;
     options.maxLines = maxLines;
     options.threads = workers;
+    options.stop = stop;
     out.lines = DeriveChart(problem, options);
+    if (stop.stop_requested()) {
+        out.lines.clear();
+        out.stopped = true;
+        return out;
+    }
     const ChartEvaluation ev = EvaluateChart(problem, out.lines);
     out.chart = DescribeChart(paytable, problem, out.lines, ev, maxLines);
     out.chart.seconds =

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <stop_token>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -76,13 +77,17 @@ struct ObtainedChart {
     StrategyChart chart;
     std::vector<ChartLine> lines;
     bool cached = false;
+    bool stopped = false;  // asked to stop before it was worked out: no chart, nothing cached
 };
 // The chart of a paytable: the cached one when the data directory holds a sound one, else
 // derived (on `threads` threads, 0 for two) and written there. A cache file that cannot be read
 // as the chart it should be is worked out again; that, and a file that cannot be written, are
-// told to `note` (the caller logs it). An empty dataDir caches nothing.
+// told to `note` (the caller logs it). An empty dataDir caches nothing. A stop asked for through
+// `stop` ends the work within a few milliseconds (the exact engine's tables, built first, take
+// a fraction of a second that cannot be cut short).
 ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
                           const std::filesystem::path& dataDir, int threads,
-                          const std::function<void(const std::string&)>& note);
+                          const std::function<void(const std::string&)>& note,
+                          std::stop_token stop = {});
 
 }  // namespace vp

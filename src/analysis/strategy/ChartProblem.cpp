@@ -103,10 +103,10 @@ void TieOrder(const DealCards& deal, const std::array<HoldType, 32>& types,
     });
 }
 
-ChartProblem::ChartProblem(const Paytable& paytable, int bet_, int threads)
+ChartProblem::ChartProblem(const Paytable& paytable, int bet_, int threads, std::stop_token stop)
     : vocabulary(paytable), bet(bet_) {
     const HoldAdvisor advisor(paytable, bet, threads);
-    Build(advisor, threads);
+    if (!stop.stop_requested()) Build(advisor, threads, stop);
 }
 
 ChartProblem::ChartProblem(const HoldAdvisor& advisor, const Paytable& paytable, int threads)
@@ -114,7 +114,7 @@ ChartProblem::ChartProblem(const HoldAdvisor& advisor, const Paytable& paytable,
     Build(advisor, threads);
 }
 
-void ChartProblem::Build(const HoldAdvisor& advisor, int /*threads*/) {
+void ChartProblem::Build(const HoldAdvisor& advisor, int /*threads*/, const std::stop_token& stop) {
     const BetTables& pays = advisor.Pays();
     const OutcomeTables& tables = advisor.Tables();
     const bool positional = tables.PositionDependent();
@@ -158,7 +158,9 @@ void ChartProblem::Build(const HoldAdvisor& advisor, int /*threads*/) {
         optimalTotal += static_cast<ChartInt128>(w) * bestValue;
     };
 
+    std::size_t typed = 0;
     for (const DealClass& dc : classes) {
+        if ((++typed & 1023u) == 0 && stop.stop_requested()) break;
         std::int64_t rank[32];
         std::int64_t total[32];
         BetTables::SubsetRanks(dc.cards.data(), rank);

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <stop_token>
 #include <vector>
 
 #include "analysis/HoldAdvisor.h"
@@ -35,7 +36,8 @@ class ChartProblem {
     };
 
     // Builds the advisor's tables when none is given. `threads` share the typing (0: all cores).
-    ChartProblem(const Paytable& paytable, int bet, int threads = 1);
+    // Asked to stop, it leaves off typing the deals (the problem is then of no use).
+    ChartProblem(const Paytable& paytable, int bet, int threads = 1, std::stop_token stop = {});
     ChartProblem(const HoldAdvisor& advisor, const Paytable& paytable, int threads = 1);
 
     const HoldVocabulary& Vocabulary() const { return vocabulary; }
@@ -71,7 +73,7 @@ class ChartProblem {
     std::vector<std::uint32_t> BasesEverBest() const;
 
   private:
-    void Build(const HoldAdvisor& advisor, int threads);
+    void Build(const HoldAdvisor& advisor, int threads, const std::stop_token& stop = {});
 
     HoldVocabulary vocabulary;
     int bet = 5;

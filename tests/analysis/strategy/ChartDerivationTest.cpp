@@ -1,10 +1,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <mutex>
+#include <stop_token>
 
 #include "analysis/PaytableFile.h"
 #include "analysis/strategy/ChartDerivation.h"
 #include "analysis/strategy/ChartEvaluation.h"
+#include "analysis/strategy/ChartFile.h"
+#include "support/ServiceHelpers.h"
 
 namespace vp {
 namespace {
@@ -74,6 +79,41 @@ TEST(ChartDerivation, FindsTheBestOrderOfARestrictedProblem) {
     EXPECT_LE(derived.size(), 6u);
     EXPECT_TRUE(EvaluateChart(problem, derived, 0).total >= best);
     EXPECT_EQ(derived.back().category, HoldCategory::DrawFive);
+}
+
+// A stop asked for while the searches run (here as soon as the first one has its starting
+// chart) ends the derivation with no chart, on one thread and on two; and a chart asked for with
+// a stop already asked for is neither worked out nor cached.
+TEST(ChartDerivation, AStopEndsTheWorkWithNoChart) {
+    const auto paytable = NineSix();
+    ChartProblem problem(*paytable, 5, 2);
+    problem.KeepDeals([](int d) { return d % 8 == 0; });
+    for (int threads : {1, 2}) {
+        SCOPED_TRACE(threads);
+        std::stop_source stop;
+        std::mutex lock;
+        std::vector<std::string> afterStop;
+        DerivationOptions options;
+        options.threads = threads;
+        options.stop = stop.get_token();
+        options.progress = [&](const std::string& line) {
+            std::lock_guard<std::mutex> hold(lock);
+            if (stop.stop_requested()) afterStop.push_back(line);
+            stop.request_stop();
+        };
+        EXPECT_TRUE(DeriveChart(problem, options).empty());
+        // No refinement step was made once the stop was asked for.
+        for (const std::string& line : afterStop)
+            EXPECT_EQ(line.find("step"), std::string::npos) << line;
+    }
+
+    test::TempDir dir;
+    std::stop_source stop;
+    stop.request_stop();
+    const ObtainedChart got = ObtainChart(*paytable, 5, 40, dir.Path(), 1, {}, stop.get_token());
+    EXPECT_TRUE(got.stopped);
+    EXPECT_TRUE(got.lines.empty());
+    EXPECT_FALSE(std::filesystem::exists(ChartCacheFile(dir.Path(), ChartKey(*paytable, 5, 40))));
 }
 
 // The goal for 9/6 jacks or better, within the line limit, and the limit itself.
