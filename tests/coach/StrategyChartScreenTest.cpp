@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <thread>
 
@@ -20,9 +21,7 @@ namespace {
 
 // The strategy chart on the game screen, on a wild-deck table whose chart is quick to work
 // out, in a data directory of the test's own.
-// Each test waits for a chart to be derived: in the slow group, which the sanitizer build
-// leaves out (there a derivation took over a minute).
-class StrategyChartScreenSlow : public GameScreenTest {
+class StrategyChartScreenTest : public GameScreenTest {
   protected:
     void SetUp() override {
         GameScreenTest::SetUp();
@@ -71,6 +70,20 @@ class StrategyChartScreenSlow : public GameScreenTest {
         }
         FAIL() << "the chart was not worked out within a minute";
     }
+    // The table's chart at five credits in the cache, as the command worked it out: the screen
+    // reads it from there instead of deriving it.
+    void CacheTheChartAtFive() {
+        StrategyChart known;
+        std::string error;
+        ASSERT_TRUE(
+            ReadChartFile(std::string(VPOKER_TEST_DATA) + "/charts/deuces-wild.json", known, error))
+            << error;
+        const auto paytable = VariantCatalogue::Create("DEUCES WILD");
+        const std::uint64_t key = ChartKey(*paytable, 5, TableChart::kMaxLines);
+        const std::filesystem::path file = ChartCacheFile(dir.Path(), key);
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file) << ChartToJson(known, key);
+    }
     std::string RowText(std::size_t i, const char* child = "Line") {
         return list->Row(i).Find(child)->Text();
     }
@@ -103,6 +116,10 @@ TEST(TableChart, StoppedOrGoneItEndsWithoutAChartAndCachesNothing) {
     { TableChart gone(*paytable, 5, dir.Path()); }
     EXPECT_FALSE(std::filesystem::exists(cached));
 }
+
+// These wait for the chart to be derived: in the slow group, which the sanitizer build leaves
+// out (a derivation takes a minute there).
+class StrategyChartScreenSlow : public StrategyChartScreenTest {};
 
 std::string Capitals(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -162,7 +179,8 @@ TEST_F(StrategyChartScreenSlow, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt
     }
 }
 
-TEST_F(StrategyChartScreenSlow, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged) {
+TEST_F(StrategyChartScreenTest, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged) {
+    CacheTheChartAtFive();
     StartAtFive();
     OpenChart();
     WaitForChart();
@@ -195,7 +213,8 @@ TEST_F(StrategyChartScreenSlow, AfterTheDrawTheDealsLineIsMarkedAndTheHoldJudged
     }
 }
 
-TEST_F(StrategyChartScreenSlow, TheCoachPanelNamesTheChartLineOfTheBestHold) {
+TEST_F(StrategyChartScreenTest, TheCoachPanelNamesTheChartLineOfTheBestHold) {
+    CacheTheChartAtFive();
     StartAtFive(CoachMode::AfterTheDraw);
     // With the coach on the chart is started with the table, before anything is opened, at
     // the bet the table starts with; a hand dealt at another bet starts that bet's.
