@@ -36,6 +36,7 @@ class ChartSearch {
                                  static_cast<long double>(p.Scale()) * p.Bet();
         entry.resize(entries.size());
         deal.resize(static_cast<std::size_t>(p.Deals()));
+        own.resize(static_cast<std::size_t>(p.Deals()));
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -57,7 +58,9 @@ class ChartSearch {
         leafDeals.resize(entries.size());
         for (int d = 0; d < p.Deals(); ++d) {
             for (const auto& e : p.Entries(d))
-                leafDeals[count[e.leaf]++] = {static_cast<std::uint32_t>(d), p.EntryIndex(d)};
+                leafDeals[count[e.leaf]++] = {
+                    static_cast<std::uint32_t>(d), p.EntryIndex(d),
+                    static_cast<std::uint32_t>(&e - p.AllEntries().data())};
         }
         for (std::uint32_t leaf = 0; leaf < leaves; ++leaf) {
             if (leafDealStart[leaf + 1] > leafDealStart[leaf]) {
@@ -152,9 +155,25 @@ class ChartSearch {
         std::vector<double> bucket(static_cast<std::size_t>(last + 1), 0.0);
         double without = 0;
         MarkLeaves(line);
+        // Each deal's best hold of the line first, from the lists of the line's holds alone (a
+        // deal's entries are read only where the line plays it).
         NextStamp();
-        ForDealsOfMarked([&](int d) {
-            const std::uint32_t own = BestMarked(d);
+        for (std::uint32_t leaf : touched) {
+            const std::uint64_t pref = leafPref[leaf];
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                const DealRef& r = leafDeals[k];
+                Own& o = own[r.deal];
+                if (!Visited(r.deal)) {
+                    visited[r.deal >> 6] |= std::uint64_t{1} << (r.deal & 63);
+                    o = {pref, r.at};
+                } else if (pref < o.pref || (pref == o.pref && r.at < o.entry)) {
+                    o = {pref, r.at};
+                }
+            }
+        }
+        NextStamp();
+        ForDealsOfMarked<false>([&](int d) {
+            const std::uint32_t own = this->own[static_cast<std::size_t>(d)].entry;
             const DealState& s = deal[static_cast<std::size_t>(d)];
             std::uint32_t pl = s.line;
             double lp = s.loss;
@@ -747,7 +766,8 @@ class ChartSearch {
         touched.clear();
     }
 
-    template <typename F>
+    // `entries`: fetch the deals' entries ahead, else the entries of their best holds (Own).
+    template <bool entries = true, typename F>
     void ForDealsOfMarked(F&& f) {
         for (std::uint32_t leaf : touched) {
             if (Stopped()) return;
@@ -759,8 +779,12 @@ class ChartSearch {
                     const DealRef& ahead = leafDeals[k + kAhead];
                     if (!Visited(ahead.deal)) {
                         __builtin_prefetch(&deal[ahead.deal]);
-                        const EntryState* e = &entry[ahead.begin];
-                        for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
+                        if constexpr (entries) {
+                            const EntryState* e = &entry[ahead.begin];
+                            for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
+                        } else {
+                            __builtin_prefetch(&entry[own[ahead.deal].entry]);
+                        }
                     }
                 }
                 const std::uint32_t d = leafDeals[k].deal;
@@ -817,11 +841,18 @@ class ChartSearch {
     };
     std::vector<EntryState> entry;
     std::vector<DealState> deal;
+    // Per deal, its best hold of a line being moved: its preference and entry.
+    struct Own {
+        std::uint64_t pref = 0;
+        std::uint32_t entry = 0;
+    };
+    std::vector<Own> own;
     std::vector<std::uint32_t> leafDealStart;
     // Each type's deals, with where their entries begin.
     struct DealRef {
         std::uint32_t deal;
         std::uint32_t begin;
+        std::uint32_t at;  // the type's entry
     };
     static constexpr std::uint32_t kAhead = 12;
     std::vector<DealRef> leafDeals;
