@@ -103,7 +103,12 @@ class ChartSearch {
     int Size() const { return static_cast<int>(lines.size()); }
 
     // Where every type stands and what every deal is played by, from the lines.
+    //
+    // A deal's pick depends on the places of its types alone: after the first time, only the
+    // deals of the types whose first place moved are played again, unless they are most.
     void Refresh() {
+        placedBefore.swap(first);
+        first.resize(placedBefore.size());
         std::fill(first.begin(), first.end(), LeafPlace{kNone, 0});
         std::fill(second.begin(), second.end(), LeafPlace{kNone, 0});
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -124,19 +129,45 @@ class ChartSearch {
         while (drawFive + 1 < lines.size() && lines[drawFive].category != HoldCategory::DrawFive) {
             ++drawFive;
         }
+        bool all = !placed;
+        if (!all) {
+            moved.clear();
+            std::size_t reach = 0;
+            for (std::uint32_t leaf = 0; leaf < first.size(); ++leaf) {
+                const LeafPlace& a = first[leaf];
+                const LeafPlace& b = placedBefore[leaf];
+                if (a.line == b.line && a.preference == b.preference) continue;
+                moved.push_back(leaf);
+                reach += leafDealStart[leaf + 1] - leafDealStart[leaf];
+            }
+            all = reach * 2 > entry.size();
+            if (!all) {
+                NextStamp();
+                for (std::uint32_t leaf : moved) {
+                    for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                        const std::uint32_t d = leafDeals[k].deal;
+                        visited[d >> 6] |= std::uint64_t{1} << (d & 63);
+                    }
+                }
+            }
+            moved.clear();
+        }
+        placed = true;
         cost = 0;
         lineUse.assign(lines.size(), 0);
         for (int d = 0; d < p.Deals(); ++d) {
             DealState& s = deal[static_cast<std::size_t>(d)];
-            std::uint32_t best = s.begin;
-            for (std::uint32_t e = best + 1; e < s.end; ++e) {
-                if (first[Leaf(e)] < first[Leaf(best)]) best = e;
+            if (all || Visited(static_cast<std::uint32_t>(d))) {
+                std::uint32_t best = s.begin;
+                for (std::uint32_t e = best + 1; e < s.end; ++e) {
+                    if (first[Leaf(e)] < first[Leaf(best)]) best = e;
+                }
+                s.entry = best;
+                s.line = first[Leaf(best)].line;
+                s.loss = Loss(best);
             }
-            s.entry = best;
-            s.line = first[Leaf(best)].line;
-            s.loss = Loss(best);
             cost += s.loss;
-            if (first[Leaf(best)].line != kNone) ++lineUse[first[Leaf(best)].line];
+            if (s.line != kNone) ++lineUse[s.line];
         }
     }
 
@@ -859,6 +890,9 @@ class ChartSearch {
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
     std::vector<LeafPlace> first;
     std::vector<LeafPlace> second;
+    std::vector<LeafPlace> placedBefore;  // first, as the deals' picks were last worked out from
+    bool placed = false;                  // have they been
+    std::vector<std::uint32_t> moved;     // the types whose first place a refresh moved
     std::vector<int> lineUse;
     double cost = 0;
     bool letGo = true;         // may a line let the holds of one value go, none taking them
