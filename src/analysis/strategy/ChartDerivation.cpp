@@ -203,6 +203,7 @@ class ChartSearch {
             }
         }
         NextStamp();
+        ownLine = self;
         ForDealsOfMarked<false>([&](int d) {
             const std::uint32_t own = this->own[static_cast<std::size_t>(d)].entry;
             const DealState& s = deal[static_cast<std::size_t>(d)];
@@ -818,6 +819,16 @@ class ChartSearch {
                         }
                     }
                 }
+                if constexpr (!entries) {
+                    // Where the line being moved plays the deal, all its entries are read.
+                    if (k + kAhead / 2 < end) {
+                        const DealRef& ahead = leafDeals[k + kAhead / 2];
+                        if (deal[ahead.deal].line == ownLine && !Visited(ahead.deal)) {
+                            const EntryState* e = &entry[ahead.begin];
+                            for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
+                        }
+                    }
+                }
                 const std::uint32_t d = leafDeals[k].deal;
                 if (Visited(d)) continue;
                 visited[d >> 6] |= std::uint64_t{1} << (d & 63);
@@ -878,6 +889,7 @@ class ChartSearch {
         std::uint32_t entry = 0;
     };
     std::vector<Own> own;
+    std::uint32_t ownLine = kNone;  // the line being moved
     std::vector<std::uint32_t> leafDealStart;
     // Each type's deals, with where their entries begin.
     struct DealRef {
