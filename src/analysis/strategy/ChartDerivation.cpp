@@ -131,12 +131,15 @@ class ChartSearch {
         }
         bool all = !placed;
         if (!all) {
+            MatchLines();
             moved.clear();
             std::size_t reach = 0;
             for (std::uint32_t leaf = 0; leaf < first.size(); ++leaf) {
                 const LeafPlace& a = first[leaf];
                 const LeafPlace& b = placedBefore[leaf];
-                if (a.line == b.line && a.preference == b.preference) continue;
+                // (a line gone takes its types out of the order: they have moved)
+                const bool kept = b.line == kNone || Renumbered(b.line) != kNone;
+                if (kept && a.line == Renumbered(b.line) && a.preference == b.preference) continue;
                 moved.push_back(leaf);
                 reach += leafDealStart[leaf + 1] - leafDealStart[leaf];
             }
@@ -153,6 +156,7 @@ class ChartSearch {
             moved.clear();
         }
         placed = true;
+        placedLines = lines;
         cost = 0;
         lineUse.assign(lines.size(), 0);
         for (int d = 0; d < p.Deals(); ++d) {
@@ -165,10 +169,48 @@ class ChartSearch {
                 s.entry = best;
                 s.line = first[Leaf(best)].line;
                 s.loss = Loss(best);
+            } else {
+                s.line = Renumbered(s.line);
             }
             cost += s.loss;
             if (s.line != kNone) ++lineUse[s.line];
         }
+    }
+
+    // The lines as they were at the last refresh matched to the lines now, in order, as many as
+    // can be (the longest common subsequence): a type placed on a matched line before and after,
+    // with the same preference, keeps its place among the others, the lines between having
+    // moved together.
+    void MatchLines() {
+        const std::size_t a = placedLines.size();
+        const std::size_t b = lines.size();
+        renumber.assign(a, kNone);
+        std::vector<std::uint16_t> longest((a + 1) * (b + 1), 0);
+        auto at = [&](std::size_t i, std::size_t j) -> std::uint16_t& {
+            return longest[i * (b + 1) + j];
+        };
+        for (std::size_t i = a; i-- > 0;) {
+            for (std::size_t j = b; j-- > 0;) {
+                at(i, j) = placedLines[i] == lines[j]
+                               ? static_cast<std::uint16_t>(at(i + 1, j + 1) + 1)
+                               : std::max(at(i + 1, j), at(i, j + 1));
+            }
+        }
+        std::size_t i = 0;
+        std::size_t j = 0;
+        while (i < a && j < b) {
+            if (placedLines[i] == lines[j]) {
+                renumber[i++] = static_cast<std::uint32_t>(j++);
+            } else if (at(i + 1, j) >= at(i, j + 1)) {
+                ++i;
+            } else {
+                ++j;
+            }
+        }
+    }
+    // A line's index at the last refresh as it is now (kNone: none, or gone).
+    std::uint32_t Renumbered(std::uint32_t line) const {
+        return line < renumber.size() ? renumber[line] : kNone;
     }
 
     // The best place for line i: the cost of the chart without it (the line after the draw of
@@ -905,6 +947,8 @@ class ChartSearch {
     std::vector<LeafPlace> placedBefore;  // first, as the deals' picks were last worked out from
     bool placed = false;                  // have they been
     std::vector<std::uint32_t> moved;     // the types whose first place a refresh moved
+    std::vector<ChartLine> placedLines;   // the lines then
+    std::vector<std::uint32_t> renumber;  // their indices now
     std::vector<int> lineUse;
     double cost = 0;
     bool letGo = true;         // may a line let the holds of one value go, none taking them
