@@ -37,6 +37,7 @@ class ChartSearch {
         entry.resize(entries.size());
         deal.resize(static_cast<std::size_t>(p.Deals()));
         own.resize(static_cast<std::size_t>(p.Deals()));
+        dealPos.resize(static_cast<std::size_t>(p.Deals()));
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -169,6 +170,7 @@ class ChartSearch {
                 s.entry = best;
                 s.line = first[Leaf(best)].line;
                 s.loss = Loss(best);
+                s.leaf = Leaf(best);
             } else {
                 s.line = Renumbered(s.line);
             }
@@ -420,45 +422,87 @@ class ChartSearch {
             touched.clear();
             return out;
         }
+        // The deals of the line's holds in the order first met, and each deal's holds of the
+        // line gathered from the lists of those holds (a deal's entries are read only where the
+        // line plays it).
         NextStamp();
+        visitOrder.clear();
+        heldStart.clear();
+        for (std::uint32_t leaf : touched) {
+            if (Stopped()) break;
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                const std::uint32_t d = leafDeals[k].deal;
+                if (!Visited(d)) {
+                    visited[d >> 6] |= std::uint64_t{1} << (d & 63);
+                    dealPos[d] = static_cast<std::uint32_t>(visitOrder.size());
+                    visitOrder.push_back(d);
+                    heldStart.push_back(0);
+                }
+                ++heldStart[dealPos[d]];
+            }
+        }
+        const std::size_t visits = visitOrder.size();
+        std::uint32_t total = 0;
+        for (std::size_t v = 0; v < visits; ++v) {
+            const std::uint32_t c = heldStart[v];
+            heldStart[v] = total;
+            total += c;
+        }
+        heldStart.push_back(total);
+        gathered.resize(total);
+        heldFill.assign(heldStart.begin(), heldStart.end() - 1);
+        for (std::uint32_t k = 0; k < touched.size() && !Stopped(); ++k) {
+            const std::uint32_t leaf = touched[k];
+            for (std::uint32_t j = leafDealStart[leaf]; j < leafDealStart[leaf + 1]; ++j) {
+                const DealRef& r = leafDeals[j];
+                gathered[heldFill[dealPos[r.deal]]++] = {r.at, k};
+            }
+        }
         struct Own {
             std::uint32_t x;
             std::uint32_t entry;
             std::uint64_t pref;
         };
         std::array<Own, 32> own{};
-        std::array<std::uint32_t, 32> heldEntry{};
-        std::array<std::uint32_t, 32> heldSlot{};
         const auto self = static_cast<std::uint32_t>(i);
-        ForDealsOfMarked([&](int d) {
-            const DealState& s = deal[static_cast<std::size_t>(d)];
-            // The deal's holds of the line, once for every split.
-            int hs = 0;
-            for (std::uint32_t e = s.begin; e < s.end; ++e) {
-                const std::uint32_t slot = leafSlot[Leaf(e)];
-                if (slot == 0) continue;
-                heldEntry[static_cast<std::size_t>(hs)] = e;
-                heldSlot[static_cast<std::size_t>(hs++)] = slot - 1;
+        for (std::size_t v = 0; v < visits; ++v) {
+            if ((v & 1023u) == 0 && Stopped()) break;
+            if (v + kAhead < visits) {
+                __builtin_prefetch(&deal[visitOrder[v + kAhead]]);
+                for (std::uint32_t at = heldStart[v + kAhead]; at < heldStart[v + kAhead + 1];
+                     ++at) {
+                    __builtin_prefetch(&entry[gathered[at].entry]);
+                }
             }
+            if (v + kAhead / 2 < visits) {
+                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
+                if (ahead.line == self) {
+                    for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
+                        __builtin_prefetch(&entry[e]);
+                }
+            }
+            const int d = static_cast<int>(visitOrder[v]);
+            const DealState& s = deal[static_cast<std::size_t>(d)];
+            const Held* held = gathered.data() + heldStart[v];
+            const Held* heldEnd = gathered.data() + heldStart[v + 1];
             const std::uint32_t pl = s.line;
-            const std::uint32_t pe = s.entry;
             const double lc = s.loss;
             const bool viaLine = pl == self;
-            const std::uint32_t pickSlot = leafSlot[Leaf(pe)];
+            const std::uint32_t pickSlot = leafSlot[s.leaf];
             for (Work& w : work) {
+                // The line's best hold of each value, the first in the deal of equals.
                 int owns = 0;
-                for (int h = 0; h < hs; ++h) {
-                    const std::uint32_t k = heldSlot[static_cast<std::size_t>(h)];
-                    const std::uint32_t x = w.value[k];
-                    const std::uint64_t pref = w.pref[k];
+                for (const Held* h = held; h != heldEnd; ++h) {
+                    const std::uint32_t x = w.value[h->slot];
+                    const std::uint64_t pref = w.pref[h->slot];
                     int o = 0;
                     while (o < owns && own[static_cast<std::size_t>(o)].x != x) ++o;
+                    Own& ow = own[static_cast<std::size_t>(o)];
                     if (o == owns) {
-                        own[static_cast<std::size_t>(owns++)] = {
-                            x, heldEntry[static_cast<std::size_t>(h)], pref};
-                    } else if (pref < own[static_cast<std::size_t>(o)].pref) {
-                        own[static_cast<std::size_t>(o)] = {
-                            x, heldEntry[static_cast<std::size_t>(h)], pref};
+                        ow = {x, h->entry, pref};
+                        ++owns;
+                    } else if (pref < ow.pref || (pref == ow.pref && h->entry < ow.entry)) {
+                        ow = {x, h->entry, pref};
                     }
                 }
                 for (int o = 0; o < owns; ++o) {
@@ -479,7 +523,7 @@ class ChartSearch {
                     w.acc[ow.x * static_cast<std::size_t>(n) + pl2] += l2 - Loss(ow.entry);
                 }
             }
-        });
+        }
         for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
         touched.clear();
         const bool inPlay = i < static_cast<int>(drawFive);
@@ -922,6 +966,7 @@ class ChartSearch {
         std::uint32_t entry = 0;  // played by
         std::uint32_t line = 0;   // of that entry's place
         double loss = 0;          // of that entry
+        std::uint32_t leaf = 0;   // and its type
     };
     std::vector<EntryState> entry;
     std::vector<DealState> deal;
@@ -932,6 +977,16 @@ class ChartSearch {
     };
     std::vector<Own> own;
     std::uint32_t ownLine = kNone;  // the line being moved
+    // A split's scan: the deals in the order met, each one's holds of the line.
+    struct Held {
+        std::uint32_t entry;
+        std::uint32_t slot;  // in `touched`
+    };
+    std::vector<std::uint32_t> dealPos;  // by deal
+    std::vector<std::uint32_t> visitOrder;
+    std::vector<std::uint32_t> heldStart;
+    std::vector<std::uint32_t> heldFill;
+    std::vector<Held> gathered;
     std::vector<std::uint32_t> leafDealStart;
     // Each type's deals, with where their entries begin.
     struct DealRef {
