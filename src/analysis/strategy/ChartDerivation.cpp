@@ -36,7 +36,6 @@ class ChartSearch {
                                  static_cast<long double>(p.Scale()) * p.Bet();
         entry.resize(entries.size());
         deal.resize(static_cast<std::size_t>(p.Deals()));
-        own.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
@@ -231,25 +230,43 @@ class ChartSearch {
         double without = 0;
         MarkLeaves(line);
         // Each deal's best hold of the line first, from the lists of the line's holds alone (a
-        // deal's entries are read only where the line plays it).
+        // deal's entries are read only where the line plays it), the deals in the order met.
         NextStamp();
+        visitOrder.clear();
+        own.clear();
         for (std::uint32_t leaf : touched) {
+            if (Stopped()) break;
             const std::uint64_t pref = leafPref[leaf];
             for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
                 const DealRef& r = leafDeals[k];
-                Own& o = own[r.deal];
                 if (!Visited(r.deal)) {
                     visited[r.deal >> 6] |= std::uint64_t{1} << (r.deal & 63);
-                    o = {pref, r.at};
-                } else if (pref < o.pref || (pref == o.pref && r.at < o.entry)) {
-                    o = {pref, r.at};
+                    dealPos[r.deal] = static_cast<std::uint32_t>(visitOrder.size());
+                    visitOrder.push_back(r.deal);
+                    own.push_back({pref, r.at});
+                    continue;
                 }
+                Own& o = own[dealPos[r.deal]];
+                if (pref < o.pref || (pref == o.pref && r.at < o.entry)) o = {pref, r.at};
             }
         }
-        NextStamp();
-        ownLine = self;
-        ForDealsOfMarked<false>([&](int d) {
-            const std::uint32_t own = this->own[static_cast<std::size_t>(d)].entry;
+        const std::size_t visits = visitOrder.size();
+        for (std::size_t v = 0; v < visits; ++v) {
+            if ((v & 1023u) == 0 && Stopped()) break;
+            // The scan waits on memory, deals being far apart: what a deal a few ahead reads is
+            // fetched meanwhile.
+            if (v + kAhead < visits) {
+                __builtin_prefetch(&deal[visitOrder[v + kAhead]]);
+                __builtin_prefetch(&entry[own[v + kAhead].entry]);
+            }
+            if (v + kAhead / 2 < visits) {
+                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
+                if (ahead.line == self) {
+                    for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
+                        __builtin_prefetch(&entry[e]);
+                }
+            }
+            const int d = static_cast<int>(visitOrder[v]);
             const DealState& s = deal[static_cast<std::size_t>(d)];
             std::uint32_t pl = s.line;
             double lp = s.loss;
@@ -262,8 +279,8 @@ class ChartSearch {
             }
             without += lp - s.loss;
             const std::uint32_t q = pl < self ? pl : pl - 1;
-            bucket[q] += lp - Loss(own);
-        });
+            bucket[q] += lp - Loss(own[v].entry);
+        }
         UnmarkLeaves();
         Move m;
         m.without = cost + without;
@@ -884,8 +901,7 @@ class ChartSearch {
         touched.clear();
     }
 
-    // `entries`: fetch the deals' entries ahead, else the entries of their best holds (Own).
-    template <bool entries = true, typename F>
+    template <typename F>
     void ForDealsOfMarked(F&& f) {
         for (std::uint32_t leaf : touched) {
             if (Stopped()) return;
@@ -897,22 +913,8 @@ class ChartSearch {
                     const DealRef& ahead = leafDeals[k + kAhead];
                     if (!Visited(ahead.deal)) {
                         __builtin_prefetch(&deal[ahead.deal]);
-                        if constexpr (entries) {
-                            const EntryState* e = &entry[ahead.begin];
-                            for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
-                        } else {
-                            __builtin_prefetch(&entry[own[ahead.deal].entry]);
-                        }
-                    }
-                }
-                if constexpr (!entries) {
-                    // Where the line being moved plays the deal, all its entries are read.
-                    if (k + kAhead / 2 < end) {
-                        const DealRef& ahead = leafDeals[k + kAhead / 2];
-                        if (deal[ahead.deal].line == ownLine && !Visited(ahead.deal)) {
-                            const EntryState* e = &entry[ahead.begin];
-                            for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
-                        }
+                        const EntryState* e = &entry[ahead.begin];
+                        for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
                     }
                 }
                 const std::uint32_t d = leafDeals[k].deal;
@@ -921,18 +923,6 @@ class ChartSearch {
                 f(static_cast<int>(d));
             }
         }
-    }
-
-    // The deal's best marked entry by the marked preference, the first of equals.
-    std::uint32_t BestMarked(int d) const {
-        const DealState& s = deal[static_cast<std::size_t>(d)];
-        std::uint32_t best = kNone;
-        for (std::uint32_t e = s.begin; e < s.end; ++e) {
-            const std::uint32_t leaf = Leaf(e);
-            if (leafMark[leaf] && (best == kNone || leafPref[leaf] < leafPref[Leaf(best)]))
-                best = e;
-        }
-        return best;
     }
 
     // The entry the deal would be played by with the places `placeOf` gives.
@@ -970,13 +960,12 @@ class ChartSearch {
     };
     std::vector<EntryState> entry;
     std::vector<DealState> deal;
-    // Per deal, its best hold of a line being moved: its preference and entry.
+    // Per deal met, its best hold of a line being moved: its preference and entry.
     struct Own {
         std::uint64_t pref = 0;
         std::uint32_t entry = 0;
     };
     std::vector<Own> own;
-    std::uint32_t ownLine = kNone;  // the line being moved
     // A split's scan: the deals in the order met, each one's holds of the line.
     struct Held {
         std::uint32_t entry;
