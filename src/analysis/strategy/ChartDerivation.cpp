@@ -37,6 +37,7 @@ class ChartSearch {
         entry.resize(entries.size());
         deal.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
+        dealLine.resize(static_cast<std::size_t>(p.Deals()));
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -173,6 +174,7 @@ class ChartSearch {
             } else {
                 s.line = Renumbered(s.line);
             }
+            dealLine[static_cast<std::size_t>(d)] = static_cast<std::uint16_t>(s.line);
             cost += s.loss;
             if (s.line != kNone) ++lineUse[s.line];
         }
@@ -611,31 +613,72 @@ class ChartSearch {
         const std::size_t nv = values.size();
         std::vector<double> below(nv, 0.0);  // letting go of values[0..k]
         std::vector<double> above(nv, 0.0);  // of values[k..]
+        // The deals the line plays, in the order met (told apart by the compact dealLine).
         NextStamp();
-        ForDealsOfMarked([&](int d) {
-            const DealState& s = deal[static_cast<std::size_t>(d)];
-            if (s.line != self) return;
-            const std::uint32_t xp = leafValue[Leaf(s.entry)];
+        visitOrder.clear();
+        for (std::uint32_t leaf : touched) {
+            if (Stopped()) break;
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                const std::uint32_t d = leafDeals[k].deal;
+                if (Visited(d)) continue;
+                visited[d >> 6] |= std::uint64_t{1} << (d & 63);
+                if (dealLine[d] == self) visitOrder.push_back(d);
+            }
+        }
+        // Each deal's entries as the picks without some of the line's holds read them.
+        std::array<LeafPlace, 32> at{};
+        std::array<LeafPlace, 32> then{};  // where a hold of the line let go stands
+        std::array<std::uint16_t, 32> value{};
+        std::array<bool, 32> ofLine{};
+        const std::size_t visits = visitOrder.size();
+        for (std::size_t v = 0; v < visits; ++v) {
+            if ((v & 1023u) == 0 && Stopped()) break;
+            if (v + kAhead < visits) {
+                const DealState& ahead = deal[visitOrder[v + kAhead]];
+                __builtin_prefetch(&ahead);
+            }
+            if (v + kAhead / 2 < visits) {
+                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
+                for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
+                    __builtin_prefetch(&entry[e]);
+            }
+            const DealState& s = deal[visitOrder[v]];
+            const std::uint32_t xp = leafValue[s.leaf];
             const double lc = s.loss;
+            const std::uint32_t n = s.end - s.begin;
+            for (std::uint32_t j = 0; j < n; ++j) {
+                const std::uint32_t leaf = Leaf(s.begin + j);
+                at[j] = first[leaf];
+                then[j] = second[leaf];
+                ofLine[j] = leafMark[leaf] && first[leaf].line == self;
+                value[j] = ofLine[j] ? static_cast<std::uint16_t>(leafValue[leaf]) : 0;
+            }
+            // The entry played once the line lets go of its holds whose value passes.
+            auto pickWithout = [&](auto&& letGo) {
+                std::uint32_t best = 0;
+                LeafPlace place = ofLine[0] && letGo(value[0]) ? then[0] : at[0];
+                for (std::uint32_t j = 1; j < n; ++j) {
+                    const LeafPlace& here = ofLine[j] && letGo(value[j]) ? then[j] : at[j];
+                    if (here < place) {
+                        place = here;
+                        best = j;
+                    }
+                }
+                return s.begin + best;
+            };
             for (std::size_t k = 0; k + 1 < nv; ++k) {
                 if (values[k] >= xp) {
-                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
-                        const bool lost = leafMark[leaf] && leafValue[leaf] <= values[k] &&
-                                          first[leaf].line == self;
-                        return lost ? second[leaf] : first[leaf];
-                    });
+                    const std::uint32_t e =
+                        pickWithout([&](std::uint16_t x) { return x <= values[k]; });
                     below[k] += Loss(e) - lc;
                 }
                 if (values[k + 1] <= xp) {
-                    const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
-                        const bool lost = leafMark[leaf] && leafValue[leaf] >= values[k + 1] &&
-                                          first[leaf].line == self;
-                        return lost ? second[leaf] : first[leaf];
-                    });
+                    const std::uint32_t e =
+                        pickWithout([&](std::uint16_t x) { return x >= values[k + 1]; });
                     above[k + 1] += Loss(e) - lc;
                 }
             }
-        });
+        }
         UnmarkLeaves();
         for (std::size_t k = 0; k + 1 < nv; ++k) {
             if (cost + below[k] < best.cost) {
@@ -972,6 +1015,8 @@ class ChartSearch {
         std::uint32_t slot;  // in `touched`
     };
     std::vector<std::uint32_t> dealPos;  // by deal
+    // Each deal's line (that of DealState, kNone as 0xFFFF), compact enough to stay in cache.
+    std::vector<std::uint16_t> dealLine;
     std::vector<std::uint32_t> visitOrder;
     std::vector<std::uint32_t> heldStart;
     std::vector<std::uint32_t> heldFill;
