@@ -38,6 +38,7 @@ class ChartSearch {
         deal.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
         dealLine.resize(static_cast<std::size_t>(p.Deals()));
+        dealChangedAt.assign(static_cast<std::size_t>(p.Deals()), 0);
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -70,6 +71,7 @@ class ChartSearch {
         }
         first.resize(leaves);
         second.resize(leaves);
+        secondBefore.resize(leaves);
         leafMark.assign(leaves, 0);
         leafPref.assign(leaves, 0);
         leafValue.assign(leaves, 0);
@@ -108,8 +110,11 @@ class ChartSearch {
     // A deal's pick depends on the places of its types alone: after the first time, only the
     // deals of the types whose first place moved are played again, unless they are most.
     void Refresh() {
+        ++generation;
         placedBefore.swap(first);
         first.resize(placedBefore.size());
+        secondBefore.swap(second);
+        second.resize(secondBefore.size());
         std::fill(first.begin(), first.end(), LeafPlace{kNone, 0});
         std::fill(second.begin(), second.end(), LeafPlace{kNone, 0});
         for (std::size_t i = 0; i < lines.size(); ++i) {
@@ -133,17 +138,44 @@ class ChartSearch {
         bool all = !placed;
         if (!all) {
             MatchLines();
+            std::vector<std::uint32_t> ids(lines.size());
+            for (std::size_t j = 0; j < lines.size(); ++j) ids[j] = nextLineId++;
+            for (std::size_t i = 0; i < renumber.size(); ++i) {
+                if (renumber[i] != kNone) ids[renumber[i]] = lineIds[i];
+            }
+            lineIds = std::move(ids);
             moved.clear();
             std::size_t reach = 0;
+            std::size_t reachAny = 0;
+            // (a line gone takes its types out of the order: they have moved)
+            auto same = [&](const LeafPlace& now, const LeafPlace& then) {
+                const bool kept = then.line == kNone || Renumbered(then.line) != kNone;
+                return kept && now.line == Renumbered(then.line) &&
+                       now.preference == then.preference;
+            };
             for (std::uint32_t leaf = 0; leaf < first.size(); ++leaf) {
-                const LeafPlace& a = first[leaf];
-                const LeafPlace& b = placedBefore[leaf];
-                // (a line gone takes its types out of the order: they have moved)
-                const bool kept = b.line == kNone || Renumbered(b.line) != kNone;
-                if (kept && a.line == Renumbered(b.line) && a.preference == b.preference) continue;
-                moved.push_back(leaf);
-                reach += leafDealStart[leaf + 1] - leafDealStart[leaf];
+                const bool firstSame = same(first[leaf], placedBefore[leaf]);
+                if (firstSame && same(second[leaf], secondBefore[leaf])) continue;
+                const std::uint32_t deals = leafDealStart[leaf + 1] - leafDealStart[leaf];
+                if (!firstSame) {
+                    moved.push_back(leaf);
+                    reach += deals;
+                }
+                movedAny.push_back(leaf);
+                reachAny += deals;
             }
+            // The deals whose pick, or pick without a line, may differ: moves reckoned before
+            // are of no use for them.
+            if (reachAny * 2 > entry.size()) {
+                allChangedAt = generation;
+            } else {
+                for (std::uint32_t leaf : movedAny) {
+                    for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                        dealChangedAt[leafDeals[k].deal] = generation;
+                    }
+                }
+            }
+            movedAny.clear();
             all = reach * 2 > entry.size();
             if (!all) {
                 NextStamp();
@@ -155,6 +187,11 @@ class ChartSearch {
                 }
             }
             moved.clear();
+        }
+        if (!placed) {
+            lineIds.resize(lines.size());
+            for (auto& id : lineIds) id = nextLineId++;
+            allChangedAt = generation;
         }
         placed = true;
         placedLines = lines;
@@ -226,11 +263,58 @@ class ChartSearch {
     };
     Move EvaluateMove(int i) {
         const ChartLine& line = lines[static_cast<std::size_t>(i)];
-        const std::uint32_t self = static_cast<std::uint32_t>(i);
         const int last = static_cast<int>(drawFive) - (i < static_cast<int>(drawFive) ? 1 : 0);
         std::vector<double> bucket(static_cast<std::size_t>(last + 1), 0.0);
         double without = 0;
         MarkLeaves(line);
+        // As reckoned before when none of the line's deals has changed since: the same sums of
+        // the same terms.
+        const std::uint32_t id = lineIds[static_cast<std::size_t>(i)];
+        if (moveMemo.size() <= id) moveMemo.resize(id + 1);
+        MoveMemo& memo = moveMemo[id];
+        if (memo.at != 0 && memo.at >= allChangedAt && !ChangedSince(memo.at)) {
+            without = memo.without;
+
+            for (int q = 0; q <= last; ++q) {
+                const std::uint32_t of = lineIds[static_cast<std::size_t>(q < i ? q : q + 1)];
+                const auto at = std::find(memo.ids.begin(), memo.ids.end(), of);
+                if (at != memo.ids.end()) {
+                    bucket[static_cast<std::size_t>(q)] =
+                        memo.bucket[static_cast<std::size_t>(at - memo.ids.begin())];
+                }
+            }
+            UnmarkLeaves();
+            return BestSlot(i, last, without, bucket);
+        }
+        ReckonMove(i, last, without, bucket);
+        UnmarkLeaves();
+        if (!Stopped()) {
+            memo.at = generation;
+            memo.without = without;
+            memo.ids.resize(bucket.size());
+            for (int q = 0; q <= last; ++q) {
+                memo.ids[static_cast<std::size_t>(q)] =
+                    lineIds[static_cast<std::size_t>(q < i ? q : q + 1)];
+            }
+            memo.bucket = bucket;
+        }
+        return BestSlot(i, last, without, bucket);
+    }
+
+    // Has any deal of the marked types changed after refresh `at`.
+    bool ChangedSince(std::uint32_t at) const {
+        for (std::uint32_t leaf : touched) {
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                if (dealChangedAt[leafDeals[k].deal] > at) return true;
+            }
+        }
+        return false;
+    }
+
+    // What line i's marked types lose without it (`without`), and gain, by the line that plays
+    // each deal of them without it (`bucket`, by the slots of the order without line i).
+    void ReckonMove(int i, int /*last*/, double& without, std::vector<double>& bucket) {
+        const std::uint32_t self = static_cast<std::uint32_t>(i);
         // Each deal's best hold of the line first, from the lists of the line's holds alone (a
         // deal's entries are read only where the line plays it), the deals in the order met.
         NextStamp();
@@ -283,7 +367,9 @@ class ChartSearch {
             const std::uint32_t q = pl < self ? pl : pl - 1;
             bucket[q] += lp - Loss(own[v].entry);
         }
-        UnmarkLeaves();
+    }
+
+    Move BestSlot(int i, int last, double without, const std::vector<double>& bucket) const {
         Move m;
         m.without = cost + without;
         m.best = std::numeric_limits<double>::infinity();
@@ -1037,6 +1123,25 @@ class ChartSearch {
     bool placed = false;                  // have they been
     std::vector<std::uint32_t> moved;     // the types whose first place a refresh moved
     std::vector<ChartLine> placedLines;   // the lines then
+    std::vector<LeafPlace> secondBefore;
+    std::vector<std::uint32_t> movedAny;  // the types whose first or second place moved
+    // Each line's number for as long as it stays as it is (a line changed or moved past others
+    // is a new one).
+    std::vector<std::uint32_t> lineIds;
+    std::uint32_t nextLineId = 1;
+    // Refreshes are counted; the last in which each deal's places changed (all of them: at
+    // allChangedAt).
+    std::uint32_t generation = 0;
+    std::uint32_t allChangedAt = 0;
+    std::vector<std::uint32_t> dealChangedAt;
+    // A line's move as last reckoned, by line number: valid while none of its deals changed.
+    struct MoveMemo {
+        std::uint32_t at = 0;            // the refresh it was reckoned after; 0: none
+        double without = 0;              // the change in cost without the line
+        std::vector<std::uint32_t> ids;  // the lines of the buckets
+        std::vector<double> bucket;
+    };
+    std::vector<MoveMemo> moveMemo;
     std::vector<std::uint32_t> renumber;  // their indices now
     std::vector<int> lineUse;
     double cost = 0;
