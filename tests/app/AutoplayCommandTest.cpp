@@ -203,9 +203,7 @@ TEST(AutoplayCommandSlow, HundredThousandHandsBalanceInTheThreeVariants) {
     }
 }
 
-// With the coach on, the table also derives its strategy chart (seconds of work the run waits for
-// at its end; several minutes under the sanitizers): in the slow group.
-TEST(AutoplayCommandSlow, TheExactCoachFindsNoMistakeInExactPlayAndWarnsOfEveryOneElse) {
+TEST(AutoplayCommand, TheExactCoachFindsNoMistakeInExactPlayAndWarnsOfEveryOneElse) {
     const auto exact = Autoplay(
         "--variant 'DOUBLE BONUS POKER' --hands 1500 --seed 18 --bet 5 --coins 1000000 "
         "--hold exact --coach on");
