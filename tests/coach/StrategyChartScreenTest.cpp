@@ -117,16 +117,12 @@ TEST(TableChart, StoppedOrGoneItEndsWithoutAChartAndCachesNothing) {
     EXPECT_FALSE(std::filesystem::exists(cached));
 }
 
-// These wait for the chart to be derived: in the slow group, which the sanitizer build leaves
-// out (a derivation takes a minute there).
-class StrategyChartScreenSlow : public StrategyChartScreenTest {};
-
 std::string Capitals(std::string s) {
     for (char& c : s) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return s;
 }
 
-TEST_F(StrategyChartScreenSlow, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt) {
+TEST_F(StrategyChartScreenTest, TheOptionsOpenTheTablesChartAsTheCommandPrintsIt) {
     const std::string ownTable =
         std::string(VPOKER_TEST_DATA) + "/paytables/deuces-wild-full-pay.json";
     struct Case {
