@@ -481,6 +481,11 @@ class ChartSearch {
             std::vector<double> narrow;
         };
         std::vector<Work> work;
+        // Splits reckoned before, none of the line's deals having changed since, are not
+        // reckoned again: the same sums of the same terms, by line.
+        const std::uint32_t id = lineIds[static_cast<std::size_t>(i)];
+        const std::uint32_t changed = std::max(allChangedAt, LastChange());
+        std::vector<Work> known;
         for (std::size_t s = 0; s < splits.size(); ++s) {
             const HoldFeature f = splits[s].f;
             const std::optional<HoldFeature> g = splits[s].g;
@@ -488,6 +493,28 @@ class ChartSearch {
             if (has != nullptr && !has->exclude && has->values.size() < 2) continue;
             if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
                 line.Find(*g)->values.size() < 2) {
+                continue;
+            }
+            const auto memo = splitMemo.find(SplitKey(id, splits[s]));
+            if (memo != splitMemo.end() && memo->second.at >= changed) {
+                const SplitMemo& m = memo->second;
+                Work w;
+                w.split = s;
+                w.xs = m.xs;
+                w.narrow = m.narrow;
+                w.acc.assign(w.xs.size() * static_cast<std::size_t>(n), 0.0);
+                const std::size_t was = m.ids.size();
+                for (int j = 0; j < n; ++j) {
+                    const auto c =
+                        std::find(m.ids.begin(), m.ids.end(), lineIds[static_cast<std::size_t>(j)]);
+                    if (c == m.ids.end()) continue;
+                    const auto from = static_cast<std::size_t>(c - m.ids.begin());
+                    for (std::size_t x = 0; x < w.xs.size(); ++x) {
+                        w.acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)] =
+                            m.acc[x * was + from];
+                    }
+                }
+                known.push_back(std::move(w));
                 continue;
             }
             Work w;
@@ -525,6 +552,7 @@ class ChartSearch {
         if (work.empty()) {
             for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
             touched.clear();
+            SelectExtractions(i, splits, known, out);
             return out;
         }
         // The deals of the line's holds in the order first met, and each deal's holds of the
@@ -631,6 +659,26 @@ class ChartSearch {
         }
         for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
         touched.clear();
+        if (!Stopped()) {
+            if (splitMemo.size() > kSplitMemos) ForgetSplitsOfLinesGone();
+            std::vector<std::uint32_t> ids(static_cast<std::size_t>(n));
+            for (int j = 0; j < n; ++j) {
+                ids[static_cast<std::size_t>(j)] = lineIds[static_cast<std::size_t>(j)];
+            }
+            for (const Work& w : work) {
+                splitMemo[SplitKey(id, splits[w.split])] = {generation, w.xs, w.narrow, ids, w.acc};
+            }
+        }
+        for (Work& w : known) work.push_back(std::move(w));
+        SelectExtractions(i, splits, work, out);
+        return out;
+    }
+
+    // The best extraction of each split from its sums.
+    template <typename Work>
+    void SelectExtractions(int i, std::span<const Split> splits, const std::vector<Work>& work,
+                           std::vector<Extraction>& out) const {
+        const int n = static_cast<int>(drawFive) + 1;
         const bool inPlay = i < static_cast<int>(drawFive);
         for (const Work& w : work) {
             const HoldFeature f = splits[w.split].f;
@@ -670,7 +718,27 @@ class ChartSearch {
                 }
             }
         }
-        return out;
+    }
+
+    // The last refresh that changed a deal of the marked types.
+    std::uint32_t LastChange() const {
+        std::uint32_t last = 0;
+        for (std::uint32_t leaf : touched) {
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                last = std::max(last, dealChangedAt[leafDeals[k].deal]);
+            }
+        }
+        return last;
+    }
+
+    static std::tuple<std::uint32_t, int, int> SplitKey(std::uint32_t id, const Split& s) {
+        return {id, static_cast<int>(s.f), s.g ? static_cast<int>(*s.g) : -1};
+    }
+    void ForgetSplitsOfLinesGone() {
+        std::erase_if(splitMemo, [&](const auto& kv) {
+            return std::find(lineIds.begin(), lineIds.end(), std::get<0>(kv.first)) ==
+                   lineIds.end();
+        });
     }
 
     // Lines in play whose holds of a few values of an ordered feature (the values below some
@@ -1142,6 +1210,16 @@ class ChartSearch {
         std::vector<double> bucket;
     };
     std::vector<MoveMemo> moveMemo;
+    // A split's sums as last reckoned, by line number and features.
+    struct SplitMemo {
+        std::uint32_t at = 0;
+        std::vector<std::uint32_t> xs;
+        std::vector<double> narrow;
+        std::vector<std::uint32_t> ids;  // the lines of acc's columns
+        std::vector<double> acc;
+    };
+    static constexpr std::size_t kSplitMemos = 4096;
+    std::map<std::tuple<std::uint32_t, int, int>, SplitMemo> splitMemo;
     std::vector<std::uint32_t> renumber;  // their indices now
     std::vector<int> lineUse;
     double cost = 0;
