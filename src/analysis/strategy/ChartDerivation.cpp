@@ -38,7 +38,7 @@ class ChartSearch {
         deal.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
         dealLine.resize(static_cast<std::size_t>(p.Deals()));
-        dealChangedAt.assign(static_cast<std::size_t>(p.Deals()), 0);
+        dealChanged.assign(static_cast<std::size_t>(p.Deals()), {});
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
             const std::uint32_t begin = p.EntryIndex(d);
@@ -138,6 +138,7 @@ class ChartSearch {
         bool all = !placed;
         if (!all) {
             MatchLines();
+            idsBefore = lineIds;
             std::vector<std::uint32_t> ids(lines.size());
             for (std::size_t j = 0; j < lines.size(); ++j) ids[j] = nextLineId++;
             for (std::size_t i = 0; i < renumber.size(); ++i) {
@@ -164,14 +165,13 @@ class ChartSearch {
                 movedAny.push_back(leaf);
                 reachAny += deals;
             }
-            // The deals whose pick, or pick without a line, may differ: moves reckoned before
-            // are of no use for them.
+            // The deals whose pick without a line may differ.
             if (reachAny * 2 > entry.size()) {
-                allChangedAt = generation;
+                allPlacesAt = generation;
             } else {
                 for (std::uint32_t leaf : movedAny) {
                     for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                        dealChangedAt[leafDeals[k].deal] = generation;
+                        dealChanged[leafDeals[k].deal].places = generation;
                     }
                 }
             }
@@ -191,7 +191,8 @@ class ChartSearch {
         if (!placed) {
             lineIds.resize(lines.size());
             for (auto& id : lineIds) id = nextLineId++;
-            allChangedAt = generation;
+            idsBefore.clear();
+            allPlacesAt = generation;
         }
         placed = true;
         placedLines = lines;
@@ -204,8 +205,14 @@ class ChartSearch {
                 for (std::uint32_t e = best + 1; e < s.end; ++e) {
                     if (first[Leaf(e)] < first[Leaf(best)]) best = e;
                 }
+                const std::uint32_t line = first[Leaf(best)].line;
+                const std::uint32_t was = s.line < idsBefore.size() ? idsBefore[s.line] : 0;
+                const std::uint32_t now = line < lineIds.size() ? lineIds[line] : 0;
+                if (best != s.entry || was != now) {
+                    dealChanged[static_cast<std::size_t>(d)].pick = generation;
+                }
                 s.entry = best;
-                s.line = first[Leaf(best)].line;
+                s.line = line;
                 s.loss = Loss(best);
                 s.leaf = Leaf(best);
             } else {
@@ -272,9 +279,8 @@ class ChartSearch {
         const std::uint32_t id = lineIds[static_cast<std::size_t>(i)];
         if (moveMemo.size() <= id) moveMemo.resize(id + 1);
         MoveMemo& memo = moveMemo[id];
-        if (memo.at != 0 && memo.at >= allChangedAt && !ChangedSince(memo.at)) {
+        if (memo.at != 0 && LastChange(static_cast<std::uint32_t>(i), memo.at) <= memo.at) {
             without = memo.without;
-
             for (int q = 0; q <= last; ++q) {
                 const std::uint32_t of = lineIds[static_cast<std::size_t>(q < i ? q : q + 1)];
                 const auto at = std::find(memo.ids.begin(), memo.ids.end(), of);
@@ -299,16 +305,6 @@ class ChartSearch {
             memo.bucket = bucket;
         }
         return BestSlot(i, last, without, bucket);
-    }
-
-    // Has any deal of the marked types changed after refresh `at`.
-    bool ChangedSince(std::uint32_t at) const {
-        for (std::uint32_t leaf : touched) {
-            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                if (dealChangedAt[leafDeals[k].deal] > at) return true;
-            }
-        }
-        return false;
     }
 
     // What line i's marked types lose without it (`without`), and gain, by the line that plays
@@ -481,11 +477,6 @@ class ChartSearch {
             std::vector<double> narrow;
         };
         std::vector<Work> work;
-        // Splits reckoned before, none of the line's deals having changed since, are not
-        // reckoned again: the same sums of the same terms, by line.
-        const std::uint32_t id = lineIds[static_cast<std::size_t>(i)];
-        const std::uint32_t changed = std::max(allChangedAt, LastChange());
-        std::vector<Work> known;
         for (std::size_t s = 0; s < splits.size(); ++s) {
             const HoldFeature f = splits[s].f;
             const std::optional<HoldFeature> g = splits[s].g;
@@ -493,28 +484,6 @@ class ChartSearch {
             if (has != nullptr && !has->exclude && has->values.size() < 2) continue;
             if (g && line.Find(*g) != nullptr && !line.Find(*g)->exclude &&
                 line.Find(*g)->values.size() < 2) {
-                continue;
-            }
-            const auto memo = splitMemo.find(SplitKey(id, splits[s]));
-            if (memo != splitMemo.end() && memo->second.at >= changed) {
-                const SplitMemo& m = memo->second;
-                Work w;
-                w.split = s;
-                w.xs = m.xs;
-                w.narrow = m.narrow;
-                w.acc.assign(w.xs.size() * static_cast<std::size_t>(n), 0.0);
-                const std::size_t was = m.ids.size();
-                for (int j = 0; j < n; ++j) {
-                    const auto c =
-                        std::find(m.ids.begin(), m.ids.end(), lineIds[static_cast<std::size_t>(j)]);
-                    if (c == m.ids.end()) continue;
-                    const auto from = static_cast<std::size_t>(c - m.ids.begin());
-                    for (std::size_t x = 0; x < w.xs.size(); ++x) {
-                        w.acc[x * static_cast<std::size_t>(n) + static_cast<std::size_t>(j)] =
-                            m.acc[x * was + from];
-                    }
-                }
-                known.push_back(std::move(w));
                 continue;
             }
             Work w;
@@ -552,7 +521,6 @@ class ChartSearch {
         if (work.empty()) {
             for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
             touched.clear();
-            SelectExtractions(i, splits, known, out);
             return out;
         }
         // The deals of the line's holds in the order first met, and each deal's holds of the
@@ -659,17 +627,6 @@ class ChartSearch {
         }
         for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
         touched.clear();
-        if (!Stopped()) {
-            if (splitMemo.size() > kSplitMemos) ForgetSplitsOfLinesGone();
-            std::vector<std::uint32_t> ids(static_cast<std::size_t>(n));
-            for (int j = 0; j < n; ++j) {
-                ids[static_cast<std::size_t>(j)] = lineIds[static_cast<std::size_t>(j)];
-            }
-            for (const Work& w : work) {
-                splitMemo[SplitKey(id, splits[w.split])] = {generation, w.xs, w.narrow, ids, w.acc};
-            }
-        }
-        for (Work& w : known) work.push_back(std::move(w));
         SelectExtractions(i, splits, work, out);
         return out;
     }
@@ -720,25 +677,23 @@ class ChartSearch {
         }
     }
 
-    // The last refresh that changed a deal of the marked types.
-    std::uint32_t LastChange() const {
+    // The last refresh that changed what line `self` is reckoned from, for the deals of the
+    // marked types: their picks, and where the line plays them, the places of their types.
+    // Once past `enough` the answer is not needed exactly.
+    std::uint32_t LastChange(
+        std::uint32_t self,
+        std::uint32_t enough = std::numeric_limits<std::uint32_t>::max()) const {
         std::uint32_t last = 0;
         for (std::uint32_t leaf : touched) {
             for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                last = std::max(last, dealChangedAt[leafDeals[k].deal]);
+                const std::uint32_t d = leafDeals[k].deal;
+                const DealChange& c = dealChanged[d];
+                last = std::max(last, c.pick);
+                if (dealLine[d] == self) last = std::max({last, c.places, allPlacesAt});
             }
+            if (last > enough) return last;
         }
         return last;
-    }
-
-    static std::tuple<std::uint32_t, int, int> SplitKey(std::uint32_t id, const Split& s) {
-        return {id, static_cast<int>(s.f), s.g ? static_cast<int>(*s.g) : -1};
-    }
-    void ForgetSplitsOfLinesGone() {
-        std::erase_if(splitMemo, [&](const auto& kv) {
-            return std::find(lineIds.begin(), lineIds.end(), std::get<0>(kv.first)) ==
-                   lineIds.end();
-        });
     }
 
     // Lines in play whose holds of a few values of an ordered feature (the values below some
@@ -1197,11 +1152,16 @@ class ChartSearch {
     // is a new one).
     std::vector<std::uint32_t> lineIds;
     std::uint32_t nextLineId = 1;
-    // Refreshes are counted; the last in which each deal's places changed (all of them: at
-    // allChangedAt).
+    // Refreshes are counted; the last in which each deal's pick changed, and the places of its
+    // types (all of them: at allPlacesAt).
     std::uint32_t generation = 0;
-    std::uint32_t allChangedAt = 0;
-    std::vector<std::uint32_t> dealChangedAt;
+    std::uint32_t allPlacesAt = 0;
+    struct DealChange {
+        std::uint32_t pick = 0;
+        std::uint32_t places = 0;
+    };
+    std::vector<DealChange> dealChanged;
+    std::vector<std::uint32_t> idsBefore;  // lineIds at the refresh before
     // A line's move as last reckoned, by line number: valid while none of its deals changed.
     struct MoveMemo {
         std::uint32_t at = 0;            // the refresh it was reckoned after; 0: none
@@ -1210,16 +1170,6 @@ class ChartSearch {
         std::vector<double> bucket;
     };
     std::vector<MoveMemo> moveMemo;
-    // A split's sums as last reckoned, by line number and features.
-    struct SplitMemo {
-        std::uint32_t at = 0;
-        std::vector<std::uint32_t> xs;
-        std::vector<double> narrow;
-        std::vector<std::uint32_t> ids;  // the lines of acc's columns
-        std::vector<double> acc;
-    };
-    static constexpr std::size_t kSplitMemos = 4096;
-    std::map<std::tuple<std::uint32_t, int, int>, SplitMemo> splitMemo;
     std::vector<std::uint32_t> renumber;  // their indices now
     std::vector<int> lineUse;
     double cost = 0;
