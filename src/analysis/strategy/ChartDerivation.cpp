@@ -60,9 +60,8 @@ class ChartSearch {
         leafDeals.resize(entries.size());
         for (int d = 0; d < p.Deals(); ++d) {
             for (const auto& e : p.Entries(d))
-                leafDeals[count[e.leaf]++] = {
-                    static_cast<std::uint32_t>(d), p.EntryIndex(d),
-                    static_cast<std::uint32_t>(&e - p.AllEntries().data())};
+                leafDeals[count[e.leaf]++] = {static_cast<std::uint32_t>(d),
+                                              static_cast<std::uint32_t>(&e - entries.data())};
         }
         for (std::uint32_t leaf = 0; leaf < leaves; ++leaf) {
             if (leafDealStart[leaf + 1] > leafDealStart[leaf]) {
@@ -292,7 +291,7 @@ class ChartSearch {
             UnmarkLeaves();
             return BestSlot(i, last, without, bucket);
         }
-        ReckonMove(i, last, without, bucket);
+        ReckonMove(i, without, bucket);
         UnmarkLeaves();
         if (!Stopped()) {
             memo.at = generation;
@@ -309,7 +308,7 @@ class ChartSearch {
 
     // What line i's marked types lose without it (`without`), and gain, by the line that plays
     // each deal of them without it (`bucket`, by the slots of the order without line i).
-    void ReckonMove(int i, int /*last*/, double& without, std::vector<double>& bucket) {
+    void ReckonMove(int i, double& without, std::vector<double>& bucket) {
         const std::uint32_t self = static_cast<std::uint32_t>(i);
         // Each deal's best hold of the line first, from the lists of the line's holds alone (a
         // deal's entries are read only where the line plays it), the deals in the order met.
@@ -1053,30 +1052,6 @@ class ChartSearch {
         touched.clear();
     }
 
-    template <typename F>
-    void ForDealsOfMarked(F&& f) {
-        for (std::uint32_t leaf : touched) {
-            if (Stopped()) return;
-            const std::uint32_t end = leafDealStart[leaf + 1];
-            for (std::uint32_t k = leafDealStart[leaf]; k < end; ++k) {
-                // The scan waits on memory, deals being far apart: what a deal a few ahead
-                // reads is fetched meanwhile.
-                if (k + kAhead < end) {
-                    const DealRef& ahead = leafDeals[k + kAhead];
-                    if (!Visited(ahead.deal)) {
-                        __builtin_prefetch(&deal[ahead.deal]);
-                        const EntryState* e = &entry[ahead.begin];
-                        for (int i = 0; i < 16; i += 4) __builtin_prefetch(e + i);
-                    }
-                }
-                const std::uint32_t d = leafDeals[k].deal;
-                if (Visited(d)) continue;
-                visited[d >> 6] |= std::uint64_t{1} << (d & 63);
-                f(static_cast<int>(d));
-            }
-        }
-    }
-
     // The entry the deal would be played by with the places `placeOf` gives.
     template <typename Place>
     std::pair<std::uint32_t, LeafPlace> PickWithout(int d, Place&& placeOf) const {
@@ -1131,11 +1106,10 @@ class ChartSearch {
     std::vector<std::uint32_t> heldFill;
     std::vector<Held> gathered;
     std::vector<std::uint32_t> leafDealStart;
-    // Each type's deals, with where their entries begin.
+    // Each type's deals, with its entry in each.
     struct DealRef {
         std::uint32_t deal;
-        std::uint32_t begin;
-        std::uint32_t at;  // the type's entry
+        std::uint32_t at;
     };
     static constexpr std::uint32_t kAhead = 12;
     std::vector<DealRef> leafDeals;
