@@ -7,6 +7,7 @@
 
 #include "engine/AudioSource.h"
 #include "engine/Element.h"
+#include "engine/ElementRef.h"
 #include "engine/Engine.h"
 #include "engine/Log.h"
 #include "engine/Screen.h"
@@ -154,6 +155,37 @@ Element& Component::NeedField(const nlohmann::json& fields, std::string_view key
         throw std::runtime_error("field '" + std::string(key) + "' (an element name) missing for " +
                                  Describe());
     return Need(it->get<std::string>());
+}
+
+void Component::BindReferences() {
+    for (Reference* r : references_) {
+        if (r->bound_) continue;
+        r->Bind();
+        r->bound_ = true;
+    }
+}
+
+std::vector<std::string> Component::ReadReferenceFields(const nlohmann::json& fields) {
+    std::vector<std::string> problems;
+    for (Reference* r : references_) {
+        const std::string problem = r->ReadField(fields);
+        if (!problem.empty())
+            problems.push_back(TypeName() + " field \"" + r->Field() + "\" " + problem);
+    }
+    return problems;
+}
+
+std::string Component::BindingPlace() const {
+    std::string place;
+    if (const Screen* s = screen()) {
+        place = s->SourcePath().empty() ? "screen '" + s->Name() + "'" : s->SourcePath();
+        place += ": ";
+    }
+    if (element_ != nullptr) {
+        const std::string path = element_->Path();
+        place += (path.empty() ? element_->Name() : path) + ": ";
+    }
+    return place;
 }
 
 const Element& Component::NeedTemplate(std::string_view name) const {

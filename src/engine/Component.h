@@ -15,6 +15,7 @@
 namespace vp {
 
 class Element;
+class Reference;
 class Screen;
 
 // Behaviour placed on an element. The engine calls, in this order:
@@ -91,11 +92,23 @@ class Component {
     Element& NeedField(const nlohmann::json& fields, std::string_view key) const;
     const Element& NeedTemplate(std::string_view name) const;
 
+    // --- references to elements, declared as members (engine/ElementRef.h) ---
+    // Binds every reference not bound yet, in the order they were declared. The engine calls it
+    // just before Start; a component that others call before it starts calls it first itself.
+    // A required reference that names nothing throws, and the rest stay unbound.
+    void BindReferences();
+    const std::vector<Reference*>& References() const { return references_; }
+    // For messages about the screen file: "FILE: ELEMENT PATH: " ("" parts left out).
+    std::string BindingPlace() const;
+
     // Destroys this component alone at the end of the frame.
     static void Destroy(Component& component);
 
     // Engine bookkeeping.
     void Bind(Element& element, std::string typeName, nlohmann::json fields);
+    // Takes each reference's path from the fields; a problem text for each field of the wrong
+    // type ("TYPE field \"F\" must be ...").
+    std::vector<std::string> ReadReferenceFields(const nlohmann::json& fields);
     const nlohmann::json& Fields() const;
     bool awoken = false;
     bool started = false;
@@ -105,6 +118,8 @@ class Component {
     bool destroyPending = false;
 
   private:
+    friend class Reference;
+
     struct Handler {
         std::string name;
         std::function<void(const nlohmann::json&)> plain;
@@ -119,6 +134,7 @@ class Component {
     std::unique_ptr<const nlohmann::json> fields_;  // null until bound
     bool enabled_ = true;
     std::vector<Handler> handlers_;
+    std::vector<Reference*> references_;  // members of the derived class, in declaration order
 };
 
 // Component types by name, so that screen files can place them. Built-in engine types are

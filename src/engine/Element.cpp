@@ -437,11 +437,19 @@ Component* Element::GetComponentByType(std::string_view typeName) const {
 }
 
 Component& Element::Attach(std::unique_ptr<Component> component, const nlohmann::json* fields,
-                           bool awakeNow, std::string* refusal) {
+                           bool awakeNow, std::string* refusal,
+                           std::vector<std::string>* fieldProblems) {
     Component& c = *component;
     components_.push_back(std::move(component));
     c.Bind(*this, ComponentRegistry::NameOf(c),
            fields != nullptr ? *fields : nlohmann::json::object());
+    for (std::string& problem : c.ReadReferenceFields(c.Fields())) {
+        if (fieldProblems != nullptr) {
+            fieldProblems->push_back(std::move(problem));
+        } else {
+            Log::Warning(c.BindingPlace() + problem);
+        }
+    }
     if (fields != nullptr) {
         try {
             c.Configure(*fields);
@@ -528,8 +536,10 @@ std::unique_ptr<Element> Element::Clone(const Element& source) {
     for (const auto& child : source.children_) copy->AddChild(Clone(*child));
     for (const auto& c : source.components_) {
         if (c->TypeName().empty()) continue;  // made in code: nothing to rebuild it from
+        // The source's fields were reported when it was placed.
+        std::vector<std::string> reported;
         if (auto made = ComponentRegistry::Create(c->TypeName()))
-            copy->Attach(std::move(made), &c->Fields(), false);
+            copy->Attach(std::move(made), &c->Fields(), false, nullptr, &reported);
     }
     return copy;
 }

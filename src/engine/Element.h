@@ -261,11 +261,13 @@ class Element {
     void SetOwnerScreen(Screen* screen) { screen_ = screen; }
     void MarkDestroyPending();
     std::unique_ptr<Element> DetachFromParent();
-    // Places a component here: binds it, runs Configure with the fields when given (a refusal
-    // is logged, written to *refusal when given, and the component keeps its defaults), and
-    // Awake when awakeNow.
+    // Places a component here: binds it, takes its references' paths from the fields (a field
+    // of the wrong type goes to *fieldProblems when given, else it is logged), runs Configure
+    // with the fields when given (a refusal is logged, written to *refusal when given, and the
+    // component keeps its defaults), and Awake when awakeNow.
     Component& Attach(std::unique_ptr<Component> component, const nlohmann::json* fields,
-                      bool awakeNow, std::string* refusal = nullptr);
+                      bool awakeNow, std::string* refusal = nullptr,
+                      std::vector<std::string>* fieldProblems = nullptr);
     std::vector<std::unique_ptr<Component>>& Components() { return components_; }
     std::vector<std::unique_ptr<Element>>& Children() { return children_; }
     void RemoveComponent(Component& component);

@@ -183,7 +183,11 @@ void Engine::Step(double unscaledDelta) {
     for (Component* c : frame) {
         if (!c->IsActiveAndEnabled() || c->started) continue;
         c->started = true;
-        if (!Guard(*c, "Start", [&] { c->Start(); })) {
+        // Its references are bound first, so that Start finds them made.
+        if (!Guard(*c, "Start", [&] {
+                c->BindReferences();
+                c->Start();
+            })) {
             // It may hold none of what it needs: stepping it on would act on nothing.
             c->startFailed = true;
             c->SetEnabled(false);

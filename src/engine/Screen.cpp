@@ -346,8 +346,10 @@ class Builder {
                 continue;
             }
             std::string refusal;
-            Component& placed = e.Attach(std::move(c), &fields, false, &refusal);
+            std::vector<std::string> fieldProblems;
+            Component& placed = e.Attach(std::move(c), &fields, false, &refusal, &fieldProblems);
             placed.SetEnabled(enabled);
+            for (const std::string& problem : fieldProblems) Problem(where, problem);
             if (!refusal.empty())
                 Problem(where, "component '" + type + "' refused its fields (" + refusal +
                                    "); it keeps its defaults");
