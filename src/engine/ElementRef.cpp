@@ -79,7 +79,7 @@ std::string ElementRef::ReadField(const nlohmann::json& fields) {
 
 std::string ElementRef::Check() const {
     // An optional reference with no path names nothing, by design.
-    if (!Required() && path_.empty()) return "";
+    if (EmptyMeansNone() && path_.empty()) return "";
     if (Lookup(path_) != nullptr) return "";
     if (Required() || Given()) return NotThere(path_);
     return "";
@@ -87,7 +87,7 @@ std::string ElementRef::Check() const {
 
 void ElementRef::Bind() {
     element_ = nullptr;
-    if (!Required() && path_.empty()) return;
+    if (EmptyMeansNone() && path_.empty()) return;
     element_ = Lookup(path_);
     if (element_ != nullptr) return;
     if (Required()) Missing(path_);

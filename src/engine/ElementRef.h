@@ -18,8 +18,10 @@ enum class RefScope { Screen, Below };
 
 // Whether the element must be there. A required reference that names nothing stops the
 // component's start (or the call that bound it) with the message the engine logs; an optional
-// one is left empty, and says so only when the screen file named it.
-enum class RefNeed { Required, Optional };
+// one is left empty, and says so only when the screen file named it. WhenGiven is optional
+// while the file leaves the field out and required once it gives a path (a line a screen may
+// have, which must exist when the screen says it does).
+enum class RefNeed { Required, Optional, WhenGiven };
 
 // One reference from a component to elements of its screen, declared as a member of the
 // component:
@@ -43,7 +45,10 @@ class Reference {
     // The screen-file field that may name the path ("" for none).
     const std::string& Field() const { return field_; }
     RefScope Scope() const { return scope_; }
-    bool Required() const { return need_ == RefNeed::Required; }
+    // Required, or WhenGiven with the path given.
+    bool Required() const {
+        return need_ == RefNeed::Required || (need_ == RefNeed::WhenGiven && given_);
+    }
     // Whether the screen file gave the path (else the default is in force).
     bool Given() const { return given_; }
     bool Bound() const { return bound_; }
@@ -57,6 +62,8 @@ class Reference {
     Reference(Component& owner, std::string field, RefScope scope, RefNeed need);
 
     Component& Owner() const { return owner_; }
+    // Whether an empty path means "none" (for all but the always required).
+    bool EmptyMeansNone() const { return need_ != RefNeed::Required; }
     // The element a path names in this reference's scope, or null.
     Element* Lookup(const std::string& path) const;
     // A required element that is not there: warns (naming file, element, component and field)
@@ -98,6 +105,7 @@ class ElementRef : public Reference {
     Element& operator*() const { return *element_; }
     Element* operator->() const { return element_; }
     explicit operator bool() const { return element_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return element_ == nullptr; }
 
     std::string Check() const override;
 
@@ -128,12 +136,14 @@ class ComponentRef : public ElementRef {
                  RefScope scope = RefScope::Screen, RefNeed need = RefNeed::Required,
                  std::string lacking = "")
         : ElementRef(owner, std::move(field), std::move(defaultPath), scope, need),
+          cast_(&CastTo),
           lacking_(std::move(lacking)) {}
 
     T* get() const { return component_; }
     T& operator*() const { return *component_; }
     T* operator->() const { return component_; }
     explicit operator bool() const { return component_ != nullptr; }
+    bool operator==(std::nullptr_t) const { return component_ == nullptr; }
     // The element the component sits on (null when unbound or missing).
     Element* ElementOf() const { return ElementRef::get(); }
 
@@ -150,19 +160,20 @@ class ComponentRef : public ElementRef {
         ElementRef::Bind();
         component_ = ElementRef::get() != nullptr ? Cast(*ElementRef::get()) : nullptr;
         if (component_ == nullptr && ElementRef::get() != nullptr && Required()) {
-            Warn("names \"" + Path() + "\", which lacks its component");
+            Warn(LacksText());
             ThrowLacks();
         }
     }
 
   private:
-    static T* Cast(const Element& e) {
-        return static_cast<T*>(
-            detail::FirstComponent(e, [](Component& c) -> void* { return dynamic_cast<T*>(&c); }));
-    }
+    // Taken where the owner is made (in its own source file), so that the steps above do not
+    // need T complete wherever the owner's header is read.
+    static void* CastTo(Component& c) { return dynamic_cast<T*>(&c); }
+    T* Cast(const Element& e) const { return static_cast<T*>(detail::FirstComponent(e, cast_)); }
     std::string LacksText() const;
     [[noreturn]] void ThrowLacks() const;
 
+    void* (*cast_)(Component&);
     std::string lacking_;
     T* component_ = nullptr;
 };

@@ -32,12 +32,6 @@ void PayCoins(std::int64_t amount) {
 }  // namespace
 
 void UIShopPopup::Configure(const nlohmann::json& fields) {
-    watchVideoPath_ = FieldOr(fields, "watchVideoButton", watchVideoPath_);
-    collectTextPath_ = FieldOr(fields, "collectCoinsText", collectTextPath_);
-    indicatorPath_ = FieldOr(fields, "activityIndicator", indicatorPath_);
-    gotCoinsPath_ = FieldOr(fields, "gotCoinsPopup", gotCoinsPath_);
-    giftValuePath_ = FieldOr(fields, "giftValueText", giftValuePath_);
-    videoValuePath_ = FieldOr(fields, "videoValueText", videoValuePath_);
     if (fields.is_object()) {
         const auto it = fields.find("requestTimeoutSeconds");
         if (it != fields.end()) {
@@ -51,16 +45,7 @@ void UIShopPopup::Configure(const nlohmann::json& fields) {
 }
 
 void UIShopPopup::Awake() {
-    WatchVideoButton = &element().Get(watchVideoPath_);
-    CollectCoinsText = &element().Get(collectTextPath_);
-    activityIndicator = &element().Get(indicatorPath_);
-    if (!giftValuePath_.empty()) giftValueText_ = &element().Get(giftValuePath_);
-    if (!videoValuePath_.empty()) videoValueText_ = &element().Get(videoValuePath_);
-    Element& got = element().Get(gotCoinsPath_);
-    gotCoinsPopup = got.GetComponent<UIGotCoinsPopup>();
-    if (gotCoinsPopup == nullptr)
-        throw std::runtime_error(Describe() + ": \"" + gotCoinsPath_ +
-                                 "\" lacks its UIGotCoinsPopup");
+    BindReferences();  // others show it while it is hidden
     RegisterCloseHandler();
     RegisterHandler("CollectCoinsButtonPressed", [this] { CollectCoinsButtonPressed(); });
     RegisterHandler("WatchVideoButtonPressed", [this] { WatchVideoButtonPressed(); });

@@ -5,13 +5,14 @@
 #include <optional>
 
 #include "engine/AtomicEvent.h"
+#include "engine/ElementRef.h"
 #include "rewards/VideoReward.h"
+#include "screens/UIGotCoinsPopup.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
 
 class Element;
-class UIGotCoinsPopup;
 
 // The shop, on the mode selection and the game screen: the timed gift (500 coins every four
 // hours) and rewarded videos (50 coins per finished video). Every opener hands in its cash
@@ -57,22 +58,19 @@ class UIShopPopup : public UIPopup {
     void OnVideoOpened();
     void OnVideoAborted();
 
-    std::string watchVideoPath_ = "WatchVideoButton";
-    std::string collectTextPath_ = "CollectCoinsButton/Text";
-    std::string indicatorPath_ = "ActivityIndicator";
-    std::string gotCoinsPath_ = "GotCoinsPopup";
-    std::string giftValuePath_;
-    std::string videoValuePath_;
     // A video request that no ad event answers within this many real seconds ends as if
     // aborted, so that a silent ad service cannot lock the shop for good.
     float requestTimeoutSeconds_ = 30.0f;
 
-    Element* WatchVideoButton = nullptr;
-    Element* CollectCoinsText = nullptr;
-    Element* activityIndicator = nullptr;
-    UIGotCoinsPopup* gotCoinsPopup = nullptr;
-    Element* giftValueText_ = nullptr;
-    Element* videoValueText_ = nullptr;
+    ElementRef WatchVideoButton{*this, "watchVideoButton", "WatchVideoButton", RefScope::Below};
+    ElementRef CollectCoinsText{*this, "collectCoinsText", "CollectCoinsButton/Text",
+                                RefScope::Below};
+    ElementRef activityIndicator{*this, "activityIndicator", "ActivityIndicator", RefScope::Below};
+    ElementRef giftValueText_{*this, "giftValueText", "", RefScope::Below, RefNeed::WhenGiven};
+    ElementRef videoValueText_{*this, "videoValueText", "", RefScope::Below, RefNeed::WhenGiven};
+    ComponentRef<UIGotCoinsPopup> gotCoinsPopup{
+        *this,           "gotCoinsPopup",   "GotCoinsPopup",
+        RefScope::Below, RefNeed::Required, "lacks its UIGotCoinsPopup"};
     float secCounter = 0.0f;
     float requestSeconds_ = 0.0f;
     std::function<void()> updateCash;

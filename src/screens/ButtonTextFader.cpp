@@ -11,7 +11,6 @@ namespace vp {
 VP_REGISTER_COMPONENT(ButtonTextFader);
 
 void ButtonTextFader::Configure(const nlohmann::json& fields) {
-    buttonTextPath_ = ReadString(fields, "buttonText", buttonTextPath_);
     activeColor = ReadColor(fields, "activeColor", activeColor);
     inactiveColor = ReadColor(fields, "inactiveColor", inactiveColor);
     fadeDuration = ReadFloat(fields, "fadeDuration", fadeDuration);
@@ -19,7 +18,7 @@ void ButtonTextFader::Configure(const nlohmann::json& fields) {
 
 void ButtonTextFader::Awake() {
     button_ = &element();
-    buttonText_ = &element().Get(buttonTextPath_);
+    BindReferences();  // its button may be switched before it starts
 }
 
 bool ButtonTextFader::IsInteractible() const {

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "engine/Geometry.h"
 
 namespace vp {
@@ -27,9 +28,8 @@ class ButtonTextFader : public Component {
     float fadeDuration = 0.1f;
 
   private:
-    std::string buttonTextPath_ = "Text";
     Element* button_ = nullptr;
-    Element* buttonText_ = nullptr;
+    ElementRef buttonText_{*this, "buttonText", "Text", RefScope::Below};
     Color fadeFrom_{};
     Color fadeTo_{};
     float fadeElapsed_ = 0.0f;

@@ -8,6 +8,7 @@
 #include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
+#include "engine/FieldReaders.h"
 #include "engine/Input.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
@@ -62,11 +63,6 @@ void ModeSelection::Start() {
     EngageNotifications::ScheduleNotifications();
     GameRound::LoadBankroll();
 
-    shopPopup = &NeedComponentOn<UIShopPopup>(*this, "ShopPopup");
-    optionsPopup = &NeedComponentOn<UIOptionPopup>(*this, "OptionsPopup");
-    gotCoinsPopupSocial = &NeedComponentOn<UIGotCoinsPopup>(*this, "GotCoinsPopupSocial");
-    cashText = &Need("CashBar/CashText");
-    bonusButtonText = &Need("CollectCoinsButton/Text");
     optionsPopup->Hide();
     shopPopup->Hide();
     gotCoinsPopupSocial->Hide();
@@ -184,7 +180,7 @@ void ModeSelection::ShowInterstitial() {
 }
 
 void BadgeNew::Configure(const nlohmann::json& fields) {
-    badgeID = FieldOr(fields, "badgeID", badgeID);
+    badgeID = ReadString(fields, "badgeID", badgeID);
 }
 
 void BadgeNew::Start() {

@@ -5,16 +5,17 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "rewards/CashDisplay.h"
+#include "rewards/UIShopPopup.h"
+#include "screens/UIGotCoinsPopup.h"
+#include "screens/UIOptionPopup.h"
 
 namespace vp {
 
 class Element;
 class Paytable;
 class SocialLogin;
-class UIGotCoinsPopup;
-class UIOptionPopup;
-class UIShopPopup;
 
 // The mode selection screen: the cash and the gift countdown, the mode button, the shop and
 // the options, an interstitial on arrival under fixed rules, the re-engagement notifications
@@ -53,11 +54,11 @@ class ModeSelection : public Component, public CashDisplay {
     void OpenShop();
     void ShowInterstitial();
 
-    UIShopPopup* shopPopup = nullptr;
-    UIOptionPopup* optionsPopup = nullptr;
-    UIGotCoinsPopup* gotCoinsPopupSocial = nullptr;
-    Element* cashText = nullptr;
-    Element* bonusButtonText = nullptr;
+    ComponentRef<UIShopPopup> shopPopup{*this, "", "ShopPopup"};
+    ComponentRef<UIOptionPopup> optionsPopup{*this, "", "OptionsPopup"};
+    ComponentRef<UIGotCoinsPopup> gotCoinsPopupSocial{*this, "", "GotCoinsPopupSocial"};
+    ElementRef cashText{*this, "", "CashBar/CashText"};
+    ElementRef bonusButtonText{*this, "", "CollectCoinsButton/Text"};
     std::map<std::string, std::unique_ptr<Paytable>> paytables;
 
     std::unique_ptr<SocialLogin> social_;

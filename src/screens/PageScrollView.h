@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -12,15 +13,13 @@ namespace vp {
 class PageScrollView : public Component {
   public:
     void Configure(const nlohmann::json& fields) override;
-    void Start() override;
 
     void MoveToPage(int page);
     int CurrentPage() const { return currentPage_; }
 
   private:
-    std::string contentPath_ = "Content";
     float pageWidth_ = 720.0f;
-    Element* content_ = nullptr;
+    ElementRef content_{*this, "content", "Content", RefScope::Below};
     int currentPage_ = 0;
 };
 

@@ -1,20 +1,10 @@
 #include "screens/ScreenHelpers.h"
 
-#include <nlohmann/json.hpp>
-
 #include "Halyard/PrefKeys.h"
 #include "game/GameRound.h"
 #include "sound/SoundManager.h"
 
 namespace vp {
-
-std::string FieldOr(const nlohmann::json& fields, std::string_view key, std::string_view fallback) {
-    if (fields.is_object()) {
-        const auto it = fields.find(key);
-        if (it != fields.end() && it->is_string()) return it->get<std::string>();
-    }
-    return std::string(fallback);
-}
 
 void PlayClick() {
     PlayGameSound(GameRound::buttonSoundID);

@@ -21,9 +21,6 @@ T& NeedComponentOn(const Component& owner, std::string_view nameOrPath) {
     return *c;
 }
 
-// The element a screen-file field names, or the default name when the field is left out.
-std::string FieldOr(const nlohmann::json& fields, std::string_view key, std::string_view fallback);
-
 // Every button press plays the shared button sound first.
 void PlayClick();
 // The player's sound settings: every sound at 1 or 0 by "IsSoundOn", then the ambient loop at

@@ -1,7 +1,5 @@
 #include "screens/SimpleToggle.h"
 
-#include <stdexcept>
-
 #include "engine/Element.h"
 #include "engine/FieldReaders.h"
 #include "screens/PageScrollView.h"
@@ -12,9 +10,6 @@ VP_REGISTER_COMPONENT(SimpleToggle);
 
 void SimpleToggle::Configure(const nlohmann::json& fields) {
     pageID = ReadInt(fields, "pageID", pageID);
-    scrollViewPath_ = ReadString(fields, "pageScrollView", scrollViewPath_);
-    onPath_ = ReadString(fields, "onObject", onPath_);
-    offPath_ = ReadString(fields, "offObject", offPath_);
     isOn = ReadBool(fields, "isOn", isOn);
 }
 
@@ -23,14 +18,6 @@ void SimpleToggle::Awake() {
 }
 
 void SimpleToggle::Start() {
-    onObject_ = &element().Get(onPath_);
-    offObject_ = &element().Get(offPath_);
-    if (!scrollViewPath_.empty()) {
-        pageScrollView_ = Need(scrollViewPath_).GetComponent<PageScrollView>();
-        if (pageScrollView_ == nullptr)
-            throw std::runtime_error(Describe() + ": \"" + scrollViewPath_ +
-                                     "\" has no PageScrollView");
-    }
     Apply();
 }
 

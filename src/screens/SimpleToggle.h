@@ -4,10 +4,10 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "screens/PageScrollView.h"
 
 namespace vp {
-
-class PageScrollView;
 
 // A page indicator dot: shows its "on" or its "off" look; pressed while off it asks its
 // scroll view to move to its page. Fields: {"pageID": 0, "pageScrollView": "Pages",
@@ -27,12 +27,10 @@ class SimpleToggle : public Component {
   private:
     void Apply();
 
-    std::string scrollViewPath_;
-    std::string onPath_ = "On";
-    std::string offPath_ = "Off";
-    PageScrollView* pageScrollView_ = nullptr;
-    Element* onObject_ = nullptr;
-    Element* offObject_ = nullptr;
+    ElementRef onObject_{*this, "onObject", "On", RefScope::Below};
+    ElementRef offObject_{*this, "offObject", "Off", RefScope::Below};
+    ComponentRef<PageScrollView> pageScrollView_{
+        *this, "pageScrollView", "", RefScope::Screen, RefNeed::WhenGiven, "has no PageScrollView"};
 };
 
 }  // namespace vp

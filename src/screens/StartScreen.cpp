@@ -29,8 +29,7 @@ bool& StartScreen::FirstStartSlot() {
 }
 
 void StartScreen::Awake() {
-    splashImage = element().FindInScreen("splash");
-    quitPopup = element().FindInScreen("QuitPopup");
+    BindReferences();
     RegisterHandler("StartButtonPressed", [this] { StartButtonPressed(); });
     RegisterHandler("MoreGamesButtonPressed", [this] { MoreGamesButtonPressed(); });
     RegisterHandler("QuitButtonPressed", [this] { QuitButtonPressed(); });

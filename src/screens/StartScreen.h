@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/ContextField.h"
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -32,8 +33,9 @@ class StartScreen : public Component {
     void CancelQuitButtonPressed();
 
   private:
-    Element* splashImage = nullptr;
-    Element* quitPopup = nullptr;  // may be absent: the back key then goes to the background
+    ElementRef splashImage{*this, "", "splash", RefScope::Screen, RefNeed::Optional};
+    // May be absent: the back key then goes to the background.
+    ElementRef quitPopup{*this, "", "QuitPopup", RefScope::Screen, RefNeed::Optional};
     float timeCounter = 0.0f;
 };
 

@@ -8,14 +8,8 @@
 
 namespace vp {
 
-void UIGotCoinsPopup::Configure(const nlohmann::json& fields) {
-    coinTextPath_ = FieldOr(fields, "coinText", coinTextPath_);
-    valueTextPath_ = FieldOr(fields, "valueText", valueTextPath_);
-}
-
 void UIGotCoinsPopup::Awake() {
-    coinText = &element().Get(coinTextPath_);
-    if (!valueTextPath_.empty()) valueText_ = &element().Get(valueTextPath_);
+    BindReferences();  // others show it while it is hidden
     RegisterCloseHandler();
     RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
 }

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "engine/ElementRef.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
@@ -14,7 +15,6 @@ class Element;
 // "valueText": path (none by default)}.
 class UIGotCoinsPopup : public UIPopup {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
 
     void Show(std::int64_t coins);
@@ -24,10 +24,8 @@ class UIGotCoinsPopup : public UIPopup {
     static std::string Text(std::int64_t coins);
 
   private:
-    std::string coinTextPath_ = "CoinText";
-    std::string valueTextPath_;
-    Element* coinText = nullptr;
-    Element* valueText_ = nullptr;
+    ElementRef coinText{*this, "coinText", "CoinText", RefScope::Below};
+    ElementRef valueText_{*this, "valueText", "", RefScope::Below, RefNeed::WhenGiven};
 };
 
 }  // namespace vp

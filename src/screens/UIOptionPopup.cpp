@@ -27,26 +27,8 @@ void OpenPage(const std::string& url, const char* what) {
 }
 }  // namespace
 
-void UIOptionPopup::Configure(const nlohmann::json& fields) {
-    soundPath_ = FieldOr(fields, "soundToggle", soundPath_);
-    ambientPath_ = FieldOr(fields, "ambientToggle", ambientPath_);
-    debugPath_ = FieldOr(fields, "debugToggle", debugPath_);
-    notificationsPath_ = FieldOr(fields, "notificationsToggle", notificationsPath_);
-    trainerPath_ = FieldOr(fields, "trainerToggle", trainerPath_);
-    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
-    coachPath_ = FieldOr(fields, "coachChoice", coachPath_);
-    coachThresholdPath_ = FieldOr(fields, "coachThresholdChoice", coachThresholdPath_);
-}
-
 void UIOptionPopup::Awake() {
-    soundToggle = &element().Get(soundPath_);
-    ambientToggle = &element().Get(ambientPath_);
-    debugToggle = &element().Get(debugPath_);
-    notificationsToggle = &element().Get(notificationsPath_);
-    trainerToggle = &element().Get(trainerPath_);
-    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
-    coachChoice = element().Find(coachPath_);
-    coachThresholdChoice = element().Find(coachThresholdPath_);
+    BindReferences();  // others show it while it is hidden
     CoinGift::InstallNotificationHook();
 
     RegisterCloseHandler();

@@ -2,12 +2,13 @@
 
 #include <functional>
 
+#include "engine/ElementRef.h"
+#include "rewards/UIShopPopup.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
 
 class Element;
-class UIShopPopup;
 
 // The options popup of both screens: sound, ambient music, notifications and trainer toggles
 // (and a developer switch, hidden whenever the popup opens), the shop, the feedback mail and
@@ -19,7 +20,6 @@ class UIShopPopup;
 // are used where the popup has them.
 class UIOptionPopup : public UIPopup {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
 
     void Show(std::function<void()> cashRefresh);
@@ -42,23 +42,16 @@ class UIOptionPopup : public UIPopup {
     void PrivacyButtonPressed();
 
   private:
-    std::string soundPath_ = "SoundToggle";
-    std::string ambientPath_ = "AmbientToggle";
-    std::string debugPath_ = "DebugToggle";
-    std::string notificationsPath_ = "NotificationsToggle";
-    std::string trainerPath_ = "TrainerToggle";
-    std::string shopPath_ = "ShopPopup";
-    std::string coachPath_ = "CoachChoice";
-    std::string coachThresholdPath_ = "CoachThresholdChoice";
-
-    Element* soundToggle = nullptr;
-    Element* ambientToggle = nullptr;
-    Element* debugToggle = nullptr;
-    Element* notificationsToggle = nullptr;
-    Element* trainerToggle = nullptr;
-    Element* coachChoice = nullptr;
-    Element* coachThresholdChoice = nullptr;
-    UIShopPopup* shopPopup = nullptr;
+    ElementRef soundToggle{*this, "soundToggle", "SoundToggle", RefScope::Below};
+    ElementRef ambientToggle{*this, "ambientToggle", "AmbientToggle", RefScope::Below};
+    ElementRef debugToggle{*this, "debugToggle", "DebugToggle", RefScope::Below};
+    ElementRef notificationsToggle{*this, "notificationsToggle", "NotificationsToggle",
+                                   RefScope::Below};
+    ElementRef trainerToggle{*this, "trainerToggle", "TrainerToggle", RefScope::Below};
+    ComponentRef<UIShopPopup> shopPopup{*this, "shopPopup", "ShopPopup"};
+    ElementRef coachChoice{*this, "coachChoice", "CoachChoice", RefScope::Below, RefNeed::Optional};
+    ElementRef coachThresholdChoice{*this, "coachThresholdChoice", "CoachThresholdChoice",
+                                    RefScope::Below, RefNeed::Optional};
     std::function<void()> updateCash;
     bool playButtonSound = true;
 };

@@ -17,16 +17,8 @@ namespace vp {
 
 // --- not enough credits ---
 
-void UINoCreditsPopup::Configure(const nlohmann::json& fields) {
-    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
-    shortfallPath_ = FieldOr(fields, "shortfallText", shortfallPath_);
-    fitButtonPath_ = FieldOr(fields, "fitButton", fitButtonPath_);
-}
-
 void UINoCreditsPopup::Awake() {
-    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
-    if (!shortfallPath_.empty()) shortfallText_ = &element().Get(shortfallPath_);
-    if (!fitButtonPath_.empty()) fitButton_ = &element().Get(fitButtonPath_);
+    BindReferences();  // others show it while it is hidden
     RegisterCloseHandler();
     RegisterHandler("GetMoreCoinsButtonPressed", [this] { GetMoreCoinsButtonPressed(); });
     RegisterHandler("FitButtonPressed", [this] { FitButtonPressed(); });
@@ -64,23 +56,15 @@ void UINoCreditsPopup::FitButtonPressed() {
 void UINoCreditsPopup::GetMoreCoinsButtonPressed() {
     PlayClick();
     std::function<void()> refresh = openerRefresh_;
-    if (Element* core = element().FindInScreen("GameCore")) {
-        if (auto* game = core->GetComponent<CashRefreshSource>()) refresh = game->CashRefresh();
-    }
+    if (gameCash_ != nullptr) refresh = gameCash_->CashRefresh();
     shopPopup->Show(std::move(refresh));
     Hide();
 }
 
 // --- gift ready ---
 
-void UIBonusPopup::Configure(const nlohmann::json& fields) {
-    shopPath_ = FieldOr(fields, "shopPopup", shopPath_);
-    valueTextPath_ = FieldOr(fields, "valueText", valueTextPath_);
-}
-
 void UIBonusPopup::Awake() {
-    shopPopup = &NeedComponentOn<UIShopPopup>(*this, shopPath_);
-    if (!valueTextPath_.empty()) valueText_ = &element().Get(valueTextPath_);
+    BindReferences();  // others show it while it is hidden
     RegisterCloseHandler();
     RegisterHandler("CollectButtonPressed", [this] { CollectButtonPressed(); });
 }
@@ -100,20 +84,8 @@ void UIBonusPopup::CollectButtonPressed() {
 
 // --- review prompt ---
 
-void UIRateUsPopup::Configure(const nlohmann::json& fields) {
-    holderPath_ = FieldOr(fields, "buttonHolder", holderPath_);
-    box1Path_ = FieldOr(fields, "textBox1", box1Path_);
-    box2Path_ = FieldOr(fields, "textBox2", box2Path_);
-    noTextPath_ = FieldOr(fields, "noButtonText", noTextPath_);
-    yesTextPath_ = FieldOr(fields, "yesButtonText", yesTextPath_);
-}
-
 void UIRateUsPopup::Awake() {
-    ButtonHolder = &element().Get(holderPath_);
-    TextBox1 = &element().Get(box1Path_);
-    TextBox2 = &element().Get(box2Path_);
-    NoButtonText = &element().Get(noTextPath_);
-    YesButtonText = &element().Get(yesTextPath_);
+    BindReferences();  // others show it while it is hidden
     RegisterHandler("YesButtonPressed", [this] { YesButtonPressed(); });
     RegisterHandler("NoButtonPressed", [this] { NoButtonPressed(); });
 }

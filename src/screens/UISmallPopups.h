@@ -2,12 +2,14 @@
 
 #include <functional>
 
+#include "engine/ElementRef.h"
+#include "rewards/UIShopPopup.h"
+#include "screens/CashRefreshSource.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
 
 class Element;
-class UIShopPopup;
 
 // The not-enough-credits popup of the game screen: offers the shop, which then refreshes the
 // game screen's bet and cash, and, when the game screen says so, what the bet lacks and the
@@ -16,7 +18,6 @@ class UIShopPopup;
 // optional.
 class UINoCreditsPopup : public UIPopup {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Show();
     void ShowPopup(std::function<void()> cashRefresh) override;
@@ -28,12 +29,12 @@ class UINoCreditsPopup : public UIPopup {
     void FitButtonPressed();
 
   private:
-    std::string shopPath_ = "ShopPopup";
-    std::string shortfallPath_;
-    std::string fitButtonPath_;
-    UIShopPopup* shopPopup = nullptr;
-    Element* shortfallText_ = nullptr;
-    Element* fitButton_ = nullptr;
+    ComponentRef<UIShopPopup> shopPopup{*this, "shopPopup", "ShopPopup"};
+    ElementRef shortfallText_{*this, "shortfallText", "", RefScope::Below, RefNeed::WhenGiven};
+    ElementRef fitButton_{*this, "fitButton", "", RefScope::Below, RefNeed::WhenGiven};
+    // The game screen's refresh, where there is one, takes the opener's place.
+    ComponentRef<CashRefreshSource> gameCash_{*this, "", "GameCore", RefScope::Screen,
+                                              RefNeed::Optional};
     std::function<void()> openerRefresh_;
     std::function<void()> takeOffer_;
 };
@@ -43,17 +44,14 @@ class UINoCreditsPopup : public UIPopup {
 // to the meters, "+$5.00 \u00b7 100 CREDITS")}.
 class UIBonusPopup : public UIPopup {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Show(std::function<void()> cashRefresh);
     void ShowPopup(std::function<void()> cashRefresh) override { Show(std::move(cashRefresh)); }
     void CollectButtonPressed();
 
   private:
-    std::string shopPath_ = "ShopPopup";
-    std::string valueTextPath_;
-    UIShopPopup* shopPopup = nullptr;
-    Element* valueText_ = nullptr;
+    ComponentRef<UIShopPopup> shopPopup{*this, "shopPopup", "ShopPopup"};
+    ElementRef valueText_{*this, "valueText", "", RefScope::Below, RefNeed::WhenGiven};
     std::function<void()> updateCash;
 };
 
@@ -65,7 +63,6 @@ class UIBonusPopup : public UIPopup {
 class UIRateUsPopup : public UIPopup {
   public:
     UIRateUsPopup() : UIPopup(/*closesOnBackKey=*/false) {}
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Show();
     void ShowPopup(std::function<void()>) override { Show(); }
@@ -75,16 +72,12 @@ class UIRateUsPopup : public UIPopup {
     int Step() const { return step; }
 
   private:
-    std::string holderPath_ = "ButtonHolder";
-    std::string box1Path_ = "TextBox1";
-    std::string box2Path_ = "TextBox2";
-    std::string noTextPath_ = "ButtonHolder/NoButton/Text";
-    std::string yesTextPath_ = "ButtonHolder/YesButton/Text";
-    Element* ButtonHolder = nullptr;
-    Element* TextBox1 = nullptr;
-    Element* TextBox2 = nullptr;
-    Element* NoButtonText = nullptr;
-    Element* YesButtonText = nullptr;
+    ElementRef ButtonHolder{*this, "buttonHolder", "ButtonHolder", RefScope::Below};
+    ElementRef TextBox1{*this, "textBox1", "TextBox1", RefScope::Below};
+    ElementRef TextBox2{*this, "textBox2", "TextBox2", RefScope::Below};
+    ElementRef NoButtonText{*this, "noButtonText", "ButtonHolder/NoButton/Text", RefScope::Below};
+    ElementRef YesButtonText{*this, "yesButtonText", "ButtonHolder/YesButton/Text",
+                             RefScope::Below};
     int step = 0;
 };
 

@@ -47,14 +47,6 @@ void UIGameLibrary::Awake() {
 }
 
 void UIGameLibrary::Start() {
-    list_ = &NeedComponentOn<UIScrollList>(*this, "List");
-    status_ = &Need("StatusText");
-    sortText_ = &Need("SortButton/Text");
-    continueButton_ = &Need("ContinueButton");
-    renamePopup_ = &Need("RenamePopup");
-    deletePopup_ = &Need("DeletePopup");
-    deleteText_ = &Need("DeletePopup/Panel/Question");
-    renameField_ = &NeedComponentOn<UITextField>(*this, "RenameField");
     renameField_->filter = [](const std::string& s) { return GameLibrary::TypedName(s); };
     renameField_->onSubmit = [this] { RenameOkPressed(); };
     renamePopup_->SetActive(false);

@@ -5,13 +5,14 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "screens/UIScrollList.h"
+#include "screens/UITextField.h"
 #include "screens/library/GameLibrary.h"
 
 namespace vp {
 
 class LibraryReturns;
-class UIScrollList;
-class UITextField;
 
 // The game library: every built-in game and every paytable file of the player's, grouped by
 // deck ("MY GAMES" last), by name or by return within a group, each row showing the name, the
@@ -65,15 +66,15 @@ class UIGameLibrary : public Component {
     std::string errorTemplate_ = "ErrorRow";
     std::vector<LibraryEntry> entries_;
     std::vector<int> rowEntries_;  // per list row: its entry, -1 for a heading
-    UIScrollList* list_ = nullptr;
+    ComponentRef<UIScrollList> list_{*this, "", "List"};
     LibraryReturns* returns_ = nullptr;
-    Element* status_ = nullptr;
-    Element* sortText_ = nullptr;
-    Element* continueButton_ = nullptr;
-    Element* renamePopup_ = nullptr;
-    Element* deletePopup_ = nullptr;
-    Element* deleteText_ = nullptr;
-    UITextField* renameField_ = nullptr;
+    ElementRef status_{*this, "", "StatusText"};
+    ElementRef sortText_{*this, "", "SortButton/Text"};
+    ElementRef continueButton_{*this, "", "ContinueButton"};
+    ElementRef renamePopup_{*this, "", "RenamePopup"};
+    ElementRef deletePopup_{*this, "", "DeletePopup"};
+    ElementRef deleteText_{*this, "", "DeletePopup/Panel/Question"};
+    ComponentRef<UITextField> renameField_{*this, "", "RenameField"};
     int popupEntry_ = -1;
     bool sortByReturn_ = false;
     unsigned generation_ = ~0u;

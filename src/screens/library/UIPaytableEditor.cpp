@@ -51,13 +51,6 @@ int UIPaytableEditor::MaxPay(const EditRow& row, bool five) {
 }
 
 void UIPaytableEditor::Start() {
-    list_ = &NeedComponentOn<UIScrollList>(*this, "Rows");
-    nameField_ = &NeedComponentOn<UITextField>(*this, "NameField");
-    returnText_ = &Need("ReturnText");
-    sdText_ = &Need("SdText");
-    changeText_ = &Need("ChangeText");
-    status_ = &Need("StatusText");
-    title_ = &Need("Title");
     returns_ = &LibraryReturns::Get();
 
     // The copy starts from the game the library named; a name that no longer loads (a file
@@ -180,7 +173,7 @@ void UIPaytableEditor::ShowReturn() {
     const auto value = returns_->Known(hash);
     if (!value) {
         // The figures of the last table stay, dimmed, until this one's are in.
-        for (Element* e : {returnText_, sdText_, changeText_}) e->SetColor(kStale);
+        for (Element* e : {returnText_.get(), sdText_.get(), changeText_.get()}) e->SetColor(kStale);
         if (returnText_->Text().empty()) returnText_->SetText("...");
         shownHash_.clear();
         return;
@@ -194,7 +187,7 @@ void UIPaytableEditor::ShowReturn() {
     char sd[32];
     std::snprintf(sd, sizeof sd, "SD %.2f", value->sd);
     sdText_->SetText(sd);
-    for (Element* e : {returnText_, sdText_}) e->SetColor(kFresh);
+    for (Element* e : {returnText_.get(), sdText_.get()}) e->SetColor(kFresh);
     if (base) {
         changeText_->SetText(GameLibrary::ChangeText(value->returnValue - base->returnValue));
         changeText_->SetColor(kFresh);

@@ -7,12 +7,12 @@
 
 #include "analysis/PaytableDefinition.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "screens/UIScrollList.h"
+#include "screens/UITextField.h"
 #include "screens/library/LibraryReturns.h"
 
 namespace vp {
-
-class UIScrollList;
-class UITextField;
 
 // The paytable editor, on a copy of the game the library's "paytableEditorSource" names: one
 // row per combination (named after its class) with Minus, Pay and Plus for the pay per coin
@@ -63,14 +63,14 @@ class UIPaytableEditor : public Component {
     std::string name_;
     std::vector<EditRow> rows_;
     std::vector<Element*> rowElements_;
-    UIScrollList* list_ = nullptr;
-    UITextField* nameField_ = nullptr;
+    ComponentRef<UIScrollList> list_{*this, "", "Rows"};
+    ComponentRef<UITextField> nameField_{*this, "", "NameField"};
     LibraryReturns* returns_ = nullptr;
-    Element* returnText_ = nullptr;
-    Element* sdText_ = nullptr;
-    Element* changeText_ = nullptr;
-    Element* status_ = nullptr;
-    Element* title_ = nullptr;
+    ElementRef returnText_{*this, "", "ReturnText"};
+    ElementRef sdText_{*this, "", "SdText"};
+    ElementRef changeText_{*this, "", "ChangeText"};
+    ElementRef status_{*this, "", "StatusText"};
+    ElementRef title_{*this, "", "Title"};
     std::string shownHash_;
     bool ready_ = false;
 };
