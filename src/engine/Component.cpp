@@ -158,11 +158,13 @@ Element& Component::NeedField(const nlohmann::json& fields, std::string_view key
 }
 
 void Component::BindReferences() {
+    if (referencesBound_) return;
     for (Reference* r : references_) {
         if (r->bound_) continue;
         r->Bind();
         r->bound_ = true;
     }
+    referencesBound_ = true;
 }
 
 std::vector<std::string> Component::ReadReferenceFields(const nlohmann::json& fields) {

@@ -135,6 +135,7 @@ class Component {
     bool enabled_ = true;
     std::vector<Handler> handlers_;
     std::vector<Reference*> references_;  // members of the derived class, in declaration order
+    bool referencesBound_ = false;
 };
 
 // Component types by name, so that screen files can place them. Built-in engine types are

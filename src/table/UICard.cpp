@@ -1,10 +1,6 @@
 #include "table/UICard.h"
 
-#include <stdexcept>
-
 #include "engine/Element.h"
-#include "engine/FieldReaders.h"
-#include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
 #include "table/TableRound.h"
 #include "table/UICardFaces.h"
@@ -13,26 +9,19 @@ namespace vp {
 
 VP_REGISTER_COMPONENT(UICard);
 
-void UICard::Configure(const nlohmann::json& fields) {
-    facePath_ = ReadString(fields, "faceImage", facePath_);
-    backPath_ = ReadString(fields, "backImage", backPath_);
-    holdPath_ = ReadString(fields, "holdLabel", holdPath_);
-}
-
-void UICard::Resolve() {
-    if (faceImage_ != nullptr) return;
-    faceImage_ = &element().Get(facePath_);
-    backImage_ = &element().Get(backPath_);
-    holdLabel_ = &element().Get(holdPath_);
+// The first use sets the card up (the game may deal before the card has started).
+void UICard::SetUp() {
+    if (setUp_) return;
+    BindReferences();
+    setUp_ = true;
     faceImage_->SetActive(false);
     holdLabel_->SetActive(false);
     face = faceImage_->Picture();
     isHolded = false;
-    gameCore_ = &NeedComponentOn<TableRound>(*this, "GameCore");
 }
 
 void UICard::Start() {
-    Resolve();
+    SetUp();
 }
 
 void UICard::OnPointerEnter(const PointerEvent&) {
@@ -49,7 +38,7 @@ void UICard::ShowFace(const std::string& picture) {
 }
 
 void UICard::Flip(Suit suit, Value value, float flipDelay) {
-    Resolve();
+    SetUp();
     noSound = false;
     cardSuit = suit;
     cardValue = value;
@@ -62,7 +51,7 @@ void UICard::Flip(Suit suit, Value value, float flipDelay) {
 }
 
 void UICard::FlipInstant(Suit suit, Value value) {
-    Resolve();
+    SetUp();
     noSound = true;
     turnOver_.Stop();
     if (value == Value::Nothing) {
@@ -76,7 +65,7 @@ void UICard::FlipInstant(Suit suit, Value value) {
 }
 
 void UICard::FaceDown(Suit suit, Value value) {
-    Resolve();
+    SetUp();
     cardSuit = suit;
     cardValue = value;
     turnOver_.Stop();
@@ -86,18 +75,18 @@ void UICard::FaceDown(Suit suit, Value value) {
 }
 
 void UICard::FaceUp(float flipDelay) {
-    Resolve();
+    SetUp();
     StartTurnOver(flipDelay);
 }
 
 void UICard::Reset() {
-    Resolve();
+    SetUp();
     holdLabel_->SetActive(false);
     isHolded = false;
 }
 
 void UICard::ShowHoldMark(bool shown) {
-    Resolve();
+    SetUp();
     holdLabel_->SetActive(shown);
 }
 
@@ -111,20 +100,20 @@ void UICard::SelectCard() {
 }
 
 void UICard::Hold() {
-    Resolve();
+    SetUp();
     PlayGameSound("card1");
     isHolded = !isHolded;
     holdLabel_->SetActive(isHolded);
 }
 
 void UICard::SetHeld(bool held) {
-    Resolve();
+    SetUp();
     isHolded = held;
     holdLabel_->SetActive(held);
 }
 
 void UICard::CardPicked() {
-    Resolve();
+    SetUp();
     StartTurnOver(0.0f);
     gameCore_->CardPicked(*this);
 }

@@ -5,10 +5,10 @@
 
 #include "cards/Card.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "table/TableRound.h"
 
 namespace vp {
-
-class TableRound;
 
 // One of the five table cards ("Card1".."Card5"): a back and a face picture, the HOLD mark, a
 // turn-over after a delay with a click, and the player's touch as a hold toggle or, in the
@@ -16,7 +16,6 @@ class TableRound;
 // "holdLabel": "Hold"}.
 class UICard : public Component {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Start() override;
     void OnPointerEnter(const PointerEvent& event) override;
 
@@ -52,19 +51,17 @@ class UICard : public Component {
     std::string face;
 
   private:
-    void Resolve();
+    void SetUp();
     void ShowFace(const std::string& picture);
     void StartTurnOver(float delay);
     Routine TurnOver(float delay);
 
     bool isHolded = false;
-    std::string facePath_ = "Face";
-    std::string backPath_ = "Back";
-    std::string holdPath_ = "Hold";
-    Element* faceImage_ = nullptr;
-    Element* backImage_ = nullptr;
-    Element* holdLabel_ = nullptr;
-    TableRound* gameCore_ = nullptr;
+    bool setUp_ = false;
+    ElementRef faceImage_{*this, "faceImage", "Face", RefScope::Below};
+    ElementRef backImage_{*this, "backImage", "Back", RefScope::Below};
+    ElementRef holdLabel_{*this, "holdLabel", "Hold", RefScope::Below};
+    ComponentRef<TableRound> gameCore_{*this, "", "GameCore"};
     RoutineHandle turnOver_;
 };
 

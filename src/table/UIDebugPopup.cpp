@@ -1,28 +1,14 @@
 #include "table/UIDebugPopup.h"
 
-#include <stdexcept>
-
 #include "cards/Deck.h"
 #include "engine/Element.h"
-#include "engine/FieldReaders.h"
 #include "engine/Input.h"
-#include "engine/Log.h"
 #include "table/TableRound.h"
 #include "table/UICardFaces.h"
 
 namespace vp {
 
 VP_REGISTER_COMPONENT(UIDebugPopup);
-
-void UIDebugPopup::Configure(const nlohmann::json& fields) {
-    const auto lists = ReadStrings(fields, "valueLists");
-    if (lists.size() == valueListPaths_.size()) {
-        for (std::size_t i = 0; i < lists.size(); ++i) valueListPaths_[i] = lists[i];
-    } else if (!lists.empty()) {
-        Log::Warning("UIDebugPopup: \"valueLists\" must name five choice lists");
-    }
-    gameCorePath_ = ReadString(fields, "gameCore", gameCorePath_);
-}
 
 void UIDebugPopup::Awake() {
     for (int card = 1; card <= 5; ++card) {
@@ -37,18 +23,9 @@ void UIDebugPopup::Awake() {
     RegisterHandler("Hide", [this] { Hide(); });
 }
 
-void UIDebugPopup::Resolve() {
-    if (gameCore_ != nullptr) return;
-    for (std::size_t i = 0; i < valueListPaths_.size(); ++i)
-        dropdowns_[i] = &Need(valueListPaths_[i]);
-    gameCore_ = Need(gameCorePath_).GetComponent<TableRound>();
-    if (gameCore_ == nullptr)
-        throw std::runtime_error(Describe() + ": \"" + gameCorePath_ + "\" has no GameCore");
-}
-
 void UIDebugPopup::Init(const Deck& deck) {
-    Resolve();
-    for (Element* list : dropdowns_) list->ClearOptions();
+    BindReferences();  // the game fills it in while it is hidden
+    for (Element* list : dropdowns_.Elements()) list->ClearOptions();
     suitList = {Suit::Club, Suit::Diamond, Suit::Heart, Suit::Spade};
     valueList.clear();
     element().SetActive(true);
@@ -59,8 +36,8 @@ void UIDebugPopup::Init(const Deck& deck) {
         options.emplace_back(UICardFaces::ValueName(card.value));
     }
     for (std::size_t i = 0; i < dropdowns_.size(); ++i) {
-        dropdowns_[i]->AddOptions(options);
-        if (i < options.size()) dropdowns_[i]->SetValue(static_cast<int>(i), false);
+        dropdowns_[i].AddOptions(options);
+        if (i < options.size()) dropdowns_[i].SetValue(static_cast<int>(i), false);
     }
     for (std::size_t i = 0; i < debugCards.size() && i < valueList.size(); ++i)
         debugCards[i] = Card(suitList[0], valueList[i]);
@@ -90,7 +67,7 @@ void UIDebugPopup::LateUpdate() {
 }
 
 void UIDebugPopup::DealPressed() {
-    Resolve();
+    BindReferences();
     Hide();
     std::array<Card, 5> cards = debugCards;
     for (Card& card : cards)

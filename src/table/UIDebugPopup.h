@@ -7,18 +7,18 @@
 
 #include "cards/Card.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "table/TableRound.h"
 
 namespace vp {
 
 class Deck;
-class TableRound;
 
 // A developer popup ("DebugPopup") for choosing five cards by value and suit and dealing
 // them. Fields: {"valueLists": [five choice lists], "gameCore": "GameCore"}. The suit choice
 // lists and the deal button call SuitChangedCard1..5 and DealPressed.
 class UIDebugPopup : public Component {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void LateUpdate() override;
 
@@ -36,14 +36,14 @@ class UIDebugPopup : public Component {
     std::vector<Value> valueList;
 
   private:
-    void Resolve();
-
-    std::array<std::string, 5> valueListPaths_{"DebugCard1Value", "DebugCard2Value",
-                                               "DebugCard3Value", "DebugCard4Value",
-                                               "DebugCard5Value"};
-    std::string gameCorePath_ = "GameCore";
-    std::array<Element*, 5> dropdowns_{};
-    TableRound* gameCore_ = nullptr;
+    ElementRefs dropdowns_{*this,
+                           "valueLists",
+                           {"DebugCard1Value", "DebugCard2Value", "DebugCard3Value",
+                            "DebugCard4Value", "DebugCard5Value"},
+                           RefScope::Screen,
+                           5};
+    ComponentRef<TableRound> gameCore_{
+        *this, "gameCore", "GameCore", RefScope::Screen, RefNeed::Required, "has no GameCore"};
 };
 
 }  // namespace vp

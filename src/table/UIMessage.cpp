@@ -1,19 +1,14 @@
 #include "table/UIMessage.h"
 
 #include "engine/Element.h"
-#include "engine/FieldReaders.h"
 #include "engine/Time.h"
 
 namespace vp {
 
 VP_REGISTER_COMPONENT(UIMessage);
 
-void UIMessage::Configure(const nlohmann::json& fields) {
-    messageTextPath_ = ReadString(fields, "messageText", messageTextPath_);
-}
-
 void UIMessage::Awake() {
-    messageText_ = &element().Get(messageTextPath_);
+    BindReferences();  // the game writes to it before it starts
     messageText_->SetText("");
 }
 

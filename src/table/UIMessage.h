@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -13,7 +14,6 @@ namespace vp {
 // Fields: {"messageText": "Text"}.
 class UIMessage : public Component {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
     void Update() override;
 
@@ -33,8 +33,7 @@ class UIMessage : public Component {
     bool activateCounter = false;
 
   private:
-    std::string messageTextPath_ = "Text";
-    Element* messageText_ = nullptr;
+    ElementRef messageText_{*this, "messageText", "Text", RefScope::Below};
 };
 
 }  // namespace vp

@@ -45,14 +45,6 @@ void UIPaytable::Configure(const nlohmann::json& fields) {
             Log::Warning("UIPaytable: \"rowTemplates\" is not an object of template names");
         }
     }
-    rowHolderPath_ = ReadString(fields, "rowHolder", rowHolderPath_);
-    const auto buttons = ReadStrings(fields, "tableButtons");
-    if (buttons.size() == tableButtonPaths_.size()) {
-        for (std::size_t i = 0; i < buttons.size(); ++i) tableButtonPaths_[i] = buttons[i];
-    } else if (!buttons.empty()) {
-        Log::Warning("UIPaytable: \"tableButtons\" must name five buttons");
-    }
-    framePaths_ = ReadStrings(fields, "frames");
     fadeInFrameColor = ReadColor(fields, "fadeInFrameColor", fadeInFrameColor);
     fadeOutFrameColor = ReadColor(fields, "fadeOutFrameColor", fadeOutFrameColor);
 }
@@ -63,19 +55,9 @@ void UIPaytable::Awake() {
                         [this, bet] { PaytableColumnPressed(bet); });
 }
 
-void UIPaytable::Resolve() {
-    if (rowHolder_ != nullptr) return;
-    rowHolder_ = &element().Get(rowHolderPath_);
-    for (std::size_t i = 0; i < tableButtonPaths_.size(); ++i)
-        tableButtons_[i] = &element().Get(tableButtonPaths_[i]);
-    frames_.clear();
-    for (const auto& path : framePaths_) frames_.push_back(&element().Get(path));
-}
-
 void UIPaytable::Setup(const Paytable& shown) {
-    Resolve();
+    BindReferences();  // the game sets the table up before it has started
     paytable = &shown;
-    gameCore_ = Need("GameCore").GetComponent<TableRound>();
 
     const int n = static_cast<int>(shown.rows.size());
     const RowLayout layout = LayoutFor(n);
@@ -149,23 +131,23 @@ void UIPaytable::FadeAllIn() {
 }
 
 void UIPaytable::SetFrameColor(Color color) {
-    Resolve();
-    for (Element* frame : frames_) frame->SetColor(color);
+    BindReferences();
+    for (Element* frame : frames_.Elements()) frame->SetColor(color);
 }
 
 void UIPaytable::ActivateButtons() {
-    Resolve();
-    for (Element* button : tableButtons_) button->SetInteractable(true);
+    BindReferences();
+    for (Element* button : tableButtons_.Elements()) button->SetInteractable(true);
 }
 
 void UIPaytable::DeactivateButtons() {
-    Resolve();
-    for (Element* button : tableButtons_) button->SetInteractable(false);
+    BindReferences();
+    for (Element* button : tableButtons_.Elements()) button->SetInteractable(false);
 }
 
 void UIPaytable::PaytableColumnPressed(int bet) {
-    if (gameCore_ == nullptr) gameCore_ = Need("GameCore").GetComponent<TableRound>();
-    if (gameCore_ != nullptr) gameCore_->ChangeBetTo(bet);
+    BindReferences();
+    gameCore_->ChangeBetTo(bet);
 }
 
 }  // namespace vp

@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "engine/Geometry.h"
+#include "table/TableRound.h"
 
 namespace vp {
 
-class TableRound;
 class Paytable;
 class UIPaytableRow;
 
@@ -50,9 +51,7 @@ class UIPaytable : public Component {
     // Row views in paytable order.
     const std::vector<UIPaytableRow*>& Rows() const { return uiPaytableRows; }
     UIPaytableRow* RowFor(const std::string& combinationID) const;
-    Element& TableButton(int bet) const {
-        return *tableButtons_.at(static_cast<std::size_t>(bet - 1));
-    }
+    Element& TableButton(int bet) const { return tableButtons_[static_cast<std::size_t>(bet - 1)]; }
 
     float paytableOffsetY = 15.0f;
     float paytableOffsetX = -6.0f;
@@ -62,18 +61,18 @@ class UIPaytable : public Component {
     const Paytable* paytable = nullptr;
 
   private:
-    void Resolve();
     void SetFrameColor(Color color);
 
     std::map<std::string, std::string, std::less<>> rowTemplates_;
-    std::string rowHolderPath_ = "rowHolder";
-    std::array<std::string, 5> tableButtonPaths_{"TableButton1", "TableButton2", "TableButton3",
-                                                 "TableButton4", "TableButton5"};
-    std::vector<std::string> framePaths_;
-    Element* rowHolder_ = nullptr;
-    std::array<Element*, 5> tableButtons_{};
-    std::vector<Element*> frames_;
-    TableRound* gameCore_ = nullptr;
+    ElementRef rowHolder_{*this, "rowHolder", "rowHolder", RefScope::Below};
+    ElementRefs tableButtons_{
+        *this,
+        "tableButtons",
+        {"TableButton1", "TableButton2", "TableButton3", "TableButton4", "TableButton5"},
+        RefScope::Below,
+        5};
+    ElementRefs frames_{*this, "frames", {}, RefScope::Below};
+    ComponentRef<TableRound> gameCore_{*this, "", "GameCore"};
     std::map<std::string, UIPaytableRow*, std::less<>> rows;
     std::vector<UIPaytableRow*> uiPaytableRows;
 };

@@ -2,35 +2,18 @@
 
 #include "cards/Paytable.h"
 #include "engine/Element.h"
-#include "engine/FieldReaders.h"
 
 namespace vp {
 
 VP_REGISTER_COMPONENT(UIPaytableRow);
 
-void UIPaytableRow::Configure(const nlohmann::json& fields) {
-    for (std::size_t i = 0; i < columnPaths_.size(); ++i)
-        columnPaths_[i] = ReadString(fields, "column" + std::to_string(i + 1), columnPaths_[i]);
-    markerPath_ = ReadString(fields, "marker", markerPath_);
-    marker2Path_ = ReadString(fields, "marker2", marker2Path_);
-    marker3Path_ = ReadString(fields, "marker3", marker3Path_);
-}
-
+// Rows are set up by the paytable as soon as they are made, before they start.
 void UIPaytableRow::Awake() {
-    Resolve();
-}
-
-void UIPaytableRow::Resolve() {
-    if (marker_ != nullptr) return;
-    for (std::size_t i = 0; i < columnPaths_.size(); ++i)
-        columns_[i] = &element().Get(columnPaths_[i]);
-    marker_ = &element().Get(markerPath_);
-    marker2_ = &element().Get(marker2Path_);
-    marker3_ = &element().Get(marker3Path_);
+    BindReferences();
 }
 
 void UIPaytableRow::Setup(const PaytableRow& paytableRow, bool bottom, bool top) {
-    Resolve();
+    BindReferences();
     currPaytableRow = &paytableRow;
     isBottomRow = bottom;
     isTopRow = top;
@@ -49,7 +32,7 @@ void UIPaytableRow::SelectColumn(int betID) {
 }
 
 void UIPaytableRow::ShowMarker() {
-    Resolve();
+    BindReferences();
     if (isBottomRow) {
         marker2_->SetActive(true);
     } else if (isTopRow) {
@@ -60,16 +43,16 @@ void UIPaytableRow::ShowMarker() {
 }
 
 void UIPaytableRow::HideMarker() {
-    Resolve();
+    BindReferences();
     marker_->SetActive(false);
     marker2_->SetActive(false);
     marker3_->SetActive(false);
 }
 
 void UIPaytableRow::Fade(float opacity) {
-    Resolve();
+    BindReferences();
     const Color color = columns_[0]->GetColor().WithAlpha(opacity);
-    for (Element* column : columns_) column->SetColor(color);
+    for (const ElementRef& column : columns_) column->SetColor(color);
 }
 
 void UIPaytableRow::FadeOut() {

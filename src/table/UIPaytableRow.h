@@ -5,6 +5,7 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -16,7 +17,6 @@ class PaytableRow;
 // "marker": "marker", "marker2": "marker2", "marker3": "marker3"}.
 class UIPaytableRow : public Component {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Awake() override;
 
     void Setup(const PaytableRow& paytableRow, bool isBottomRow, bool isTopRow);
@@ -38,17 +38,17 @@ class UIPaytableRow : public Component {
     const PaytableRow* currPaytableRow = nullptr;
 
   private:
-    void Resolve();
     void Fade(float opacity);
 
-    std::array<std::string, 6> columnPaths_{"Name", "Pay1", "Pay2", "Pay3", "Pay4", "Pay5"};
-    std::string markerPath_ = "marker";
-    std::string marker2Path_ = "marker2";
-    std::string marker3Path_ = "marker3";
-    std::array<Element*, 6> columns_{};
-    Element* marker_ = nullptr;
-    Element* marker2_ = nullptr;
-    Element* marker3_ = nullptr;
+    std::array<ElementRef, 6> columns_{{{*this, "column1", "Name", RefScope::Below},
+                                        {*this, "column2", "Pay1", RefScope::Below},
+                                        {*this, "column3", "Pay2", RefScope::Below},
+                                        {*this, "column4", "Pay3", RefScope::Below},
+                                        {*this, "column5", "Pay4", RefScope::Below},
+                                        {*this, "column6", "Pay5", RefScope::Below}}};
+    ElementRef marker_{*this, "marker", "marker", RefScope::Below};
+    ElementRef marker2_{*this, "marker2", "marker2", RefScope::Below};
+    ElementRef marker3_{*this, "marker3", "marker3", RefScope::Below};
 };
 
 }  // namespace vp
