@@ -34,19 +34,7 @@ void UICoach::Awake() {
     RegisterHandler("PractiseHardHandsPressed", [this] { PractiseHardHandsPressed(); });
     // Found here, not at Start: the game screen may deal (an interrupted round dealt again)
     // before this component's Start has run.
-    gameCore = &NeedComponentOn<GameCore>(*this, "GameCore");
-    panel = &Need("CoachPanel");
-    wordsText = &Need("CoachWords");
-    valuesText = &Need("CoachValues");
-    costText = &Need("CoachCost");
-    drillBar = &Need("CoachDrill");
-    drillText = &Need("CoachDrillText");
-    why = &Need("CoachWhy");
-    for (std::size_t i = 0; i < whyLines.size(); ++i) {
-        whyLines[i] = &Need("CoachWhyLine" + std::to_string(i + 1));
-        whyValues[i] = &Need("CoachWhyValue" + std::to_string(i + 1));
-    }
-    warning = &NeedComponentOn<UICoachWarning>(*this, "CoachWarningPopup");
+    BindReferences();
 }
 
 void UICoach::Start() {
@@ -200,8 +188,8 @@ void UICoach::WhyPressed() {
     PlayClick();
     const std::vector<CoachWhyRow> rows = CoachWhyRows(dealt_, *values_, kWhyLines);
     for (std::size_t i = 0; i < whyLines.size(); ++i) {
-        whyLines[i]->SetText(i < rows.size() ? rows[i].Line() : "");
-        whyValues[i]->SetText(i < rows.size() ? rows[i].Value() : "");
+        whyLines[i].SetText(i < rows.size() ? rows[i].Line() : "");
+        whyValues[i].SetText(i < rows.size() ? rows[i].Value() : "");
     }
     why->SetActive(true);
 }

@@ -12,13 +12,13 @@
 #include "coach/CoachJudgement.h"
 #include "coach/CoachOptions.h"
 #include "coach/CoachTables.h"
+#include "coach/UICoachWarning.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "game/GameCore.h"
 #include "history/HandValues.h"
 
 namespace vp {
-
-class GameCore;
-class UICoachWarning;
 
 // The exact coach at the table ("CoachUI"), beside the sampled trainer: the exact value of all
 // 32 holds of every deal, ready before DRAW appears; after the draw a panel with the player's
@@ -86,17 +86,17 @@ class UICoach : public Component {
     void StartDrill(std::string title, std::vector<std::array<Card, 5>> deals);
     void RememberMistake(const std::array<Card, 5>& dealt);
 
-    GameCore* gameCore = nullptr;
-    Element* panel = nullptr;
-    Element* wordsText = nullptr;
-    Element* valuesText = nullptr;
-    Element* costText = nullptr;
-    Element* drillBar = nullptr;
-    Element* drillText = nullptr;
-    Element* why = nullptr;
-    std::array<Element*, kWhyLines> whyLines{};
-    std::array<Element*, kWhyLines> whyValues{};
-    UICoachWarning* warning = nullptr;
+    ComponentRef<GameCore> gameCore{*this, "", "GameCore"};
+    ElementRef panel{*this, "", "CoachPanel"};
+    ElementRef wordsText{*this, "", "CoachWords"};
+    ElementRef valuesText{*this, "", "CoachValues"};
+    ElementRef costText{*this, "", "CoachCost"};
+    ElementRef drillBar{*this, "", "CoachDrill"};
+    ElementRef drillText{*this, "", "CoachDrillText"};
+    ElementRef why{*this, "", "CoachWhy"};
+    ElementRefs whyLines{*this, "", NumberedPaths("CoachWhyLine", kWhyLines)};
+    ElementRefs whyValues{*this, "", NumberedPaths("CoachWhyValue", kWhyLines)};
+    ComponentRef<UICoachWarning> warning{*this, "", "CoachWarningPopup"};
 
     std::unique_ptr<CoachTables> tables_;
     std::array<Card, 5> dealt_{};

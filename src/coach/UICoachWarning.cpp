@@ -8,8 +8,7 @@ namespace vp {
 VP_REGISTER_COMPONENT(UICoachWarning);
 
 void UICoachWarning::Awake() {
-    costText_ = &Need("CoachWarningCost");
-    holdText_ = &Need("CoachWarningHold");
+    BindReferences();  // the coach shows it while it is hidden
     RegisterCloseHandler();
     RegisterHandler("DrawAnywayPressed", [this] { DrawAnywayPressed(); });
     RegisterHandler("ChangeHoldPressed", [this] { ChangeHoldPressed(); });

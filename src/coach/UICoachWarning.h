@@ -3,6 +3,7 @@
 #include <functional>
 #include <string>
 
+#include "engine/ElementRef.h"
 #include "screens/UIPopup.h"
 
 namespace vp {
@@ -25,8 +26,8 @@ class UICoachWarning : public UIPopup {
     void ChangeHoldPressed();
 
   private:
-    Element* costText_ = nullptr;
-    Element* holdText_ = nullptr;
+    ElementRef costText_{*this, "", "CoachWarningCost"};
+    ElementRef holdText_{*this, "", "CoachWarningHold"};
     std::function<void()> drawAnyway_;
     std::function<void()> changeHold_;
 };

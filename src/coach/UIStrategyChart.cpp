@@ -56,13 +56,7 @@ UIStrategyChart::~UIStrategyChart() = default;
 void UIStrategyChart::Awake() {
     RegisterHandler("ShowPressed", [this] { ShowPressed(); });
     RegisterHandler("ClosePressed", [this] { ClosePressed(); });
-    gameCore = &NeedComponentOn<GameCore>(*this, "GameCore");
-    popup = &Need("StrategyPopup");
-    list = &NeedComponentOn<UIScrollList>(*this, "StrategyList");
-    statusText = &Need("StrategyStatus");
-    summaryText = &Need("StrategySummary");
-    dealText = &Need("StrategyDeal");
-    coachChartText = element().FindInScreen("CoachChart");
+    BindReferences();  // the game's verdicts reach it from the first deal
     if (coachChartText != nullptr) coachChartText->SetText("");
     popup->SetActive(false);
     verdicts_ = gameCore->coachVerdicts.Subscribe([this](const CoachVerdict& v) {

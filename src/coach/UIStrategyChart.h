@@ -7,12 +7,13 @@
 
 #include "cards/Card.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "game/GameCore.h"
+#include "screens/UIScrollList.h"
 
 namespace vp {
 
-class GameCore;
 class TableChart;
-class UIScrollList;
 
 // The strategy chart of the game on the table ("StrategyUI"): STRATEGY in the options opens a
 // full-screen popup ("StrategyPopup") with the chart's lines, one a row of a scroll list
@@ -51,13 +52,14 @@ class UIStrategyChart : public Component {
     void MarkDeal();
     void FillCoachLine();
 
-    GameCore* gameCore = nullptr;
-    Element* popup = nullptr;
-    UIScrollList* list = nullptr;
-    Element* statusText = nullptr;
-    Element* summaryText = nullptr;
-    Element* dealText = nullptr;
-    Element* coachChartText = nullptr;  // optional: a table without the coach has none
+    ComponentRef<GameCore> gameCore{*this, "", "GameCore"};
+    ElementRef popup{*this, "", "StrategyPopup"};
+    ComponentRef<UIScrollList> list{*this, "", "StrategyList"};
+    ElementRef statusText{*this, "", "StrategyStatus"};
+    ElementRef summaryText{*this, "", "StrategySummary"};
+    ElementRef dealText{*this, "", "StrategyDeal"};
+    // A table without the coach has none.
+    ElementRef coachChartText{*this, "", "CoachChart", RefScope::Screen, RefNeed::Optional};
 
     std::unique_ptr<TableChart> chart_;
     // Charts of another bet still being worked out: stopped, and dropped once their workers end,

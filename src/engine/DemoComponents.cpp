@@ -7,6 +7,7 @@
 #include "engine/AudioSource.h"
 #include "engine/Component.h"
 #include "engine/Element.h"
+#include "engine/ElementRef.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
 #include "engine/Screen.h"
@@ -30,16 +31,10 @@ class DemoController : public Component {
     }
 
     void Start() override {
-        count_ = &Need("Count");
-        status_ = &Need("Status");
-        panel_ = &Need("Panel");
-        list_ = &Need("List");
-        speed_ = &Need("Speed");
-        speedText_ = &Need("SpeedText");
-        backHeld_ = &Need("BackHeld");
+        // The element references below are bound by now.
         row_ = &NeedTemplate("Row");
-        click_ = Need("AddButton").GetComponent<AudioSource>();
-        panel_->SetActive(Need("ShowPanel").IsOn());
+        click_ = addButton_->GetComponent<AudioSource>();
+        panel_->SetActive(showPanel_->IsOn());
         speedText_->SetText("speed: " + speed_->SelectedOption());
     }
 
@@ -86,13 +81,15 @@ class DemoController : public Component {
         status_->SetText("done");
     }
 
-    Element* count_ = nullptr;
-    Element* status_ = nullptr;
-    Element* panel_ = nullptr;
-    Element* list_ = nullptr;
-    Element* speed_ = nullptr;
-    Element* speedText_ = nullptr;
-    Element* backHeld_ = nullptr;
+    ElementRef count_{*this, "", "Count"};
+    ElementRef status_{*this, "", "Status"};
+    ElementRef panel_{*this, "", "Panel"};
+    ElementRef list_{*this, "", "List"};
+    ElementRef speed_{*this, "", "Speed"};
+    ElementRef speedText_{*this, "", "SpeedText"};
+    ElementRef backHeld_{*this, "", "BackHeld"};
+    ElementRef addButton_{*this, "", "AddButton"};
+    ElementRef showPanel_{*this, "", "ShowPanel"};
     const Element* row_ = nullptr;
     AudioSource* click_ = nullptr;
     RoutineHandle delay_;

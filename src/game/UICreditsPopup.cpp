@@ -1,7 +1,6 @@
 #include "game/UICreditsPopup.h"
 
 #include <nlohmann/json.hpp>
-#include <stdexcept>
 
 #include "engine/Element.h"
 #include "engine/FieldReaders.h"
@@ -11,7 +10,6 @@
 #include "game/GamePopup.h"
 #include "game/Money.h"
 #include "screens/ButtonTextFader.h"
-#include "screens/ScreenHelpers.h"
 #include "sound/SoundManager.h"
 
 namespace vp {
@@ -19,18 +17,15 @@ namespace vp {
 VP_REGISTER_COMPONENT(UICreditsPopup);
 
 void UICreditsPopup::Configure(const nlohmann::json& fields) {
-    creditButtonPaths_ = ReadStrings(fields, "creditButtons");
     for (const long long value : ReadIntegers(fields, "coinValues")) coinValues.push_back(value);
-    if (creditButtonPaths_.size() != coinValues.size()) {
-        Log::Error("UICreditsPopup: " + std::to_string(creditButtonPaths_.size()) +
-                   " buttons but " + std::to_string(coinValues.size()) +
-                   " coin values; only the pairs are used");
-        const std::size_t n = std::min(creditButtonPaths_.size(), coinValues.size());
-        creditButtonPaths_.resize(n);
+    const std::size_t buttons = creditButtons.Paths().size();
+    if (buttons != coinValues.size()) {
+        Log::Error("UICreditsPopup: " + std::to_string(buttons) + " buttons but " +
+                   std::to_string(coinValues.size()) + " coin values; only the pairs are used");
+        const std::size_t n = std::min(buttons, coinValues.size());
+        creditButtons.KeepFirst(n);
         coinValues.resize(n);
     }
-    creditsTextPath_ = ReadString(fields, "creditsText", creditsTextPath_);
-    shopPopupPath_ = ReadString(fields, "shopPopup", shopPopupPath_);
 }
 
 void UICreditsPopup::Awake() {
@@ -46,30 +41,16 @@ void UICreditsPopup::Awake() {
     });
 }
 
-void UICreditsPopup::Resolve() {
-    if (resolved_) return;
-    creditButtons.clear();
-    for (const auto& path : creditButtonPaths_) creditButtons.push_back(&Need(path));
-    creditsText = &Need(creditsTextPath_);
-    shopPopup = &Need(shopPopupPath_);
-    resolved_ = true;
-}
-
-GameCore& UICreditsPopup::Core() {
-    if (gameCore_ == nullptr) gameCore_ = &NeedComponentOn<GameCore>(*this, "GameCore");
-    return *gameCore_;
-}
-
 void UICreditsPopup::Show(std::int64_t playerCoins) {
-    Resolve();
+    BindReferences();  // the game opens it while it is hidden
     element().SetActive(true);
     creditsText->SetText(DenominationText(GameCore::coinsPerBet));
     for (std::size_t i = 0; i < creditButtons.size(); ++i) {
         const bool affordable = playerCoins >= coinValues[i];
-        if (auto* fader = creditButtons[i]->GetComponent<ButtonTextFader>()) {
+        if (auto* fader = creditButtons[i].GetComponent<ButtonTextFader>()) {
             fader->SetInteractible(affordable);
         } else {
-            creditButtons[i]->SetInteractable(affordable);
+            creditButtons[i].SetInteractable(affordable);
         }
     }
 }
@@ -85,14 +66,15 @@ void UICreditsPopup::CloseButtonPressed() {
 
 void UICreditsPopup::CreditsButtonPressed(std::int64_t coins) {
     PlayGameSound(GameCore::buttonSoundID);
-    Core().ChangeCoinsPerBet(coins);
+    BindReferences();
+    gameCore_->ChangeCoinsPerBet(coins);
     Hide();
 }
 
 void UICreditsPopup::GetMoreCoinsButtonPressed() {
-    Resolve();
+    BindReferences();
     PlayGameSound(GameCore::buttonSoundID);
-    ShowGamePopup(*shopPopup, Core().CashRefresh());
+    ShowGamePopup(*shopPopup, gameCore_->CashRefresh());
     Hide();
 }
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "game/GameCore.h"
 
 namespace vp {
-
-class GameCore;
 
 // The denomination popup of the game screen ("CreditsPopup"): one button per coin value,
 // those the bankroll cannot cover shown but not interactable. Fields:
@@ -29,21 +29,14 @@ class UICreditsPopup : public Component {
     void GetMoreCoinsButtonPressed();
 
     const std::vector<std::int64_t>& CoinValues() const { return coinValues; }
-    Element& CreditButton(std::size_t index) const { return *creditButtons.at(index); }
+    Element& CreditButton(std::size_t index) const { return creditButtons[index]; }
 
   private:
-    void Resolve();
-    GameCore& Core();
-
-    std::vector<std::string> creditButtonPaths_;
     std::vector<std::int64_t> coinValues;
-    std::string creditsTextPath_ = "CreditsPopup/CreditText";
-    std::string shopPopupPath_ = "ShopPopup";
-    std::vector<Element*> creditButtons;
-    Element* creditsText = nullptr;
-    Element* shopPopup = nullptr;
-    GameCore* gameCore_ = nullptr;
-    bool resolved_ = false;
+    ElementRefs creditButtons{*this, "creditButtons", {}};
+    ElementRef creditsText{*this, "creditsText", "CreditsPopup/CreditText"};
+    ElementRef shopPopup{*this, "shopPopup", "ShopPopup"};
+    ComponentRef<GameCore> gameCore_{*this, "", "GameCore"};
 };
 
 }  // namespace vp

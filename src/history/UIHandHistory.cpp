@@ -42,20 +42,12 @@ void UIHandHistory::Awake() {
     });
 }
 
-void UIHandHistory::Resolve() {
-    if (replay_ != nullptr) return;
-    for (int i = 0; i < kRows; ++i)
-        rows_[static_cast<std::size_t>(i)] = &Need("Panel/HandRow" + std::to_string(i + 1));
-    replay_ = &Need("Panel/Replay");
-    pageText_ = &Need("Panel/Page");
-}
-
 bool UIHandHistory::IsOpen() const {
     return element().ActiveSelf();
 }
 
 void UIHandHistory::Open() {
-    Resolve();
+    BindReferences();  // opened while hidden, before it has started
     hands_ = HandHistory::Recent(Preferences::Store(), kShown, mistakesOnly_);
     element().SetActive(true);
     element().SetAsLastSibling();
@@ -69,11 +61,11 @@ void UIHandHistory::Close() {
 }
 
 void UIHandHistory::ShowPage(int page) {
-    Resolve();
+    BindReferences();
     const int pages = std::max(1, static_cast<int>((hands_.size() + kRows - 1) / kRows));
     page_ = std::clamp(page, 0, pages - 1);
     for (int i = 0; i < kRows; ++i) {
-        Element& row = *rows_[static_cast<std::size_t>(i)];
+        Element& row = rows_[static_cast<std::size_t>(i)];
         const std::size_t at = static_cast<std::size_t>(page_ * kRows + i);
         row.SetActive(at < hands_.size());
         if (at >= hands_.size()) continue;
@@ -83,7 +75,7 @@ void UIHandHistory::ShowPage(int page) {
 }
 
 void UIHandHistory::Replay(int row) {
-    Resolve();
+    BindReferences();
     const std::size_t at = static_cast<std::size_t>(page_ * kRows + row);
     if (row < 0 || row >= kRows || at >= hands_.size()) return;
     replay_->SetText(ReplayText(hands_[at]));

@@ -8,6 +8,7 @@
 
 #include "cards/Paytable.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "history/HandHistory.h"
 
 namespace vp {
@@ -35,14 +36,13 @@ class UIHandHistory : public Component {
     std::string ReplayText(const HandRecord& hand);
 
   private:
-    void Resolve();
     // The hand's cards in the panel's words, or the stored text when its variant is unknown.
     std::string Words(const HandRecord& hand, const std::string& cards, const std::string& held);
     const Paytable* PaytableOf(const std::string& variant);
 
-    std::array<Element*, kRows> rows_{};
-    Element* replay_ = nullptr;
-    Element* pageText_ = nullptr;
+    ElementRefs rows_{*this, "", NumberedPaths("Panel/HandRow", kRows)};
+    ElementRef replay_{*this, "", "Panel/Replay"};
+    ElementRef pageText_{*this, "", "Panel/Page"};
     std::vector<HandRecord> hands_;  // newest first
     int page_ = 0;
     bool mistakesOnly_ = false;

@@ -32,11 +32,6 @@ std::string Joined(const std::vector<std::string>& lines) {
     return out;
 }
 
-GameCore* TableOf(const Element& e) {
-    Element* core = e.FindInScreen("GameCore");
-    return core != nullptr ? core->GetComponent<GameCore>() : nullptr;
-}
-
 }  // namespace
 
 std::vector<UIHandStats::Line> UIHandStats::Lines(const HandStatistics& s,
@@ -75,27 +70,13 @@ void UIHandStats::Awake() {
     RegisterHandler("Close", [this] { Close(); });
 }
 
-void UIHandStats::Resolve() {
-    if (chart_ != nullptr) return;
-    chart_ = &Need("Panel/BankrollChart");
-    labels_ = &Need("Panel/Labels");
-    sessionTexts_ = &Need("Panel/SessionValues");
-    lifetimeTexts_ = &Need("Panel/LifetimeValues");
-    rowsText_ = &Need("Panel/Rows");
-    chartCaption_ = &Need("Panel/ChartCaption");
-}
-
-void UIHandStats::Start() {
-    Resolve();
-}
-
 bool UIHandStats::IsOpen() const {
     return element().ActiveSelf();
 }
 
 void UIHandStats::Open() {
-    Resolve();
-    GameCore* table = TableOf(element());
+    BindReferences();  // opened while hidden, before it has started
+    GameCore* table = table_.get();
     PreferenceStore& store = Preferences::Store();
     std::vector<HandRecord> session;
     std::vector<HandRecord> lifetime;

@@ -3,6 +3,8 @@
 #include <string>
 
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "game/GameCore.h"
 #include "history/HandStatistics.h"
 
 namespace vp {
@@ -15,7 +17,6 @@ class Element;
 class UIHandStats : public Component {
   public:
     void Awake() override;
-    void Start() override;
     void LateUpdate() override;
 
     void Open();
@@ -31,14 +32,15 @@ class UIHandStats : public Component {
     static std::vector<Line> Lines(const HandStatistics& session, const HandStatistics& lifetime);
 
   private:
-    void Resolve();
     OptimalReturns returns_;
-    Element* chart_ = nullptr;
-    Element* labels_ = nullptr;
-    Element* sessionTexts_ = nullptr;
-    Element* lifetimeTexts_ = nullptr;
-    Element* rowsText_ = nullptr;
-    Element* chartCaption_ = nullptr;
+    ElementRef chart_{*this, "", "Panel/BankrollChart"};
+    ElementRef labels_{*this, "", "Panel/Labels"};
+    ElementRef sessionTexts_{*this, "", "Panel/SessionValues"};
+    ElementRef lifetimeTexts_{*this, "", "Panel/LifetimeValues"};
+    ElementRef rowsText_{*this, "", "Panel/Rows"};
+    ElementRef chartCaption_{*this, "", "Panel/ChartCaption"};
+    // The table in play, where the panel has one (the session's hands are its own).
+    ComponentRef<GameCore> table_{*this, "", "GameCore", RefScope::Screen, RefNeed::Optional};
     bool backHeld_ = false;
 };
 

@@ -5,6 +5,7 @@
 
 #include "cards/Card.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -14,7 +15,6 @@ class Element;
 // back and a face picture. Fields name the parts: {"faceImage": "Face", "backImage": "Back"}.
 class UICardTrainer : public Component {
   public:
-    void Configure(const nlohmann::json& fields) override;
     void Start() override;
 
     // The face of the card, or for Nothing the back.
@@ -23,14 +23,13 @@ class UICardTrainer : public Component {
     Value cardValue = Value::Nothing;
     // The picture the face shows.
     std::string face;
-    Element* faceImage = nullptr;
-    Element* backImage = nullptr;
+    ElementRef faceImage{*this, "faceImage", "Face", RefScope::Below};
+    ElementRef backImage{*this, "backImage", "Back", RefScope::Below};
 
   private:
-    void Resolve();
+    void SetUp();
 
-    std::string facePath_ = "Face";
-    std::string backPath_ = "Back";
+    bool setUp_ = false;
 };
 
 }  // namespace vp

@@ -1,13 +1,11 @@
 #include "trainer/UITrainer.h"
 
-#include <stdexcept>
 #include <string>
 
 #include "Halyard/PrefKeys.h"
 #include "engine/Element.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
-#include "screens/ScreenHelpers.h"
 #include "trainer/TrainerCardsHost.h"
 #include "trainer/UICardTrainer.h"
 
@@ -16,24 +14,7 @@ namespace vp {
 VP_REGISTER_COMPONENT(UITrainer);
 
 void UITrainer::Awake() {
-    notOptimalHolder = &Need("NotOptimal");
-    optimalHolder1 = &Need("Optimal1");
-    optimalHolder2 = &Need("Optimal2");
-    optimalHolder1_row = &Need("Optimal1_row");
-    optimalHolder1_no_row = &Need("Optimal1_noRow");
-    optimalHolder2_row = &Need("Optimal2_row");
-    optimalHolder2_no_row = &Need("Optimal2_noRow");
-    for (std::size_t i = 0; i < cards.size(); ++i) {
-        const std::string path = "NotOptimal/Cards/TrainerCard" + std::to_string(i + 1);
-        cards[i] = Need(path).GetComponent<UICardTrainer>();
-        if (cards[i] == nullptr)
-            throw std::runtime_error(Describe() + ": '" + path + "' has no UICardTrainer");
-    }
-    gameCore = &NeedComponentOn<TrainerCardsHost>(*this, "GameCore");
-    toolTip = &Need("TrainerTooltip");
-    optimalInARowText1 = &Need("Optimal1_row_text");
-    optimalInARowText2 = &Need("Optimal2_row_text");
-    bestHoldText = &Need("BestHoldText");
+    BindReferences();  // the game shows its verdicts while the panel is hidden
 }
 
 void UITrainer::ShowNotOptimal(const std::array<Card, 5>& optimalHand) {
@@ -59,8 +40,8 @@ bool UITrainer::ShowOptimal(bool top) {
     notOptimalHolder->SetActive(false);
     optimalHolder1->SetActive(top);
     optimalHolder2->SetActive(!top);
-    Element* row = top ? optimalHolder1_row : optimalHolder2_row;
-    Element* noRow = top ? optimalHolder1_no_row : optimalHolder2_no_row;
+    Element* row = top ? optimalHolder1_row.get() : optimalHolder2_row.get();
+    Element* noRow = top ? optimalHolder1_no_row.get() : optimalHolder2_no_row.get();
     row->SetActive(streakLine);
     noRow->SetActive(!streakLine);
     if (streakLine) (top ? optimalInARowText1 : optimalInARowText2)->SetText(streak.StreakText());

@@ -4,12 +4,14 @@
 
 #include "cards/Card.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
+#include "trainer/TrainerCardsHost.h"
 #include "trainer/TrainerJudgement.h"
+#include "trainer/UICardTrainer.h"
 
 namespace vp {
 
 class Element;
-class TrainerCardsHost;
 class UICardTrainer;
 
 // The trainer's feedback panel ("TrainerUI"): the not-optimal panel with the recommended hold
@@ -39,19 +41,30 @@ class UITrainer : public Component {
     // The table cards show the recommended hold (pressed, or kept by a tap).
     bool IsShowingBestHold() const { return showingBest_; }
 
-    Element* notOptimalHolder = nullptr;
-    Element* optimalHolder1 = nullptr;
-    Element* optimalHolder2 = nullptr;
-    Element* optimalHolder1_row = nullptr;
-    Element* optimalHolder1_no_row = nullptr;
-    Element* optimalHolder2_row = nullptr;
-    Element* optimalHolder2_no_row = nullptr;
-    std::array<UICardTrainer*, 5> cards{};
-    TrainerCardsHost* gameCore = nullptr;
-    Element* toolTip = nullptr;
-    Element* optimalInARowText1 = nullptr;
-    Element* optimalInARowText2 = nullptr;
-    Element* bestHoldText = nullptr;
+    ElementRef notOptimalHolder{*this, "", "NotOptimal"};
+    ElementRef optimalHolder1{*this, "", "Optimal1"};
+    ElementRef optimalHolder2{*this, "", "Optimal2"};
+    ElementRef optimalHolder1_row{*this, "", "Optimal1_row"};
+    ElementRef optimalHolder1_no_row{*this, "", "Optimal1_noRow"};
+    ElementRef optimalHolder2_row{*this, "", "Optimal2_row"};
+    ElementRef optimalHolder2_no_row{*this, "", "Optimal2_noRow"};
+    std::array<ComponentRef<UICardTrainer>, 5> cards{{
+        {*this, "", "NotOptimal/Cards/TrainerCard1", RefScope::Screen, RefNeed::Required,
+         "has no UICardTrainer"},
+        {*this, "", "NotOptimal/Cards/TrainerCard2", RefScope::Screen, RefNeed::Required,
+         "has no UICardTrainer"},
+        {*this, "", "NotOptimal/Cards/TrainerCard3", RefScope::Screen, RefNeed::Required,
+         "has no UICardTrainer"},
+        {*this, "", "NotOptimal/Cards/TrainerCard4", RefScope::Screen, RefNeed::Required,
+         "has no UICardTrainer"},
+        {*this, "", "NotOptimal/Cards/TrainerCard5", RefScope::Screen, RefNeed::Required,
+         "has no UICardTrainer"},
+    }};
+    ComponentRef<TrainerCardsHost> gameCore{*this, "", "GameCore"};
+    ElementRef toolTip{*this, "", "TrainerTooltip"};
+    ElementRef optimalInARowText1{*this, "", "Optimal1_row_text"};
+    ElementRef optimalInARowText2{*this, "", "Optimal2_row_text"};
+    ElementRef bestHoldText{*this, "", "BestHoldText"};
 
   private:
     void ShowBestHold();
