@@ -149,14 +149,6 @@ Element& Component::Need(std::string_view nameOrPath) const {
                              Describe() + ")");
 }
 
-Element& Component::NeedField(const nlohmann::json& fields, std::string_view key) const {
-    const auto it = fields.find(key);
-    if (it == fields.end() || !it->is_string())
-        throw std::runtime_error("field '" + std::string(key) + "' (an element name) missing for " +
-                                 Describe());
-    return Need(it->get<std::string>());
-}
-
 void Component::BindReferences() {
     if (referencesBound_) return;
     for (Reference* r : references_) {

@@ -86,10 +86,9 @@ class Component {
     bool CallChoiceHandler(std::string_view name, int value);
 
     // --- look-ups, for Start (throw std::runtime_error naming the screen, the path and this
-    // component when missing) ---
+    // component when missing). The elements a component works with are declared as
+    // references instead (below), which fail the same way. ---
     Element& Need(std::string_view nameOrPath) const;
-    // The element a field names: the field's string value looked up like Need.
-    Element& NeedField(const nlohmann::json& fields, std::string_view key) const;
     const Element& NeedTemplate(std::string_view name) const;
 
     // --- references to elements, declared as members (engine/ElementRef.h) ---

@@ -161,6 +161,12 @@ std::string ElementRefs::Check() const {
     return "";
 }
 
+std::vector<std::string> NumberedPaths(const std::string& prefix, int count) {
+    std::vector<std::string> paths;
+    for (int i = 1; i <= count; ++i) paths.push_back(prefix + std::to_string(i));
+    return paths;
+}
+
 void ElementRefs::Bind() {
     elements_.clear();
     for (const std::string& path : paths_) {

@@ -221,4 +221,7 @@ class ElementRefs : public Reference {
     std::vector<Element*> elements_;
 };
 
+// Numbered paths: NumberedPaths("Row", 3) is {"Row1", "Row2", "Row3"}.
+std::vector<std::string> NumberedPaths(const std::string& prefix, int count);
+
 }  // namespace vp

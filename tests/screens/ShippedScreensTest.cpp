@@ -1,7 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
+#include <string>
 
+#include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "engine/Screen.h"
 
 namespace vp {
@@ -19,6 +23,33 @@ TEST(ShippedScreens, EveryScreenFileLoadsClean) {
         ++screens;
     }
     EXPECT_GE(screens, 4);
+}
+
+// Every element reference of every component a shipped screen places names what the screen
+// holds: a misspelt path in a file would otherwise show only once that component starts, which
+// for a popup is when the player opens it. (A field of the wrong type is a load problem, above.)
+TEST(ShippedScreens, EveryElementReferenceNamesAnElementOfItsScreen) {
+    int references = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(ScreenLoader::Directory())) {
+        if (entry.path().extension() != ".json") continue;
+        const std::string name = entry.path().stem().string();
+        const auto screen = ScreenLoader::Load(name);
+        const std::function<void(const Element&)> visit = [&](const Element& e) {
+            for (std::size_t i = 0; i < e.ComponentCount(); ++i) {
+                const Component& c = e.ComponentAt(i);
+                for (const Reference* r : c.References()) {
+                    ++references;
+                    const std::string problem = r->Check();
+                    if (!problem.empty())
+                        ADD_FAILURE() << name << ": " << c.Describe() << ", reference \""
+                                      << r->Field() << "\": " << problem;
+                }
+            }
+            for (std::size_t i = 0; i < e.ChildCount(); ++i) visit(e.Child(i));
+        };
+        visit(screen->Root());
+    }
+    EXPECT_GT(references, 100);
 }
 
 }  // namespace
