@@ -128,7 +128,8 @@ void* FirstComponent(const Element& element, void* (*cast)(Component&));
 // A reference to the component of type T (or derived from it) on an element. The element is
 // found as an ElementRef finds it; an element without such a component is missing too: a
 // required reference throws `DESCRIBE: the element "PATH" lacks its component` (or, with
-// `lacking` given, `DESCRIBE: "PATH" LACKING`), an optional one is left empty.
+// `lacking` given, `DESCRIBE: "PATH" LACKING`), an optional one is left empty. T must be
+// complete where the owner is declared (its header includes T's).
 template <class T>
 class ComponentRef : public ElementRef {
   public:

@@ -20,6 +20,8 @@ class RefProbe : public Component {
     ElementRef extra{*this, "extra", "", RefScope::Below, RefNeed::Optional};
     ComponentRef<RefMarker> marker{*this, "marker", "Marked", RefScope::Screen, RefNeed::Optional};
     ElementRefs pair{*this, "pair", {"Target", "Other"}, RefScope::Screen, 2};
+    // None unless the file names one, which must then be there.
+    ElementRef line{*this, "line", "", RefScope::Below, RefNeed::WhenGiven};
 
     void Start() override {
         boundAtStart = target.get() != nullptr && pair.size() == 2;
@@ -167,6 +169,9 @@ TEST(ElementRefTest, MissingRequiredReferenceStopsTheStartWithTheOldMessage) {
          "RefProbe field \"target\" names \"Gone\", which is not on the screen"},
         {R"({"pair": ["Target", "Gone"]})", "RefProbe", "element 'Gone' not found (needed by",
          "RefProbe field \"pair\" names \"Gone\""},
+        {R"({"line": "Box/Gone"})", "RefProbe",
+         "element 'Box/Gone' not found under screen 'test', element 'Holder'",
+         "RefProbe field \"line\" names \"Box/Gone\", which is not below its element"},
         {"{}", "NeedsMarker",
          "NeedsMarker on screen 'test', element 'Holder': the element "
          "\"Target\" lacks its component",
