@@ -27,6 +27,12 @@ Screen::Screen(std::string name, std::string sourcePath)
 
 Screen::~Screen() = default;
 
+std::vector<const Element*> Screen::Templates() const {
+    std::vector<const Element*> out;
+    for (const auto& [name, templ] : templates_) out.push_back(templ.get());
+    return out;
+}
+
 const Element* Screen::FindTemplate(std::string_view name) const {
     for (const auto& [n, t] : templates_)
         if (n == name) return t.get();

@@ -29,6 +29,8 @@ class Screen {
     // Throws std::runtime_error naming the screen and the template when missing.
     const Element& GetTemplate(std::string_view name) const;
     void AddTemplate(std::string name, std::unique_ptr<Element> templ);
+    // Every template, in the order of the file.
+    std::vector<const Element*> Templates() const;
 
     // What was wrong with the file (each also logged); empty for a clean load.
     const std::vector<std::string>& Problems() const { return problems_; }

@@ -28,16 +28,20 @@ TEST(ShippedScreens, EveryScreenFileLoadsClean) {
 // Every element reference of every component a shipped screen places names what the screen
 // holds: a misspelt path in a file would otherwise show only once that component starts, which
 // for a popup is when the player opens it. (A field of the wrong type is a load problem, above.)
+// In a template, whose copies land wherever code puts them, the references below its own
+// element are checked.
 TEST(ShippedScreens, EveryElementReferenceNamesAnElementOfItsScreen) {
     int references = 0;
     for (const auto& entry : std::filesystem::directory_iterator(ScreenLoader::Directory())) {
         if (entry.path().extension() != ".json") continue;
         const std::string name = entry.path().stem().string();
         const auto screen = ScreenLoader::Load(name);
+        bool inTemplate = false;
         const std::function<void(const Element&)> visit = [&](const Element& e) {
             for (std::size_t i = 0; i < e.ComponentCount(); ++i) {
                 const Component& c = e.ComponentAt(i);
                 for (const Reference* r : c.References()) {
+                    if (inTemplate && r->Scope() != RefScope::Below) continue;
                     ++references;
                     const std::string problem = r->Check();
                     if (!problem.empty())
@@ -48,6 +52,8 @@ TEST(ShippedScreens, EveryElementReferenceNamesAnElementOfItsScreen) {
             for (std::size_t i = 0; i < e.ChildCount(); ++i) visit(e.Child(i));
         };
         visit(screen->Root());
+        inTemplate = true;
+        for (const Element* t : screen->Templates()) visit(*t);
     }
     EXPECT_GT(references, 100);
 }
