@@ -7,9 +7,11 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/sdl/Offscreen.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Time.h"
 #include "game/GameCore.h"
+#include "platform/desktop/DesktopServices.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -19,6 +21,7 @@ namespace {
 struct Table {
     Table() {
         Log::SetConsoleLevel(LogLevel::Error);
+        DesktopServices::Install(EngineContext::Current());
         GameCore::CurrentPaytable = VariantCatalogue::Create("JACKS OR BETTER");
         driver.LoadScreen("game");
         driver.Press("BonusCoinsCloseButton");  // a new player's free coins, offered first

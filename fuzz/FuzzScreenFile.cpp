@@ -7,12 +7,15 @@
 
 #include "backends/headless/HeadlessDriver.h"
 #include "engine/Engine.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Screen.h"
+#include "platform/desktop/DesktopServices.h"
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vp::Log::SetConsoleLevel(vp::LogLevel::Error);
+    vp::DesktopServices::Install(vp::EngineContext::Default());
     vp::Preferences::OpenInMemory();
     return 0;
 }

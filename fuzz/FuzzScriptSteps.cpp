@@ -10,11 +10,13 @@
 #include "Halyard/PrefKeys.h"
 #include "backends/headless/HeadlessDriver.h"
 #include "backends/headless/ScriptRunner.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
 #include "engine/Random.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace {
 
@@ -38,6 +40,7 @@ double AskedSeconds(const nlohmann::json& steps, double frame) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     vp::Log::SetConsoleLevel(vp::LogLevel::Error);
+    vp::DesktopServices::Install(vp::EngineContext::Default());
     vp::Preferences::OpenInMemory();
     return 0;
 }

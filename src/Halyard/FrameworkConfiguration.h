@@ -12,8 +12,8 @@
 #include "engine/PlatformInfo.h"
 #include "platform/desktop/AdPresenter.h"
 #include "platform/desktop/AdStandInOptions.h"
-#include "platform/desktop/OnlineSettings.h"
 #include "platform/desktop/SocialSdk.h"
+#include "services/OnlineSettings.h"
 
 namespace vp {
 

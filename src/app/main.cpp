@@ -7,8 +7,10 @@
 #include "app/CommandRegistry.h"
 #include "app/StoreJournal.h"
 #include "base/PrintableText.h"
+#include "engine/EngineContext.h"
 #include "engine/Log.h"
 #include "engine/Preferences.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace {
 
@@ -49,6 +51,8 @@ void KeepStoreJournalWhenAsked() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The desktop stand-ins answer for the phone services in this run.
+    vp::DesktopServices::Install(vp::EngineContext::Default());
     KeepStoreJournalWhenAsked();
     CLI::App app{"vpoker: video poker with 39 paytables, a strategy trainer and exact analysis"};
     app.require_subcommand(1);

@@ -6,7 +6,8 @@
 #include "engine/Clock.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
-#include "platform/desktop/LocalNotificationService.h"
+#include "services/LocalNotifications.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -15,7 +16,7 @@ void NotificationHandlerAndroid::ScheduleNotification(const std::string& title,
                                                       int delayInSeconds) {
     Log::Info("ScheduleNotification: " + text + " / " + std::to_string(notificationID) + " / " +
               std::to_string(delayInSeconds));
-    LocalNotificationService& service = LocalNotificationService::Instance();
+    services::LocalNotifications& service = services::Get<services::LocalNotifications>();
     NotificationChannel channel;
     channel.id = CHANNEL_ID;
     channel.name = "Default Channel";
@@ -40,7 +41,7 @@ void NotificationHandlerAndroid::ScheduleNotification(const std::string& title,
 }
 
 void NotificationHandlerAndroid::CancelNotification(int notificationID) {
-    LocalNotificationService::Instance().CancelNotification(notificationID);
+    services::Get<services::LocalNotifications>().CancelNotification(notificationID);
 }
 
 NotificationManager& NotificationManager::instance() {

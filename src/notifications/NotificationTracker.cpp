@@ -13,7 +13,8 @@
 #include "engine/Element.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
-#include "platform/desktop/LocalNotificationService.h"
+#include "services/LocalNotifications.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -95,7 +96,7 @@ void NotificationTracker::OnApplicationFocus(bool focus) {
         // The launch focus comes before the start-up step has read the stored table; read it
         // here, or clearing the fired entries below would store an empty table over it.
         if (!tableLoaded) LoadData();
-        if (const auto intent = LocalNotificationService::Instance().GetLastIntent()) {
+        if (const auto intent = services::Get<services::LocalNotifications>().GetLastIntent()) {
             Log::Info("NOTIFICATION INTENT DATA = ID: " + std::to_string(intent->id) + " ... " +
                       intent->title + " ... " + intent->text);
             TrackNotificationsEvent(std::to_string(intent->id));

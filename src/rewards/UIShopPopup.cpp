@@ -12,10 +12,11 @@
 #include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
-#include "platform/desktop/AdMediationSdk.h"
 #include "rewards/CoinGift.h"
 #include "screens/ScreenHelpers.h"
 #include "screens/UIGotCoinsPopup.h"
+#include "services/AdMediation.h"
+#include "services/Services.h"
 #include "sound/SoundManager.h"
 
 namespace vp {
@@ -137,8 +138,9 @@ void UIShopPopup::Subscribe() {
     abortedToken_ = HLY::ads.OnUnskippableVideoAdAbortedEvent.Add([this] { OnVideoAborted(); });
     openedToken_ = HLY::ads.OnUnskippableVideoAdOpenedEvent.Add([this] { OnVideoOpened(); });
     if (!OnFireOS()) {
-        availabilityToken_ = AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Add(
-            [this](bool) { UpdateVideoButton(); });
+        availabilityToken_ =
+            services::Get<services::AdMediation>().onRewardedVideoAvailabilityChangedEvent.Add(
+                [this](bool) { UpdateVideoButton(); });
     }
 }
 
@@ -148,7 +150,7 @@ void UIShopPopup::Unsubscribe() {
     HLY::ads.OnUnskippableVideoAdAbortedEvent.Remove(abortedToken_);
     HLY::ads.OnUnskippableVideoAdOpenedEvent.Remove(openedToken_);
     if (availabilityToken_) {
-        AdMediationSdk::Instance().onRewardedVideoAvailabilityChangedEvent.Remove(
+        services::Get<services::AdMediation>().onRewardedVideoAvailabilityChangedEvent.Remove(
             *availabilityToken_);
         availabilityToken_.reset();
     }

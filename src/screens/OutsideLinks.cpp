@@ -1,10 +1,11 @@
 #include "screens/OutsideLinks.h"
 
+#include "base/FormUrl.h"
 #include "engine/Log.h"
-#include "platform/desktop/FormUrl.h"
-#include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/OnlineSettings.h"
-#include "platform/desktop/UrlOpener.h"
+#include "services/Http.h"
+#include "services/OnlineSettings.h"
+#include "services/Services.h"
+#include "services/UrlOpener.h"
 
 namespace vp {
 
@@ -34,7 +35,7 @@ void CrossPromotion::SendImpression() {
         Log::Info("Cross-promotion impression not sent: no impression link is configured");
         return;
     }
-    HttpRequests::Instance().Get(url, [](const HttpResult& result) {
+    services::Get<services::Http>().Get(url, [](const HttpResult& result) {
         if (result.ok) {
             Log::Info("Cross-promotion impression sent");
         } else {
@@ -49,7 +50,7 @@ bool CrossPromotion::OpenClickThrough() {
         Log::Info("Cross-promotion link not opened: no click-through link is configured");
         return false;
     }
-    return UrlOpener::Open(url);
+    return services::Get<services::UrlOpener>().Open(url);
 }
 
 }  // namespace vp

@@ -6,8 +6,9 @@
 #include "base/AsciiCase.h"
 #include "engine/Log.h"
 #include "events/AnalyticsEventCatalogue.h"
-#include "platform/desktop/SocialSdk.h"
 #include "rewards/SocialBonus.h"
+#include "services/Services.h"
+#include "services/SocialNetwork.h"
 
 namespace vp {
 
@@ -21,6 +22,10 @@ struct SocialLogin::Shared {
 };
 
 namespace {
+
+services::SocialNetwork& Social() {
+    return services::Get<services::SocialNetwork>();
+}
 
 bool HasEmail(const SocialAccessToken& token) {
     return std::find(token.permissions.begin(), token.permissions.end(), "email") !=
@@ -46,7 +51,7 @@ std::string SocialLogin::InviteMessage(std::string_view gameName, std::string_vi
 }
 
 void SocialLogin::InitSdk() {
-    SocialSdk& sdk = SocialSdk::Instance();
+    services::SocialNetwork& sdk = Social();
     if (sdk.IsInitialized()) {
         sdk.ActivateApp();
         return;
@@ -54,7 +59,7 @@ void SocialLogin::InitSdk() {
     std::weak_ptr<Shared> weak = shared_;
     sdk.Init(
         [] {
-            SocialSdk& s = SocialSdk::Instance();
+            services::SocialNetwork& s = Social();
             if (s.IsInitialized()) {
                 s.ActivateApp();
                 Log::Info("Social SDK initialised");
@@ -93,8 +98,8 @@ void Auth(const std::shared_ptr<SocialLogin::Shared>& shared, const SocialLoginR
 }
 
 void Fetch(const std::shared_ptr<SocialLogin::Shared>& shared) {
-    SocialSdk::Instance().API(
-        SocialLogin::PROFILE_QUERY, SocialSdk::HttpMethod::GET,
+    Social().API(
+        SocialLogin::PROFILE_QUERY, services::SocialNetwork::HttpMethod::GET,
         [shared](const SocialGraphResult& r) {
             if (!r.error.empty()) {
                 Log::Warning("Profile request failed: " + r.error);
@@ -120,7 +125,7 @@ void Fetch(const std::shared_ptr<SocialLogin::Shared>& shared) {
 }
 
 void Invite(const std::shared_ptr<SocialLogin::Shared>& shared) {
-    SocialSdk::Instance().AppRequest(
+    Social().AppRequest(
         shared->inviteMessage, SocialLogin::INVITE_TITLE,
         [shared](const SocialAppRequestResult& r) {
             if (r.to.empty()) {
@@ -139,22 +144,21 @@ void Invite(const std::shared_ptr<SocialLogin::Shared>& shared) {
 
 void SocialLogin::InviteFriends() {
     const std::shared_ptr<Shared> shared = shared_;
-    SocialSdk::Instance().RefreshCurrentAccessToken(
-        [shared](const SocialAccessTokenRefreshResult& r) {
-            if (!shared->screenAlive) return;
-            if (r.accessToken) {
-                LogPermissions(*r.accessToken);
-                if (HasEmail(*r.accessToken)) {
-                    Invite(shared);
-                    return;
-                }
-            } else {
-                Log::Info("No access token: " + r.error);
+    Social().RefreshCurrentAccessToken([shared](const SocialAccessTokenRefreshResult& r) {
+        if (!shared->screenAlive) return;
+        if (r.accessToken) {
+            LogPermissions(*r.accessToken);
+            if (HasEmail(*r.accessToken)) {
+                Invite(shared);
+                return;
             }
-            SocialSdk::Instance().LogInWithReadPermissions(
-                {"public_profile", "email"},
-                [shared](const SocialLoginResult& login) { Auth(shared, login); });
-        });
+        } else {
+            Log::Info("No access token: " + r.error);
+        }
+        Social().LogInWithReadPermissions(
+            {"public_profile", "email"},
+            [shared](const SocialLoginResult& login) { Auth(shared, login); });
+    });
 }
 
 void SocialLogin::ShowInvitePopup() {

@@ -10,10 +10,11 @@
 #include "engine/Input.h"
 #include "engine/Time.h"
 #include "events/AnalyticsEventCatalogue.h"
-#include "platform/desktop/AnalyticsSdks.h"
-#include "platform/desktop/AppActivity.h"
 #include "screens/OutsideLinks.h"
 #include "screens/ScreenHelpers.h"
+#include "services/Analytics.h"
+#include "services/AppActivity.h"
+#include "services/Services.h"
 #include "sound/SoundManager.h"
 
 namespace vp {
@@ -66,7 +67,7 @@ void StartScreen::Start() {
     } else if (splashImage != nullptr) {
         splashImage->SetActive(false);
     }
-    GameStatsSdk::Initialize();
+    services::Get<services::GameStats>().Initialize();
     CrossPromotion::SendImpression();
 }
 
@@ -83,7 +84,7 @@ void StartScreen::Update() {
         PlayClick();
         quitPopup->SetActive(true);
     } else {
-        AppActivity::MoveTaskToBack(true);
+        services::Get<services::AppActivity>().MoveTaskToBack(true);
     }
 }
 

@@ -8,12 +8,13 @@
 #include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "notifications/EngageNotifications.h"
-#include "platform/desktop/OnlineSettings.h"
-#include "platform/desktop/UrlOpener.h"
 #include "rewards/CoinGift.h"
 #include "rewards/UIShopPopup.h"
 #include "screens/OutsideLinks.h"
 #include "screens/ScreenHelpers.h"
+#include "services/OnlineSettings.h"
+#include "services/Services.h"
+#include "services/UrlOpener.h"
 
 namespace vp {
 
@@ -23,7 +24,7 @@ void OpenPage(const std::string& url, const char* what) {
         Log::Info(std::string("No ") + what + " is configured; nothing opened");
         return;
     }
-    UrlOpener::Open(url);
+    services::Get<services::UrlOpener>().Open(url);
 }
 }  // namespace
 
@@ -145,7 +146,7 @@ void UIOptionPopup::SendFeedbackButtonPressed() {
         Log::Info("No feedback address is configured; nothing opened");
         return;
     }
-    UrlOpener::Open(FeedbackMailLink(address, GameRound::gameName));
+    services::Get<services::UrlOpener>().Open(FeedbackMailLink(address, GameRound::gameName));
 }
 
 void UIOptionPopup::SocialPageButtonPressed() {

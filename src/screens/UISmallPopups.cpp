@@ -7,11 +7,12 @@
 #include "events/AnalyticsEventCatalogue.h"
 #include "game/GameRound.h"
 #include "game/Money.h"
-#include "platform/desktop/UrlOpener.h"
 #include "rewards/CoinGift.h"
 #include "rewards/UIShopPopup.h"
 #include "screens/CashRefreshSource.h"
 #include "screens/ScreenHelpers.h"
+#include "services/Services.h"
+#include "services/UrlOpener.h"
 
 namespace vp {
 
@@ -117,7 +118,7 @@ void UIRateUsPopup::YesButtonPressed() {
         return;
     }
     try {
-        UrlOpener::Open(HLY::platformString.GetString("storeURL"));
+        services::Get<services::UrlOpener>().Open(HLY::platformString.GetString("storeURL"));
     } catch (const std::exception& e) {
         Log::Error(std::string("The store page cannot be opened: ") + e.what());
     }

@@ -3,11 +3,12 @@
 #include <algorithm>
 #include <cctype>
 
+#include "base/FormUrl.h"
 #include "engine/Log.h"
-#include "platform/desktop/FormUrl.h"
-#include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/Md5.h"
-#include "platform/desktop/OnlineSettings.h"
+#include "services/Http.h"
+#include "services/Md5.h"
+#include "services/OnlineSettings.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -90,7 +91,7 @@ void UserDataReport::Send(const UserData& user) {
     const std::optional<std::string> url =
         RequestUrl(user, Clock::Now(), OnlineSettings::Current());
     if (!url) return;
-    HttpRequests::Instance().Get(*url, [](const HttpResult& result) {
+    services::Get<services::Http>().Get(*url, [](const HttpResult& result) {
         if (result.ok) {
             Log::Info("WWW Ok!");
         } else {

@@ -28,6 +28,7 @@
 #include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
 #include "platform/desktop/DesktopPlatform.h"
+#include "platform/desktop/DesktopServices.h"
 
 namespace vp::test {
 
@@ -60,6 +61,7 @@ class FrameworkTest : public ::testing::Test {
         const Clock::TimePoint now =
             context_ ? Clock::Now() : Clock::TimePoint{std::chrono::seconds{1'800'000'000}};
         auto next = EngineContext::Make();
+        DesktopServices::Install(*next);
         if (context_) {
             // The store goes over whole: an in-memory store cannot be opened again.
             next->Get<PreferenceStore>() = std::move(context_->Get<PreferenceStore>());

@@ -12,6 +12,7 @@
 #include "engine/Random.h"
 #include "game/GameCore.h"
 #include "game/GameServices.h"
+#include "platform/desktop/DesktopServices.h"
 #include "variants/VariantCatalogue.h"
 
 namespace vp {
@@ -21,6 +22,7 @@ struct GameRun {
     explicit GameRun(const char* variant, const char* coins)
         : context(EngineContext::Make()), driver(0.01, context) {
         EngineContext::Scope in(*context);
+        DesktopServices::Install(*context);
         Culture::Set("en-US");
         Random::Seed(3);
         PrefKeys::coins.Set(coins);

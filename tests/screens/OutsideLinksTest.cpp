@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/OnlineSettings.h"
 #include "platform/desktop/UrlOpener.h"
+#include "services/OnlineSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ServiceHelpers.h"
 

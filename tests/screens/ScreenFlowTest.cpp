@@ -22,13 +22,13 @@
 #include "platform/desktop/AppActivity.h"
 #include "platform/desktop/LocalNotificationService.h"
 #include "platform/desktop/NotificationToast.h"
-#include "platform/desktop/OnlineSettings.h"
 #include "platform/desktop/SocialSdk.h"
 #include "platform/desktop/UrlOpener.h"
 #include "rewards/CoinGift.h"
 #include "rewards/UIShopPopup.h"
 #include "screens/StartScreen.h"
 #include "screens/UISmallPopups.h"
+#include "services/OnlineSettings.h"
 #include "sound/SoundManager.h"
 
 namespace vp {

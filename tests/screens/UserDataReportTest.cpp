@@ -5,8 +5,8 @@
 #include <chrono>
 
 #include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/Md5.h"
-#include "platform/desktop/OnlineSettings.h"
+#include "services/Md5.h"
+#include "services/OnlineSettings.h"
 #include "support/LoopbackHttpServer.h"
 #include "support/ServiceHelpers.h"
 

@@ -5,9 +5,20 @@
 #include "Halyard/Ads/AdManager.h"
 #include "Halyard/Ads/AdNetworkHelper.h"
 #include "engine/Log.h"
-#include "platform/desktop/AdNetworkSdk.h"
+#include "services/AdMediation.h"
+#include "services/AdNetwork.h"
+#include "services/Services.h"
 
 namespace vp {
+
+namespace {
+services::AdNetwork& Network() {
+    return services::Get<services::AdNetwork>();
+}
+services::AdMediation& Mediation() {
+    return services::Get<services::AdMediation>();
+}
+}  // namespace
 
 // ---- ad network (Fire OS) ----
 
@@ -30,20 +41,20 @@ void InterstitialAdHandlerNetwork::Init(const std::string& id) {
     } else {
         Log::Error("Ads: no AdNetworkHelper in the scene; interstitial events are not received");
     }
-    AdNetworkSdk::Instance().PreloadInterstitial();
+    Network().PreloadInterstitial();
 }
 
 void InterstitialAdHandlerNetwork::ShowAd(std::function<void()> callback) {
     OnAdClosed = std::move(callback);
-    AdNetworkSdk::Instance().ShowInterstitial();
+    Network().ShowInterstitial();
 }
 
 bool InterstitialAdHandlerNetwork::IsReady() {
-    return AdNetworkSdk::Instance().IsInterstitialReady();
+    return Network().IsInterstitialReady();
 }
 
 void InterstitialAdHandlerNetwork::OnClosed() {
-    AdNetworkSdk::Instance().PreloadInterstitial();
+    Network().PreloadInterstitial();
     if (OnAdClosed) OnAdClosed();
 }
 
@@ -68,28 +79,28 @@ void UnskippableVideoAdHandlerNetwork::Init(const std::string& /*adID*/) {
     } else {
         Log::Error("Ads: no AdNetworkHelper in the scene; rewarded-video events are not received");
     }
-    AdNetworkSdk::Instance().LoadRewardedAd();
+    Network().LoadRewardedAd();
 }
 
 void UnskippableVideoAdHandlerNetwork::ShowAd(std::function<void(bool)> callback) {
     OnVideoFinishedcallback = std::move(callback);
-    AdNetworkSdk& sdk = AdNetworkSdk::Instance();
+    services::AdNetwork& sdk = Network();
     if (sdk.IsRewardedAdReady()) sdk.ShowRewardedAd();
 }
 
 bool UnskippableVideoAdHandlerNetwork::IsReady() {
-    return AdNetworkSdk::Instance().IsRewardedAdReady();
+    return Network().IsRewardedAdReady();
 }
 
 void UnskippableVideoAdHandlerNetwork::OnClosed() {
-    AdNetworkSdk::Instance().LoadRewardedAd();
+    Network().LoadRewardedAd();
     // On this network every closed rewarded ad counts as watched.
     if (OnVideoFinishedcallback) OnVideoFinishedcallback(true);
 }
 
 void UnskippableVideoAdHandlerNetwork::OnShowFailed() {
     // Nothing was watched: the request ends without the reward, and the next ad is loaded.
-    AdNetworkSdk::Instance().LoadRewardedAd();
+    Network().LoadRewardedAd();
     if (OnVideoFinishedcallback) OnVideoFinishedcallback(false);
 }
 
@@ -101,7 +112,7 @@ InterstitialAdHandlerMediation::~InterstitialAdHandlerMediation() {
 
 void InterstitialAdHandlerMediation::Unsubscribe() {
     if (!subscribed_) return;
-    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    services::AdMediation& sdk = Mediation();
     sdk.onInterstitialAdLoadFailedEvent.Remove(loadFailed_);
     sdk.onInterstitialAdShowSucceededEvent.Remove(showSucceeded_);
     sdk.onInterstitialAdShowFailedEvent.Remove(showFailed_);
@@ -114,7 +125,7 @@ void InterstitialAdHandlerMediation::Init(const std::string& /*adID*/) {
     // The SDK was initialised by the rewarded-video handler. A second Init replaces the
     // reactions of the first rather than adding to them.
     Unsubscribe();
-    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    services::AdMediation& sdk = Mediation();
     loadFailed_ = sdk.onInterstitialAdLoadFailedEvent.Add(
         [this](const MediationError& e) { OnLoadFailed(e); });
     showSucceeded_ = sdk.onInterstitialAdShowSucceededEvent.Add([this] { OnShowSucceeded(); });
@@ -129,11 +140,11 @@ void InterstitialAdHandlerMediation::Init(const std::string& /*adID*/) {
 
 void InterstitialAdHandlerMediation::ShowAd(std::function<void()> callback) {
     OnAdClosed = std::move(callback);
-    AdMediationSdk::Instance().ShowInterstitial();
+    Mediation().ShowInterstitial();
 }
 
 bool InterstitialAdHandlerMediation::IsReady() {
-    return AdMediationSdk::Instance().IsInterstitialReady();
+    return Mediation().IsInterstitialReady();
 }
 
 void InterstitialAdHandlerMediation::CheckIfInterstitialNeedsReload() {
@@ -143,7 +154,7 @@ void InterstitialAdHandlerMediation::CheckIfInterstitialNeedsReload() {
     Log::Info("Interstitial loaded for " + std::to_string(minutes) + " minutes.");
     if (minutes >= 60) {
         interstitialLoadedTime = Clock::Now();
-        AdMediationSdk::Instance().LoadInterstitial();
+        Mediation().LoadInterstitial();
     }
 }
 
@@ -170,12 +181,12 @@ void InterstitialAdHandlerMediation::OnClicked() {
 
 void InterstitialAdHandlerMediation::OnClosed() {
     interstitialLoadedTime = Clock::Now();
-    AdMediationSdk::Instance().LoadInterstitial();
+    Mediation().LoadInterstitial();
     if (OnAdClosed) OnAdClosed();
 }
 
 UnskippableVideoAdHandlerMediation::UnskippableVideoAdHandlerMediation() {
-    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    services::AdMediation& sdk = Mediation();
     opened_ = sdk.onRewardedVideoAdOpenedEvent.Add([this] { OnAdOpened(); });
     rewarded_ = sdk.onRewardedVideoAdRewardedEvent.Add(
         [this](const std::string& placement) { OnAdRewarded(placement); });
@@ -189,7 +200,7 @@ UnskippableVideoAdHandlerMediation::UnskippableVideoAdHandlerMediation() {
 }
 
 UnskippableVideoAdHandlerMediation::~UnskippableVideoAdHandlerMediation() {
-    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    services::AdMediation& sdk = Mediation();
     sdk.onRewardedVideoAdOpenedEvent.Remove(opened_);
     sdk.onRewardedVideoAdRewardedEvent.Remove(rewarded_);
     sdk.onRewardedVideoAdClosedEvent.Remove(closed_);
@@ -200,7 +211,7 @@ UnskippableVideoAdHandlerMediation::~UnskippableVideoAdHandlerMediation() {
 }
 
 void UnskippableVideoAdHandlerMediation::Init(const std::string& adID) {
-    AdMediationSdk& sdk = AdMediationSdk::Instance();
+    services::AdMediation& sdk = Mediation();
     sdk.Init(adID, {MediationAdUnit::RewardedVideo, MediationAdUnit::Interstitial,
                     MediationAdUnit::OfferWall});
     sdk.ShouldPauseGameWhileAdShows(true);
@@ -209,11 +220,11 @@ void UnskippableVideoAdHandlerMediation::Init(const std::string& adID) {
 void UnskippableVideoAdHandlerMediation::ShowAd(std::function<void(bool)> callback) {
     OnVideoFinishedcallback = std::move(callback);
     getReward = false;
-    AdMediationSdk::Instance().ShowRewardedVideo();
+    Mediation().ShowRewardedVideo();
 }
 
 bool UnskippableVideoAdHandlerMediation::IsReady() {
-    return AdMediationSdk::Instance().IsRewardedVideoAvailable();
+    return Mediation().IsRewardedVideoAvailable();
 }
 
 void UnskippableVideoAdHandlerMediation::OnVideoStarted() {

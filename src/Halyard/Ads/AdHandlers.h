@@ -3,8 +3,9 @@
 #include <functional>
 #include <string>
 
+#include "engine/AtomicEvent.h"
 #include "engine/Clock.h"
-#include "platform/desktop/AdMediationSdk.h"
+#include "services/AdMediation.h"
 
 namespace vp {
 
@@ -85,7 +86,7 @@ class InterstitialAdHandlerMediation final : public IInterstitialAdHandler {
 
     bool subscribed_ = false;
     AtomicEvent<>::Token loadFailed_ = 0, showSucceeded_ = 0, showFailed_ = 0, clicked_ = 0,
-                      closed_ = 0;
+                         closed_ = 0;
 };
 
 class UnskippableVideoAdHandlerMediation final : public IUnskippableVideoAdHandler {
@@ -116,7 +117,7 @@ class UnskippableVideoAdHandlerMediation final : public IUnskippableVideoAdHandl
     void OnVideoEnded();
 
     AtomicEvent<>::Token started_ = 0, opened_ = 0, rewarded_ = 0, closed_ = 0, showFailed_ = 0,
-                      availability_ = 0, ended_ = 0;
+                         availability_ = 0, ended_ = 0;
 };
 
 // Handlers kept for builds without ads; Init never chooses them.

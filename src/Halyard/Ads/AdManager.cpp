@@ -4,16 +4,17 @@
 #include "Halyard/CurrentPlatform.h"
 #include "Halyard/MissingValueInConfigurationException.h"
 #include "engine/EngineContext.h"
-#include "platform/desktop/AdMediationSdk.h"
-#include "platform/desktop/AdNetworkSdk.h"
+#include "services/AdMediation.h"
+#include "services/AdNetwork.h"
+#include "services/Services.h"
 
 namespace vp {
 
 AdManager& AdManager::instance() {
     // The SDKs are made first so that they go last: the handlers unsubscribe from them when
     // the service goes at the end of the process.
-    AdMediationSdk::Instance();
-    AdNetworkSdk::Instance();
+    services::Get<services::AdMediation>();
+    services::Get<services::AdNetwork>();
     return EngineContext::Current().Get<AdManager>();
 }
 
@@ -24,7 +25,7 @@ void AdManager::Init(const AdConfiguration& configuration) {
     unskippableVideoHandler.reset();
     interstitialAdHandler.reset();
     if (platform == CurrentPlatform::FIREOS) {
-        AdNetworkSdk& sdk = AdNetworkSdk::Instance();
+        services::AdNetwork& sdk = services::Get<services::AdNetwork>();
         sdk.SetAppKey(configuration.adNetworkSdkKey);
         sdk.Initialize();
         // The SDK's messages go to the scene object named AdNetworkHelper.

@@ -6,9 +6,10 @@
 #include "engine/Log.h"
 #include "engine/Network.h"
 #include "engine/Time.h"
-#include "platform/desktop/AdMediationSdk.h"
-#include "platform/desktop/AdNetworkSdk.h"
-#include "platform/desktop/AdvertisingIdService.h"
+#include "services/AdMediation.h"
+#include "services/AdNetwork.h"
+#include "services/AdvertisingId.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -76,7 +77,7 @@ void AdNetworkHelper::Tick(float dt) {
         if (secCounterInterstitial >= RETRY_SECONDS) {
             secCounterInterstitial = 0;
             interstitialLoadFailed = false;
-            AdNetworkSdk::Instance().PreloadInterstitial();
+            services::Get<services::AdNetwork>().PreloadInterstitial();
         }
     }
     if (videoLoadFailed) {
@@ -84,7 +85,7 @@ void AdNetworkHelper::Tick(float dt) {
         if (secCounterVideo >= RETRY_SECONDS) {
             secCounterVideo = 0;
             videoLoadFailed = false;
-            AdNetworkSdk::Instance().LoadRewardedAd();
+            services::Get<services::AdNetwork>().LoadRewardedAd();
         }
     }
 }
@@ -93,7 +94,8 @@ void AdMediationHelper::Start() {
     element().SurviveScreenLoads();
     // Only Android has an advertising-id service to ask; iOS and the editor skip the lookup.
     if (CurrentPlatform::instance().platform() == CurrentPlatform::ANDROID) {
-        AdMediationSdk::Instance().SetUserId(AdvertisingIdService::GetAdvertisingId());
+        services::Get<services::AdMediation>().SetUserId(
+            services::Get<services::AdvertisingId>().GetAdvertisingId());
     }
 }
 
@@ -102,7 +104,7 @@ void AdMediationHelper::OnApplicationFocus(bool hasFocus) {
 }
 
 void AdMediationHelper::OnApplicationPause(bool paused) {
-    AdMediationSdk::Instance().OnApplicationPause(paused);
+    services::Get<services::AdMediation>().OnApplicationPause(paused);
 }
 
 void SocialAdsHelper::Start() {

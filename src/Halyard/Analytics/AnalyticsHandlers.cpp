@@ -2,7 +2,8 @@
 
 #include "Halyard/CurrentPlatform.h"
 #include "engine/Log.h"
-#include "platform/desktop/AnalyticsSdks.h"
+#include "services/Analytics.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -16,7 +17,7 @@ void AnalyticsHandlerAttribution::TrackEvent(const std::string& eventID) {
     } else if (platform == CurrentPlatform::IOS) {
         event.AddCallbackParameter("os", "ios");
     }
-    AttributionSdk::TrackEvent(event);
+    services::Get<services::Attribution>().TrackEvent(event);
 }
 
 void AnalyticsHandlerAttribution::TrackEvent(const std::string& eventID, float /*value*/) {
@@ -30,15 +31,15 @@ void AnalyticsHandlerAttribution::TrackEvent(const std::string& eventID, int /*v
 }
 
 void AnalyticsHandlerGameStats::TrackEvent(const std::string& eventID) {
-    GameStatsSdk::AddDesignEvent(eventID);
+    services::Get<services::GameStats>().AddDesignEvent(eventID);
 }
 
 void AnalyticsHandlerGameStats::TrackEvent(const std::string& eventID, float value) {
-    GameStatsSdk::AddDesignEvent(eventID, value);
+    services::Get<services::GameStats>().AddDesignEvent(eventID, value);
 }
 
 void AnalyticsHandlerGameStats::TrackEvent(const std::string& eventID, int value) {
-    GameStatsSdk::AddDesignEvent(eventID, static_cast<float>(value));
+    services::Get<services::GameStats>().AddDesignEvent(eventID, static_cast<float>(value));
 }
 
 }  // namespace vp

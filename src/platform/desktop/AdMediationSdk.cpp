@@ -20,10 +20,6 @@ constexpr int kNotReady = 525;
 constexpr float kRewardedRetrySeconds = 30.0f;
 }  // namespace
 
-std::string MediationError::ToString() const {
-    return "code: " + std::to_string(code) + ", description: " + description;
-}
-
 AdMediationSdk& AdMediationSdk::Instance() {
     return EngineContext::Current().Get<AdMediationSdk>();
 }

@@ -4,55 +4,30 @@
 #include <string>
 #include <vector>
 
-#include "engine/AtomicEvent.h"
 #include "platform/desktop/AdStandInOptions.h"
+#include "services/AdMediation.h"
 
 namespace vp {
-
-// An error the mediation SDK reports with a failed load or show.
-struct MediationError {
-    int code = 0;
-    std::string description;
-    // The error's own text form.
-    std::string ToString() const;
-};
-
-enum class MediationAdUnit { RewardedVideo, Interstitial, OfferWall };
 
 // Desktop stand-in of the ad-mediation SDK: seven rewarded-video events and five interstitial
 // events, raised on the main thread on a later frame. Rewarded videos load by themselves once
 // the SDK is initialised with that unit, and again after each show; interstitials load on
 // request. Loads fail while the device is offline. Ads go on screen through AdPresenter.
-class AdMediationSdk {
+class AdMediationSdk final : public services::AdMediation {
   public:
     static AdMediationSdk& Instance();
 
     // The app key is a secret of the account: kept, never logged.
-    void Init(const std::string& appKey, const std::vector<MediationAdUnit>& units);
-    void ShouldPauseGameWhileAdShows(bool pause) { pauseGame_ = pause; }
-    void SetUserId(const std::string& id) { userId_ = id; }
-    void OnApplicationPause(bool paused) { appPaused_ = paused; }
+    void Init(const std::string& appKey, const std::vector<MediationAdUnit>& units) override;
+    void ShouldPauseGameWhileAdShows(bool pause) override { pauseGame_ = pause; }
+    void SetUserId(const std::string& id) override { userId_ = id; }
+    void OnApplicationPause(bool paused) override { appPaused_ = paused; }
 
-    bool IsRewardedVideoAvailable() const { return rewardedAvailable_; }
-    void ShowRewardedVideo();
-    void LoadInterstitial();
-    bool IsInterstitialReady() const { return interstitialReady_; }
-    void ShowInterstitial();
-
-    // Rewarded-video events.
-    AtomicEvent<> onRewardedVideoAdOpenedEvent;
-    AtomicEvent<const std::string&> onRewardedVideoAdRewardedEvent;  // the placement name
-    AtomicEvent<> onRewardedVideoAdClosedEvent;
-    AtomicEvent<bool> onRewardedVideoAvailabilityChangedEvent;
-    AtomicEvent<> onRewardedVideoAdStartedEvent;
-    AtomicEvent<> onRewardedVideoAdEndedEvent;
-    AtomicEvent<const MediationError&> onRewardedVideoAdShowFailedEvent;
-    // Interstitial events.
-    AtomicEvent<const MediationError&> onInterstitialAdLoadFailedEvent;
-    AtomicEvent<> onInterstitialAdShowSucceededEvent;
-    AtomicEvent<const MediationError&> onInterstitialAdShowFailedEvent;
-    AtomicEvent<> onInterstitialAdClickedEvent;
-    AtomicEvent<> onInterstitialAdClosedEvent;
+    bool IsRewardedVideoAvailable() const override { return rewardedAvailable_; }
+    void ShowRewardedVideo() override;
+    void LoadInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitialReady_; }
+    void ShowInterstitial() override;
 
     void Update(float dt);
 

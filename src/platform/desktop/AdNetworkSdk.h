@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "platform/desktop/AdStandInOptions.h"
+#include "services/AdNetwork.h"
 
 namespace vp {
 
@@ -13,24 +14,24 @@ namespace vp {
 // "LOADEDREWARDED", "LOADREWARDEDFAILED", "DISPLAYEDREWARDED", "REWARDAPPROVEDINFO",
 // "HIDDENREWARDED", and "SHOWINTERFAILED" or "SHOWREWARDEDFAILED" when a show fails.
 // Loads fail while the device is offline. Ads go on screen through AdPresenter.
-class AdNetworkSdk {
+class AdNetworkSdk final : public services::AdNetwork {
   public:
     static AdNetworkSdk& Instance();
 
     // The SDK key is a secret of the account: kept, never logged.
-    void SetAppKey(const std::string& key);
-    void Initialize();
+    void SetAppKey(const std::string& key) override;
+    void Initialize() override;
     // An account's key: 86 letters, digits, "-" or "_".
     static bool IsWellFormedKey(std::string_view key);
-    void SetEventReceiver(std::function<void(const std::string&)> receiver);
+    void SetEventReceiver(std::function<void(const std::string&)> receiver) override;
 
-    void PreloadInterstitial();
-    bool IsInterstitialReady() const { return interstitialReady_; }
-    void ShowInterstitial();
+    void PreloadInterstitial() override;
+    bool IsInterstitialReady() const override { return interstitialReady_; }
+    void ShowInterstitial() override;
 
-    void LoadRewardedAd();
-    bool IsRewardedAdReady() const { return rewardedReady_; }
-    void ShowRewardedAd();
+    void LoadRewardedAd() override;
+    bool IsRewardedAdReady() const override { return rewardedReady_; }
+    void ShowRewardedAd() override;
 
     void Update(float dt);
 

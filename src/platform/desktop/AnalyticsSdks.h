@@ -1,22 +1,13 @@
 #pragma once
 
-#include <map>
 #include <string>
+
+#include "services/Analytics.h"
 
 namespace vp {
 
 // Desktop stand-ins of the attribution SDK and the game-analytics SDK. Both record every event
 // in events.jsonl (see EventsFile); the provider field tells them apart.
-
-// An attribution event: its token and its callback parameters.
-struct AttributionEvent {
-    explicit AttributionEvent(std::string eventToken) : token(std::move(eventToken)) {}
-    void AddCallbackParameter(const std::string& key, const std::string& value) {
-        callbackParameters[key] = value;
-    }
-    std::string token;
-    std::map<std::string, std::string> callbackParameters;
-};
 
 class AttributionSdk {
   public:

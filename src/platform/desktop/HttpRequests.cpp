@@ -1,6 +1,7 @@
 #include "platform/desktop/HttpRequests.h"
 
 #include "engine/EngineContext.h"
+#include "services/OnlineSettings.h"
 
 #include <chrono>
 #include <system_error>
@@ -21,34 +22,39 @@ void HttpRequests::SetSettings(const HttpSettings& settings) {
 }
 
 HttpSettings HttpRequests::Settings() const {
-    std::lock_guard lock(mutex_);
-    return settings_;
+    {
+        std::lock_guard lock(mutex_);
+        if (settings_) return *settings_;
+    }
+    return OnlineSettings::Current().http;
 }
 
 void HttpRequests::Get(const std::string& url, Completion onComplete) {
     JoinFinished();
+    const HttpSettings settings = Settings();
     std::lock_guard lock(mutex_);
     if (running_ >= kMaxInFlight) {
         done_.push_back({std::move(onComplete), HttpResult{false, 0, "too many requests", {}}});
         return;
     }
-    if (std::string refused = HttpClient::CheckUrl(url, settings_); !refused.empty()) {
+    if (std::string refused = HttpClient::CheckUrl(url, settings); !refused.empty()) {
         done_.push_back({std::move(onComplete), HttpResult{false, 0, std::move(refused), {}}});
         return;
     }
     ++running_;
     Worker& worker = workers_.emplace_back();
     try {
-        worker.thread = std::thread([this, url, settings = settings_, cancel = cancel_,
-                                     completion = onComplete, &worker]() mutable {
-            HttpResult result = HttpClient::Get(url, settings, cancel.get());
-            {
-                std::lock_guard workerLock(mutex_);
-                --running_;
-                if (!cancel->load()) done_.push_back({std::move(completion), std::move(result)});
-            }
-            worker.finished.store(true);
-        });
+        worker.thread = std::thread(
+            [this, url, settings, cancel = cancel_, completion = onComplete, &worker]() mutable {
+                HttpResult result = HttpClient::Get(url, settings, cancel.get());
+                {
+                    std::lock_guard workerLock(mutex_);
+                    --running_;
+                    if (!cancel->load())
+                        done_.push_back({std::move(completion), std::move(result)});
+                }
+                worker.finished.store(true);
+            });
     } catch (const std::system_error& e) {
         // No thread to run it on: the request fails like any other.
         workers_.pop_back();

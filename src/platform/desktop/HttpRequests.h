@@ -10,7 +10,10 @@
 #include <thread>
 #include <vector>
 
+#include <optional>
+
 #include "platform/desktop/HttpClient.h"
+#include "services/Http.h"
 
 namespace vp {
 
@@ -19,9 +22,9 @@ namespace vp {
 // completion runs there, also for a URL that is refused at once, so a caller never sees its
 // callback inside the call that started the request. Shutdown (and the destructor) cancels
 // what is still running, joins every worker and drops completions not yet delivered.
-class HttpRequests {
+class HttpRequests final : public services::Http {
   public:
-    using Completion = std::function<void(const HttpResult&)>;
+    using Completion = services::Http::Completion;
 
     // More requests than this at once are refused with the error "too many requests".
     static constexpr std::size_t kMaxInFlight = 16;
@@ -29,15 +32,16 @@ class HttpRequests {
     static HttpRequests& Instance();
 
     HttpRequests() = default;
-    ~HttpRequests();
+    ~HttpRequests() override;
     HttpRequests(const HttpRequests&) = delete;
     HttpRequests& operator=(const HttpRequests&) = delete;
 
+    // The limits of these requests: those set here, else those of the run's online settings.
     void SetSettings(const HttpSettings& settings);
     HttpSettings Settings() const;
 
     // Starts a GET. onComplete may be empty.
-    void Get(const std::string& url, Completion onComplete);
+    void Get(const std::string& url, Completion onComplete) override;
 
     // Main thread: runs the completions that have arrived and joins finished workers.
     void DeliverCompleted();
@@ -64,7 +68,7 @@ class HttpRequests {
     void JoinFinished();
 
     mutable std::mutex mutex_;
-    HttpSettings settings_;
+    std::optional<HttpSettings> settings_;
     std::list<Worker> workers_;  // main thread only
     std::vector<Done> done_;     // guarded by mutex_
     std::size_t running_ = 0;    // guarded by mutex_

@@ -7,44 +7,14 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "services/LocalNotifications.h"
 
 namespace vp {
-
-struct NotificationChannel {
-    std::string id;
-    std::string name;
-    std::string description;
-    int importance = 3;
-    bool canBypassDnd = false;
-    bool canShowBadge = false;
-    bool enableLights = false;
-    bool enableVibration = false;
-    int lockScreenVisibility = 0;
-};
-
-// One local notification as the platform takes it.
-struct LocalNotification {
-    std::string title;
-    std::string text;
-    Clock::TimePoint fireTime;
-    std::array<float, 4> color{0, 0, 0, 0};  // red, green, blue, alpha as fractions
-    std::string smallIcon;
-    bool autoCancel = false;
-    std::string intentData;
-};
 
 struct ScheduledNotification {
     int id = 0;
     std::string channelId;
     LocalNotification notification;
-};
-
-// The notification that opened the app.
-struct NotificationIntent {
-    int id = 0;
-    std::string title;
-    std::string text;
-    std::string intentData;
 };
 
 // Shows a posted notification while the game runs: the window shows it as a toast; without a
@@ -59,18 +29,18 @@ class NotificationPoster {
 // notifications.json in the data directory, so it outlasts the run; a new request replaces
 // the pending one with the same id. Due notifications are posted while the game runs (Update),
 // as a toast and, where the system has notify-send, as a desktop notification.
-class LocalNotificationService {
+class LocalNotificationService final : public services::LocalNotifications {
   public:
     static LocalNotificationService& Instance();
 
-    void RegisterChannel(const NotificationChannel& channel);
+    void RegisterChannel(const NotificationChannel& channel) override;
     void SendNotification(const LocalNotification& notification, const std::string& channelId,
-                          int id);
-    void CancelNotification(int id);
+                          int id) override;
+    void CancelNotification(int id) override;
 
     // The notification that opened the app, handed over once; nullopt when the app was opened
     // otherwise or it was handed over already.
-    std::optional<NotificationIntent> GetLastIntent();
+    std::optional<NotificationIntent> GetLastIntent() override;
     // The app was opened from notification id (vpoker play --from-notification ID). The
     // title and text are taken from the schedule when the notification is known there.
     void SetLaunchNotification(int id);

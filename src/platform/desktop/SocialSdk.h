@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "engine/Clock.h"
+#include "services/SocialNetwork.h"
 
 namespace vp {
 
@@ -41,66 +42,31 @@ struct SocialStandInOptions {
     static SocialStandInOptions FromJson(const nlohmann::json& section, std::string_view origin);
 };
 
-struct SocialAccessToken {
-    std::string userId;
-    std::string tokenString;  // a secret of the session: never logged
-    std::vector<std::string> permissions;
-    Clock::TimePoint expirationTime;
-};
-
-struct SocialAccessTokenRefreshResult {
-    std::optional<SocialAccessToken> accessToken;
-    std::string error;
-};
-
-struct SocialLoginResult {
-    std::optional<SocialAccessToken> accessToken;
-    bool cancelled = false;
-    std::string error;
-    std::string rawResult;  // for the log: user id and permissions, never the token
-};
-
-struct SocialGraphResult {
-    std::string error;
-    std::map<std::string, std::string> resultDictionary;
-    std::string rawResult;
-};
-
-struct SocialAppRequestResult {
-    std::string requestId;
-    std::vector<std::string> to;
-    bool cancelled = false;
-    std::string error;
-};
-
 // A desktop stand-in of the social-network SDK with the operations the game uses. It answers
 // from its settings, never from the network; every answer arrives as a callback on the main
 // thread, from Update, never inside the call that asked. While its login or invite dialog is
 // "open" it reports the game hidden through the hide callback, as the phone SDK does.
-class SocialSdk {
+class SocialSdk final : public services::SocialNetwork {
   public:
-    using InitCallback = std::function<void()>;
-    using HideCallback = std::function<void(bool isGameShown)>;
-    enum class HttpMethod { GET, POST };
-
     static SocialSdk& Instance();
 
     void Configure(const SocialStandInOptions& options);
     const SocialStandInOptions& Options() const { return options_; }
 
-    bool IsInitialized() const { return initialized_; }
-    void Init(InitCallback onInitComplete, HideCallback onHideUnity);
-    void ActivateApp();
-    void RefreshCurrentAccessToken(std::function<void(const SocialAccessTokenRefreshResult&)> cb);
+    bool IsInitialized() const override { return initialized_; }
+    void Init(InitCallback onInitComplete, HideCallback onHideUnity) override;
+    void ActivateApp() override;
+    void RefreshCurrentAccessToken(
+        std::function<void(const SocialAccessTokenRefreshResult&)> cb) override;
     void LogInWithReadPermissions(const std::vector<std::string>& permissions,
-                                  std::function<void(const SocialLoginResult&)> cb);
+                                  std::function<void(const SocialLoginResult&)> cb) override;
     // A graph request, such as "/me?fields=first_name,last_name,email".
     void API(const std::string& query, HttpMethod method,
              std::function<void(const SocialGraphResult&)> cb,
-             const std::map<std::string, std::string>& formData = {});
+             const std::map<std::string, std::string>& formData = {}) override;
     // The app-request (friend invite) dialog, with no recipients, filters or data preset.
     void AppRequest(const std::string& message, const std::string& title,
-                    std::function<void(const SocialAppRequestResult&)> cb);
+                    std::function<void(const SocialAppRequestResult&)> cb) override;
     const std::optional<SocialAccessToken>& CurrentAccessToken() const { return token_; }
     void LogOut() { token_.reset(); }
 

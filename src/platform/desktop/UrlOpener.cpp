@@ -17,6 +17,7 @@
 #include "base/AsciiCase.h"
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
+#include "services/OnlineSettings.h"
 
 extern char** environ;
 
@@ -28,7 +29,7 @@ constexpr std::size_t kMaxUrlLength = 8192;
 constexpr const char* kDefaultProgram = "xdg-open";
 
 struct OpenerState {
-    std::string program = kDefaultProgram;
+    std::string program;  // "": the one of the run's online settings
     UrlOpener::Launcher launcher;
 };
 
@@ -145,7 +146,7 @@ bool UrlOpener::Open(std::string_view url) {
         Report(*FailureList(), "No browser could open " + Shown(url));
         return false;
     }
-    return Spawn(s.program, link);
+    return Spawn(Program(), link);
 }
 
 std::vector<std::string> UrlOpener::TakeFailures() {
@@ -157,11 +158,13 @@ std::vector<std::string> UrlOpener::TakeFailures() {
 }
 
 void UrlOpener::SetProgram(std::string program) {
-    State().program = program.empty() ? std::string(kDefaultProgram) : std::move(program);
+    State().program = std::move(program);
 }
 
-const std::string& UrlOpener::Program() {
-    return State().program;
+std::string UrlOpener::Program() {
+    if (const std::string& set = State().program; !set.empty()) return set;
+    const std::string& configured = OnlineSettings::Current().urlOpener;
+    return configured.empty() ? std::string(kDefaultProgram) : configured;
 }
 
 void UrlOpener::SetLauncher(Launcher launcher) {

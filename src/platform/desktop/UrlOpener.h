@@ -25,9 +25,10 @@ class UrlOpener {
     // ends). The last few are kept.
     static std::vector<std::string> TakeFailures();
 
-    // The opener program: a name looked up on PATH or a path. "" goes back to xdg-open.
+    // The opener program: a name looked up on PATH or a path. "" goes back to the one the
+    // run's online settings name (xdg-open unless they name another).
     static void SetProgram(std::string program);
-    static const std::string& Program();
+    static std::string Program();
 
     // Tests: links that pass the check go to this function instead of a program (empty: back
     // to the program). It returns whether the link was opened.

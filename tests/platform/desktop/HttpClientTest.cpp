@@ -4,9 +4,9 @@
 
 #include <chrono>
 
-#include "platform/desktop/FormUrl.h"
+#include "base/FormUrl.h"
 #include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/Md5.h"
+#include "services/Md5.h"
 #include "support/LoopbackHttpServer.h"
 
 namespace vp {

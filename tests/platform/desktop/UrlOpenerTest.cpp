@@ -8,6 +8,7 @@
 #include <fstream>
 #include <thread>
 
+#include "services/OnlineSettings.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -58,6 +59,23 @@ TEST_F(UrlOpenerTest, AcceptsOnlyWebAndMailLinks) {
     const std::vector<std::string> failures = UrlOpener::TakeFailures();
     ASSERT_EQ(failures.size(), 4u);
     EXPECT_EQ(failures.back(), "This link cannot be opened (empty link)");
+}
+
+// The opener is the one the run's online settings name, unless one was set for the run itself;
+// setting none goes back to the settings' one, and settings that name none to xdg-open.
+TEST_F(UrlOpenerTest, TheOpenerIsTheOneTheOnlineSettingsName) {
+    EXPECT_EQ(UrlOpener::Program(), "xdg-open");
+    OnlineSettings settings;
+    settings.urlOpener = "sensible-browser";
+    OnlineSettings::Set(settings);
+    EXPECT_EQ(UrlOpener::Program(), "sensible-browser");
+    UrlOpener::SetProgram("/opt/opener");
+    EXPECT_EQ(UrlOpener::Program(), "/opt/opener");
+    UrlOpener::SetProgram("");
+    EXPECT_EQ(UrlOpener::Program(), "sensible-browser");
+    settings.urlOpener = "";
+    OnlineSettings::Set(settings);
+    EXPECT_EQ(UrlOpener::Program(), "xdg-open");
 }
 
 // The opener program gets the link as its one argument, shell characters and all, with no

@@ -1,4 +1,4 @@
-#include "platform/desktop/OnlineSettings.h"
+#include "services/OnlineSettings.h"
 
 #include <gtest/gtest.h>
 

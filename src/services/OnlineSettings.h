@@ -4,12 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "platform/desktop/HttpClient.h"
+#include "services/Http.h"
 
 namespace vp {
 
-// What the game needs to reach outside: the stats server and its signing key, the HTTP
-// limits, the URL opener and the outside pages. Read from the "online" section of the
+// What the game needs to reach outside, as it sees it: the stats server and its signing key,
+// the HTTP limits, the URL opener and the outside pages. Read from the "online" section of the
 // configuration file; the environment variables VPOKER_STATS_HOST and
 // VPOKER_STATS_SIGNING_KEY override the file. The signing key is a secret: it is never
 // logged, shown or written anywhere by the game.
@@ -36,8 +36,8 @@ struct OnlineSettings {
     // The environment's overrides, applied over these settings.
     void ApplyEnvironment();
 
-    // The settings in use (defaults until Set), and handing them to the HTTP requests and
-    // the URL opener.
+    // The settings of the run (the engine context; defaults until Set). The HTTP requests and
+    // the URL opener of the run take their limits and their program from here.
     static const OnlineSettings& Current();
     static void Set(OnlineSettings settings);
 };

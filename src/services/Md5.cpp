@@ -1,4 +1,4 @@
-#include "platform/desktop/Md5.h"
+#include "services/Md5.h"
 
 #include <openssl/err.h>
 #include <openssl/evp.h>

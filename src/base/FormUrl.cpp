@@ -1,4 +1,4 @@
-#include "platform/desktop/FormUrl.h"
+#include "base/FormUrl.h"
 
 namespace vp {
 

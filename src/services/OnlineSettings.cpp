@@ -1,12 +1,10 @@
-#include "platform/desktop/OnlineSettings.h"
+#include "services/OnlineSettings.h"
 
 #include <cstdlib>
 #include <nlohmann/json.hpp>
 
 #include "engine/EngineContext.h"
 #include "engine/Log.h"
-#include "platform/desktop/HttpRequests.h"
-#include "platform/desktop/UrlOpener.h"
 
 namespace vp {
 
@@ -88,8 +86,6 @@ const OnlineSettings& OnlineSettings::Current() {
 }
 
 void OnlineSettings::Set(OnlineSettings settings) {
-    HttpRequests::Instance().SetSettings(settings.http);
-    UrlOpener::SetProgram(settings.urlOpener);
     TheSettings() = std::move(settings);
 }
 
