@@ -94,6 +94,7 @@ class ChartSearch {
         SetLines(std::move(kept));
     }
     void AllowLettingGo(bool allow) { letGo = allow; }
+    void AllowWideMoves(bool allow) { wideMoves = allow; }
     // Asked to stop: every step returns at once, what it leaves is of no use.
     bool Stopped() const { return stop.stop_requested(); }
     void SetLines(std::vector<ChartLine> l) {
@@ -641,9 +642,14 @@ class ChartSearch {
             const std::optional<HoldFeature> g = splits[w.split].g;
             Extraction& best = out[w.split];
             best.gainAt = 0;
-            // Sets of values come before the line they are taken from once it leaves three
-            // out: more would make it a long list.
-            const bool longList = f == HoldFeature::Ranks;
+            // Sets of values come before the line they are taken from: after it, the line would
+            // leave them out, which soon makes a long list. With the wider moves a set may go
+            // after while the line leaves at most three out (or keeps others it lists).
+            const LineConstraint* has = lines[static_cast<std::size_t>(i)].Find(f);
+            const bool longList =
+                f == HoldFeature::Ranks &&
+                (!wideMoves || (has != nullptr &&
+                                (has->exclude ? has->values.size() >= 3 : has->values.size() < 2)));
             const int lastSlot = (longList || g) && inPlay ? i : n - 1;
             for (std::size_t x = 0; x < w.xs.size(); ++x) {
                 const auto fv = static_cast<std::uint16_t>(w.xs[x] & 0xFFFF);
@@ -903,29 +909,41 @@ class ChartSearch {
                 }
             }
             if (cheapest < 0) return;
-            int merge = -1;
+            // Two neighbours of one kind join; with the wider moves two lines of one kind apart
+            // too, at the place of either (a line with the joker and its twin without it often
+            // stand apart).
+            int keepAt = -1;
+            int dropAt = -1;
             ChartLine merged;
             const std::vector<ChartLine> before = lines;
             for (int i = 0; i + 1 < static_cast<int>(drawFive); ++i) {
-                ChartLine joined;
-                if (!Joinable(lines[static_cast<std::size_t>(i)],
-                              lines[static_cast<std::size_t>(i + 1)], joined)) {
-                    continue;
+                const int lastJ = wideMoves ? static_cast<int>(drawFive) - 1 : i + 1;
+                for (int j = i + 1; j <= lastJ; ++j) {
+                    ChartLine joined;
+                    if (!Joinable(before[static_cast<std::size_t>(i)],
+                                  before[static_cast<std::size_t>(j)], joined)) {
+                        continue;
+                    }
+                    for (const auto& [keep, drop] : {std::pair{i, j}, std::pair{j, i}}) {
+                        if (j > i + 1 || keep == i) {
+                            std::vector<ChartLine> tried = before;
+                            tried[static_cast<std::size_t>(keep)] = joined;
+                            tried.erase(tried.begin() + drop);
+                            SetLines(std::move(tried));
+                            if (cost < cheapestCost) {
+                                cheapestCost = cost;
+                                keepAt = keep;
+                                dropAt = drop;
+                                merged = joined;
+                            }
+                        }
+                    }
                 }
-                std::vector<ChartLine> tried = before;
-                tried[static_cast<std::size_t>(i)] = joined;
-                tried.erase(tried.begin() + i + 1);
-                SetLines(std::move(tried));
-                if (cost < cheapestCost) {
-                    cheapestCost = cost;
-                    merge = i;
-                    merged = joined;
-                }
-                SetLines(before);
             }
-            if (merge >= 0) {
-                lines[static_cast<std::size_t>(merge)] = merged;
-                lines.erase(lines.begin() + merge + 1);
+            SetLines(before);
+            if (keepAt >= 0) {
+                lines[static_cast<std::size_t>(keepAt)] = merged;
+                lines.erase(lines.begin() + dropAt);
                 Refresh();
             } else {
                 OutOfPlay(cheapest);
@@ -1148,6 +1166,7 @@ class ChartSearch {
     std::vector<int> lineUse;
     double cost = 0;
     bool letGo = true;         // may a line let the holds of one value go, none taking them
+    bool wideMoves = false;    // see DeriveOne
     std::size_t drawFive = 0;  // the index of the draw of five; lines after it are out of play
     std::vector<char> leafMark;
     std::vector<std::uint64_t> leafPref;
@@ -1222,11 +1241,15 @@ struct Derived {
     double cost = 0;
 };
 
-// freshEvery: every how many steps all the splits are worked out afresh.
+// freshEvery: every how many steps all the splits are worked out afresh; wideMoves: sets of
+// values may go after the line they come from, lines of one kind apart may join, and at the
+// limit the lines in play may be split by two features at once.
 Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
-                  int freshEvery, const std::function<void(const std::string&)>& say) {
+                  int freshEvery, bool wideMoves,
+                  const std::function<void(const std::string&)>& say) {
     ChartSearch search(problem, InitialLines(problem), options.stop);
     search.AllowLettingGo(letGo);
+    search.AllowWideMoves(wideMoves);
     say("initial: " + std::to_string(search.Size()) + " lines, cost " +
         std::to_string(search.Cost()));
     search.LocalSearch();
@@ -1320,8 +1343,9 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
             if (!o.fresh || o.gain < options.minGain) continue;
             candidates.push_back(remembered[keyOf(o)].x);
         }
-        if (candidates.empty()) {
-            // Stuck: two features at once for the lines in play too.
+        // Two features at once for the lines in play too.
+        auto pairsInPlay = [&] {
+            std::vector<ChartSearch::Extraction> found;
             for (int i = 0; i < search.Size(); ++i) {
                 if (!search.InPlay(i) || search.Lines()[static_cast<std::size_t>(i)].category ==
                                              HoldCategory::DrawFive) {
@@ -1336,25 +1360,38 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
                 }
                 for (ChartSearch::Extraction& x : search.BestExtractions(i, work)) {
                     if (x.line >= 0 && search.Cost() - x.cost >= options.minGain) {
-                        candidates.push_back(std::move(x));
+                        found.push_back(std::move(x));
                     }
                 }
             }
-        }
-        std::sort(candidates.begin(), candidates.end(),
-                  [](const auto& a, const auto& b) { return a.cost < b.cost; });
+            return found;
+        };
+        const auto byCost = [](const auto& a, const auto& b) { return a.cost < b.cost; };
+        const bool stuck = candidates.empty();
+        if (stuck) candidates = pairsInPlay();
+        std::sort(candidates.begin(), candidates.end(), byCost);
         const std::vector<ChartLine> before = search.Lines();
         const double costBefore = search.Cost();
         bool taken = false;
         // The best first; one whose gain does not survive the reordering and the limit is undone.
-        for (std::size_t k = 0; k < candidates.size() && k < 4 && !taken && !search.Stopped();
-             ++k) {
-            search.ApplyExtraction(candidates[k]);
-            search.LocalSearch();
-            search.Tidy();
-            search.Trim(limit);
-            taken = search.Cost() <= costBefore - options.minGain;
-            if (!taken) search.SetLines(before);
+        auto tryBest = [&](const std::vector<ChartSearch::Extraction>& xs) {
+            for (std::size_t k = 0; k < xs.size() && k < 4 && !taken && !search.Stopped(); ++k) {
+                search.ApplyExtraction(xs[k]);
+                search.LocalSearch();
+                search.Tidy();
+                search.Trim(limit);
+                taken = search.Cost() <= costBefore - options.minGain;
+                if (!taken) search.SetLines(before);
+            }
+        };
+        tryBest(candidates);
+        // With the wider moves, none of those surviving the limit, the splits by two features
+        // of the lines in play are tried as well (an exception such as "1 high, no flush
+        // penalty" over standing pat on a straight).
+        if (!taken && wideMoves && !stuck && !search.Stopped()) {
+            std::vector<ChartSearch::Extraction> pairs = pairsInPlay();
+            std::sort(pairs.begin(), pairs.end(), byCost);
+            tryBest(pairs);
         }
         if (!taken) break;
         say("step " + std::to_string(step) + ": " + std::to_string(search.UsedLines()) +
@@ -1382,8 +1419,10 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
 std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options) {
     // Letting single values go out of play suits some tables and leads others astray: both
     // searches run (side by side with two threads) and the cheaper chart wins. A chart that
-    // still costs more than the goal (0.02 % of the bet) gets two more searches that work every
-    // split out afresh more often.
+    // still costs more than the goal (0.02 % of the bet) is searched for again with the wider
+    // moves (the joker tables need them: their lines come in twins with and without the joker,
+    // which the limit of lines cannot afford), and once more working every split out afresh
+    // more often if it still misses.
     std::mutex sayLock;
     auto sayAs = [&](std::string who) {
         return [&options, &sayLock, who](const std::string& s) {
@@ -1392,27 +1431,29 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
             options.progress(who + ": " + s);
         };
     };
-    auto pair = [&](int freshEvery) {
+    auto pair = [&](int freshEvery, bool wide) {
         Derived a;
         Derived b;
-        const std::string tag = std::to_string(freshEvery);
+        const std::string tag = std::to_string(freshEvery) + (wide ? "w" : "");
         if (options.threads >= 2) {
-            std::thread other(
-                [&] { b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag)); });
-            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            std::thread other([&] {
+                b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
+            });
+            a = DeriveOne(problem, options, true, freshEvery, wide, sayAs("a" + tag));
             other.join();
         } else {
-            a = DeriveOne(problem, options, true, freshEvery, sayAs("a" + tag));
+            a = DeriveOne(problem, options, true, freshEvery, wide, sayAs("a" + tag));
             if (!options.stop.stop_requested()) {
-                b = DeriveOne(problem, options, false, freshEvery, sayAs("b" + tag));
+                b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
             }
         }
         return a.cost <= b.cost ? a : b;
     };
-    Derived best = pair(12);
+    Derived best = pair(12, false);
     if (options.stop.stop_requested()) return {};
-    if (best.cost >= kHardChart) {
-        Derived more = pair(4);
+    for (const int freshEvery : {12, 4}) {
+        if (best.cost < kHardChart || options.stop.stop_requested()) break;
+        Derived more = pair(freshEvery, true);
         if (more.cost < best.cost) best = std::move(more);
     }
     if (options.stop.stop_requested()) return {};

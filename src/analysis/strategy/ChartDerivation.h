@@ -30,7 +30,10 @@ struct DerivationOptions {
 // "no flush penalty" of "single card") become a line of their own, placed where they cost
 // least, followed by local search again; lines that play nothing go, neighbouring lines that
 // differ in one list of values merge. The search runs twice, once letting a line drop the holds
-// of one value with no line taking them and once not, and the cheaper chart is kept. The
+// of one value with no line taking them and once not, and the cheaper chart is kept; a chart
+// that still costs 0.02 % of the bet or more is searched for again with wider moves (a set of
+// values may go after the line it comes from, two lines of one kind apart may join, and at the
+// limit a line in play may be split by two features at once). The
 // problem's entries should be those of the bases ever
 // best (ChartProblem::KeepBases), or the search wastes time on holds no chart plays.
 // Empty when stopped (options.stop).

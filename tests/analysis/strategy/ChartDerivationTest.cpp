@@ -10,6 +10,7 @@
 #include "analysis/strategy/ChartEvaluation.h"
 #include "analysis/strategy/ChartFile.h"
 #include "support/ServiceHelpers.h"
+#include "variants/VariantCatalogue.h"
 
 namespace vp {
 namespace {
@@ -116,6 +117,41 @@ TEST(ChartDerivation, AStopEndsTheWorkWithNoChart) {
     EXPECT_FALSE(std::filesystem::exists(ChartCacheFile(dir.Path(), ChartKey(*paytable, 5, 40))));
 }
 
+// Nine kinds of JOKER POKER on a twentieth of the deal classes, at most eight lines: too few for
+// a line with the joker and one without of each kind, so the search must join such twins
+// ("joker or not: 4 to a flush") and drop rows from standing pat. It does at least as well as
+// this chart, which does so; without the wider moves the search ends near 9.0 % here.
+TEST(ChartDerivation, JoinsJokerTwinsWhenTheLinesAreFew) {
+    const auto paytable = VariantCatalogue::Create("JOKER POKER");
+    ChartProblem problem(*paytable, 5, 2);
+    std::vector<std::uint32_t> bases;
+    for (const char* kind :
+         {"4 to a royal", "4 to a straight flush", "three of a kind", "stand pat", "pair",
+          "3 to a royal", "4 to a flush", "single card", "2 to a royal"}) {
+        bases.push_back(Line(problem, kind).BaseKey());
+    }
+    problem.KeepBases(
+        [&](std::uint32_t b) { return std::find(bases.begin(), bases.end(), b) != bases.end(); });
+    problem.KeepDeals([](int d) { return d % 20 == 0; });
+    std::vector<ChartLine> joined;
+    for (const char* text :
+         {"stand pat on 5 OF A KIND or ROYAL FLUSH W/ JOKER or STRAIGHT FLUSH or 4 OF A KIND or "
+          "FULL HOUSE or FLUSH or TWO PAIR or STRAIGHT",
+          "joker or not: three of a kind", "joker or no joker: 3 to a royal",
+          "joker or not: 4 to a flush", "no joker: pair", "joker or not: 2 to a royal",
+          "single card", "discard everything"}) {
+        joined.push_back(Line(problem, text));
+    }
+    const ChartEvaluation target = EvaluateChart(problem, joined, 0);
+
+    DerivationOptions options;
+    options.maxLines = 8;
+    const std::vector<ChartLine> derived = DeriveChart(problem, options);
+    EXPECT_LE(derived.size(), 8u);
+    const ChartEvaluation found = EvaluateChart(problem, derived, 0);
+    EXPECT_TRUE(found.total >= target.total) << found.cost << " against " << target.cost;
+}
+
 // The goal for 9/6 jacks or better, within the line limit, and the limit itself.
 TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
     const auto paytable = NineSix();
@@ -147,6 +183,34 @@ TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
     EXPECT_NEAR(cost, ev.cost, 1e-12);
     options.maxLines = 12;
     EXPECT_LE(DeriveChart(problem, options).size(), 12u);
+}
+
+// The joker tables: their lines come in twins with and without the joker, so 40 lines are
+// tight. Each chart fits the limit, costs under the goal of 0.02 % of the bet, and every line
+// reads back from its text ("joker or not: ..." of two twins joined among them).
+TEST(ChartDerivationSlow, JokerChartsCostUnderTheGoal) {
+    for (const char* name : {"JOKER POKER", "JOKER POKER (ACES OR BETTER)", "DOUBLE JOKER POKER"}) {
+        SCOPED_TRACE(name);
+        const auto paytable = VariantCatalogue::Create(name);
+        ChartProblem problem(*paytable, 5, 2);
+        const auto bases = problem.BasesEverBest();
+        problem.KeepBases([&](std::uint32_t b) {
+            return std::find(bases.begin(), bases.end(), b) != bases.end();
+        });
+        DerivationOptions options;
+        options.threads = 2;
+        const std::vector<ChartLine> lines = DeriveChart(problem, options);
+        EXPECT_LE(lines.size(), 40u);
+        EXPECT_LT(EvaluateChart(problem, lines, 0).cost, 0.0002);
+        for (const ChartLine& line : lines) {
+            ChartLine again;
+            std::string error;
+            const std::string text = LineText(line, problem.Vocabulary());
+            ASSERT_TRUE(ParseLine(text, problem.Vocabulary(), again, error))
+                << text << ": " << error;
+            EXPECT_EQ(again, line) << text;
+        }
+    }
 }
 
 }  // namespace
