@@ -22,13 +22,13 @@ struct Table {
     Table() {
         Log::SetConsoleLevel(LogLevel::Error);
         DesktopServices::Install(EngineContext::Current());
-        GameCore::CurrentPaytable = VariantCatalogue::Create("JACKS OR BETTER");
+        GameRound::CurrentPaytable = VariantCatalogue::Create("JACKS OR BETTER");
         driver.LoadScreen("game");
         driver.Press("BonusCoinsCloseButton");  // a new player's free coins, offered first
         driver.Press("DealButton");
         driver.Seconds(1.5);
     }
-    ~Table() { GameCore::CurrentPaytable.reset(); }
+    ~Table() { GameRound::CurrentPaytable.reset(); }
     HeadlessDriver driver;
 };
 

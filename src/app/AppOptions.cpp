@@ -13,7 +13,6 @@
 #include "Halyard/HLYConfiguration.h"
 #include "app/OptionChecks.h"
 #include "base/PrintableText.h"
-#include "cards/HandDetector.h"
 #include "engine/AssetDirectories.h"
 #include "engine/Culture.h"
 #include "engine/DataDirectory.h"
@@ -125,8 +124,6 @@ void ApplyCommonOptions(const CommonOptions& o) {
         std::exit(kDataDirectoryInUseStatus);
     }
     Log::OpenFile(DataDirectory::File(kLogFileName).string());
-    // The game's detector reports a row without a rule to the log, not to standard error alone.
-    HandDetector::instance().SetWarningSink(&Log::Warning);
     Preferences::Open(DataDirectory::File(kStoreFileName).string());
     if (o.seed) {
         Random::Seed(*o.seed);

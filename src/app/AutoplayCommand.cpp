@@ -131,8 +131,8 @@ class Autoplayer {
             return;
         }
         s_.balanced = false;  // until the end says otherwise
-        s_.variant = GameCore::CurrentPaytable->modeName;
-        s_.start = GameCore::coins;
+        s_.variant = GameRound::CurrentPaytable->modeName;
+        s_.start = GameRound::coins;
         s_.trainerOn = PrefKeys::TrainerActive.Get() == 1;
         trainerPanel_ = driver_.Find("TrainerUI");
         s_.coachMode = CoachOptions::Load().mode;
@@ -143,15 +143,15 @@ class Autoplayer {
                 s_.costCredits += v.Cost();
             }
         });
-        detector_.SetPaytable(GameCore::CurrentPaytable.get());
-        expected_ = GameCore::coins;
+        detector_.SetPaytable(GameRound::CurrentPaytable.get());
+        expected_ = GameRound::coins;
         // What the game screen put back as it started, noted before another frame goes by: a
         // hand put back after its DRAW draws and is paid by itself within two frames, while the
         // popups below are still being closed.
-        const bool resumedDeal = core_->hasDealed;
+        const bool resumedDeal = core_->Round().hasDealed;
         const bool resumedDoubleUp = !resumedDeal && core_->CardView(1).isDoubleUpGame;
-        const std::int64_t resumedStake = resumedDeal       ? core_->Stake()
-                                          : resumedDoubleUp ? core_->justWonCoins
+        const std::int64_t resumedStake = resumedDeal       ? core_->Round().Stake()
+                                          : resumedDoubleUp ? core_->Round().justWonCoins
                                                             : 0;
         // A gift ready at the start puts its popup over the table; the player closes it.
         driver_.Frames(1);
@@ -161,7 +161,7 @@ class Autoplayer {
             // stake still taken): it is played out first, its stake outside the count (its
             // payout counts, also when it came while the popups were closed).
             s_.resumedStake = resumedStake;
-            if (!PlayDealtHand(0, core_->betNumber)) return;
+            if (!PlayDealtHand(0, core_->Round().betNumber)) return;
         } else if (resumedDoubleUp) {
             // The same for a double-up left before the pick.
             s_.resumedStake = resumedStake;
@@ -171,7 +171,7 @@ class Autoplayer {
         }
         // The round came back at its own coin value; the run goes on at the one asked for, as
         // the credits popup would set it.
-        if (o_.denomination && GameCore::coinsPerBet != *o_.denomination)
+        if (o_.denomination && GameRound::coinsPerBet != *o_.denomination)
             core_->ChangeCoinsPerBet(*o_.denomination);
         if (!SetBet()) return;
 
@@ -191,7 +191,7 @@ class Autoplayer {
             }
         }
         Bank();
-        s_.end = GameCore::coins;
+        s_.end = GameRound::coins;
         s_.endPeakKiB = PeakKiB();
         const bool stored = PrefKeys::coins.Get() == std::to_string(s_.end);
         // In 128 bits: at the top of the bankroll's range the sums pass the 64-bit range.
@@ -210,7 +210,7 @@ class Autoplayer {
     // The bankroll with the ticker banked, as the store holds it.
     std::int64_t Banked() const {
         const Wide banked =
-            Wide{GameCore::coins} + Wide{core_->justWonCredits} * GameCore::coinsPerBet;
+            Wide{GameRound::coins} + Wide{core_->Round().justWonCredits} * GameRound::coinsPerBet;
         return banked > kTop ? kTop : static_cast<std::int64_t>(banked);
     }
 
@@ -243,9 +243,9 @@ class Autoplayer {
     }
 
     bool SetBet() {
-        for (int i = 0; i < 5 && core_->betNumber != o_.bet; ++i)
+        for (int i = 0; i < 5 && core_->Round().betNumber != o_.bet; ++i)
             if (!Press("Bet1Button")) return false;
-        if (core_->betNumber != o_.bet) {
+        if (core_->Round().betNumber != o_.bet) {
             Fail("the bet did not reach " + std::to_string(o_.bet));
             return false;
         }
@@ -287,13 +287,13 @@ class Autoplayer {
 
     bool PlayHand(long long number) {
         ClosePopups();
-        const std::int64_t stake = core_->Stake();
+        const std::int64_t stake = core_->Round().Stake();
         // DEAL banks the ticker first, then takes the stake.
         expected_ = Banked();
         if (!Press("DealButton")) return false;
-        if (!core_->hasDealed) {
+        if (!core_->Round().hasDealed) {
             ClosePopups();
-            s_.stopped = "the bankroll ran out: " + std::to_string(GameCore::coins) +
+            s_.stopped = "the bankroll ran out: " + std::to_string(GameRound::coins) +
                          " coins left, a hand costs " + std::to_string(stake);
             return false;
         }
@@ -306,7 +306,7 @@ class Autoplayer {
     // From the deal on: holds, the draw, the payout, the trainer and the double-ups.
     bool PlayDealtHand(long long number, int bet) {
         // DRAW is offered half a second later (a hand put back after its DRAW draws by itself).
-        for (int guard = 0; driver_.Text("DealButton/Text") != "DRAW" && core_->hasDealed;
+        for (int guard = 0; driver_.Text("DealButton/Text") != "DRAW" && core_->Round().hasDealed;
              ++guard) {
             if (guard > 10) {
                 Fail("DRAW was never offered in hand " + std::to_string(number));
@@ -314,7 +314,7 @@ class Autoplayer {
             }
             driver_.Frames(1);
         }
-        const bool drawing = !core_->hasDealed || !driver_.Interactable("DealButton");
+        const bool drawing = !core_->Round().hasDealed || !driver_.Interactable("DealButton");
 
         std::array<Card, 5> dealt{};
         for (int i = 0; i < 5; ++i)
@@ -324,14 +324,14 @@ class Autoplayer {
         const TrainerResult* gameSearch = nullptr;
         if (!drawing && s_.trainerOn && strategy_.WantsGameSearch()) {
             if (!AwaitTrainer(number)) return false;
-            if (core_->HasTrainerResultForDeal()) gameSearch = &core_->combinationDictionary;
+            if (core_->HasTrainerResultForDeal()) gameSearch = &core_->TrainerSearchResult();
         }
         std::array<bool, 5> holds{};
         if (drawing) {
             for (int i = 0; i < 5; ++i) holds[i] = core_->CardView(i).IsHolded();
         } else {
             const auto chosen = strategy_.ChooseHolds(
-                HoldSituation{dealt, *GameCore::CurrentPaytable, bet, gameSearch});
+                HoldSituation{dealt, *GameRound::CurrentPaytable, bet, gameSearch});
             bool fingerDown = false;
             for (int i = 0; i < 5; ++i) {
                 holds[i] = chosen[i];
@@ -354,7 +354,7 @@ class Autoplayer {
             ++s_.warnings;
             if (!Press("DrawAnywayButton")) return false;
         }
-        for (int guard = 0; core_->hasDealed; ++guard) {
+        for (int guard = 0; core_->Round().hasDealed; ++guard) {
             if (guard > 10) {
                 Fail("the draw was never paid in hand " + std::to_string(number));
                 return false;
@@ -373,13 +373,13 @@ class Autoplayer {
         const CardCombination& cc = detector_.GetHandCombination(final);
         const std::int64_t pay =
             static_cast<std::int64_t>(
-                GameCore::CurrentPaytable->GetCreditAmountForCombination(cc, bet)) *
-            GameCore::coinsPerBet;
+                GameRound::CurrentPaytable->GetCreditAmountForCombination(cc, bet)) *
+            GameRound::coinsPerBet;
         ++s_.combinations[std::string(cc.ClassName())];
         s_.paid += pay;
         ExpectPaid(pay);
-        if (core_->justWonCoins != pay) {
-            Mismatch(number, "the screen paid " + std::to_string(core_->justWonCoins) +
+        if (core_->Round().justWonCoins != pay) {
+            Mismatch(number, "the screen paid " + std::to_string(core_->Round().justWonCoins) +
                                  " coins for " + std::string(cc.ClassName()) + ", not " +
                                  std::to_string(pay));
         }
@@ -405,7 +405,7 @@ class Autoplayer {
             }
             // The double-up banks the ticker, then stakes the whole last payout.
             expected_ = Banked();
-            const std::int64_t stake = core_->justWonCoins;
+            const std::int64_t stake = core_->Round().justWonCoins;
             if (!Press("DoubleButton")) return false;
             expected_ -= stake;
             s_.doubleStaked += stake;
@@ -434,8 +434,8 @@ class Autoplayer {
                                                                    : 0;
         ExpectPaid(pay);
         s_.doublePaid += pay;
-        if (outcome != DoubleUpOutcome::Lose && core_->justWonCoins != pay)
-            Mismatch(number, "the double-up paid " + std::to_string(core_->justWonCoins) +
+        if (outcome != DoubleUpOutcome::Lose && core_->Round().justWonCoins != pay)
+            Mismatch(number, "the double-up paid " + std::to_string(core_->Round().justWonCoins) +
                                  " coins, not " + std::to_string(pay));
         // The other cards turn over and the buttons come back after 1.1 s.
         for (int guard = 0; !driver_.Interactable("DealButton"); ++guard) {
@@ -451,7 +451,7 @@ class Autoplayer {
 
     // Steps frames until the search started by the deal has reported (32 frames at most).
     bool AwaitTrainer(long long number) {
-        for (int guard = 0; core_->isWaitingForTrainer; ++guard) {
+        for (int guard = 0; core_->Round().isWaitingForTrainer; ++guard) {
             if (guard > 40) {
                 Fail("the trainer's search never reported in hand " + std::to_string(number));
                 return false;

@@ -20,17 +20,13 @@ class HandDetector {
   public:
     // Where the detector reports a row it reached whose combination has no rule
     // (CardCombination::kNotImplementedWarning). The evaluation core knows nothing of the
-    // engine: whoever owns a detector hands in the log's warning (the app does so for the
-    // shared one at start-up). Without one the line goes to standard error.
+    // engine: whoever owns a detector hands in the log's warning (the game's round does so for
+    // its own). Without one the line goes to standard error.
     using WarningSink = void (*)(std::string_view message);
 
     HandDetector() = default;
     explicit HandDetector(WarningSink sink) { SetWarningSink(sink); }
 
-    // The game's detector: the one its round owns and evaluates with (and the trainer of the
-    // game screen searches with). It belongs to the game, which defines it (game/GameRound);
-    // the evaluation core itself keeps no detector.
-    static HandDetector& instance();
     static const CCNone& CardCombinationNone();
 
     // The variant to evaluate against; set before each evaluation.

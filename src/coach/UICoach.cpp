@@ -117,7 +117,7 @@ bool UICoach::HoldsTheDraw() {
         CoachCostText(v.Cost()), CoachHoldWords(dealt_, mask, v.bestMask, true),
         [this] {
             // The draw goes on with the hold the player kept.
-            if (!gameCore->hasDealed) return;
+            if (!gameCore->Round().hasDealed) return;
             drawingAnyway_ = true;
             gameCore->Draw();
         },
@@ -201,7 +201,7 @@ void UICoach::WhyClosePressed() {
 
 void UICoach::StartDrill(std::string title, std::vector<std::array<Card, 5>> deals) {
     Hide();
-    if (gameCore->hasDealed) return;  // a hand is being played; its cards stay
+    if (gameCore->Round().hasDealed) return;  // a hand is being played; its cards stay
     if (deals.empty()) {
         drill_.reset();
         drillText->SetText(title + ": NONE YET");
@@ -226,7 +226,8 @@ void UICoach::PractiseMyMistakesPressed() {
 }
 
 void UICoach::PractiseHardHandsPressed() {
-    const std::vector<std::array<Card, 5>>& hard = EnsureTables().HardDeals(gameCore->betNumber);
+    const std::vector<std::array<Card, 5>>& hard =
+        EnsureTables().HardDeals(gameCore->Round().betNumber);
     // Five different deals at random (all of them when there are fewer).
     std::vector<std::array<Card, 5>> deals;
     std::vector<std::size_t> picked;

@@ -60,12 +60,12 @@ void UIStrategyChart::Awake() {
     if (coachChartText != nullptr) coachChartText->SetText("");
     popup->SetActive(false);
     verdicts_ = gameCore->coachVerdicts.Subscribe([this](const CoachVerdict& v) {
-        coachDeal_ = gameCore->dealHand;
+        coachDeal_ = gameCore->Round().dealHand;
         coachBest_ = v.bestMask;
         coachLinePending_ = coachChartText != nullptr;
         if (!coachLinePending_) return;
         coachChartText->SetText("");
-        if (EnsureChart(gameCore->betNumber).Poll()) FillCoachLine();
+        if (EnsureChart(gameCore->Round().betNumber).Poll()) FillCoachLine();
     });
 }
 
@@ -79,13 +79,13 @@ void UIStrategyChart::Start() {
 void UIStrategyChart::Update() {
     if (startChart_) {
         startChart_ = false;
-        EnsureChart(gameCore->betNumber);
+        EnsureChart(gameCore->Round().betNumber);
     }
     std::erase_if(retired_, [](const std::unique_ptr<TableChart>& c) { return c->Poll(); });
     // A chart asked for follows the bet (the royal may pay more at five credits) once a hand is
     // dealt at it: stepping through the bets starts no work for the bets passed over.
-    if (chart_ && gameCore->hasDealed && chart_->Bet() != gameCore->betNumber)
-        EnsureChart(gameCore->betNumber);
+    if (chart_ && gameCore->Round().hasDealed && chart_->Bet() != gameCore->Round().betNumber)
+        EnsureChart(gameCore->Round().betNumber);
     if (!chart_ || filled_) return;
     if (!chart_->Poll()) return;
     if (coachLinePending_) FillCoachLine();
@@ -120,7 +120,7 @@ void UIStrategyChart::ShowPressed() {
     if (popup == nullptr) return;  // never awoken: its screen failed to build
     PlayClick();
     popup->SetActive(true);
-    EnsureChart(gameCore->betNumber);
+    EnsureChart(gameCore->Round().betNumber);
     filled_ = false;
     if (chart_->Poll()) {
         Fill();
@@ -172,17 +172,18 @@ void UIStrategyChart::Fill() {
 
 void UIStrategyChart::MarkDeal() {
     // Only after the draw: before it, the mark would play the hand for the player.
-    if (gameCore->hasDealed || gameCore->dealHand[0].value == Value::Nothing) return;
+    if (gameCore->Round().hasDealed || gameCore->Round().dealHand[0].value == Value::Nothing)
+        return;
     ChartPlayer* player = chart_->Player();
     if (player == nullptr) return;
     ChartPlayer::Choice choice;
     try {
-        choice = player->Choose(gameCore->dealHand);
+        choice = player->Choose(gameCore->Round().dealHand);
     } catch (const std::invalid_argument& e) {
         Log::Warning(std::string("The strategy chart cannot play the last deal: ") + e.what());
         return;
     }
-    const bool matched = choice.hold == MaskOf(gameCore->playerCardsHolded);
+    const bool matched = choice.hold == MaskOf(gameCore->Round().playerCardsHolded);
     const std::string verdict =
         matched ? "YOUR HOLD WAS THE CHART'S" : "YOUR HOLD WAS NOT THE CHART'S";
     if (choice.line >= static_cast<int>(list->RowCount())) {

@@ -2,12 +2,11 @@
 
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "Halyard/PrefKeys.h"
 #include "cards/CardText.h"
-#include "cards/HandDetector.h"
 #include "coach/UICoach.h"
-#include "engine/Culture.h"
 #include "engine/Element.h"
 #include "engine/Engine.h"
 #include "engine/Input.h"
@@ -18,10 +17,7 @@
 #include "game/GamePopup.h"
 #include "game/GameServices.h"
 #include "game/Money.h"
-#include "game/UICreditsPopup.h"
-#include "screens/ButtonTextFader.h"
 #include "screens/ScreenHelpers.h"
-#include "screens/UISmallPopups.h"
 #include "sound/SoundManager.h"
 #include "table/UICard.h"
 #include "table/UIDebugPopup.h"
@@ -32,31 +28,24 @@ namespace vp {
 
 VP_REGISTER_COMPONENT(GameCore);
 
+void GameCore::Bind(std::string name, void (GameCore::*action)()) {
+    // A screen whose start failed (its error is logged), or has not run yet, ignores its
+    // buttons rather than acting on parts it does not have.
+    RegisterHandler(std::move(name), [this, action] {
+        if (ready_) (this->*action)();
+    });
+}
+
 void GameCore::Awake() {
-    RegisterHandler("DealButtonPressed", [this] {
-        if (ready_) DealButtonPressed();
-    });
-    RegisterHandler("DoubleUpPressed", [this] {
-        if (ready_) DoubleUpPressed();
-    });
-    RegisterHandler("Bet5ButtonPressed", [this] {
-        if (ready_) Bet5ButtonPressed();
-    });
-    RegisterHandler("Bet1ButtonPressed", [this] {
-        if (ready_) Bet1ButtonPressed();
-    });
-    RegisterHandler("CreditsButtonPressed", [this] {
-        if (ready_) CreditsButtonPressed();
-    });
-    RegisterHandler("OptionsButtonPressed", [this] {
-        if (ready_) OptionsButtonPressed();
-    });
-    RegisterHandler("MenuButtonPressed", [this] {
-        if (ready_) MenuButtonPressed();
-    });
-    RegisterHandler("BuyCoinsButtonPressed", [this] {
-        if (ready_) BuyCoinsButtonPressed();
-    });
+    Bind("DealButtonPressed", &GameCore::DealButtonPressed);
+    Bind("DoubleUpPressed", &GameCore::DoubleUpPressed);
+    Bind("Bet5ButtonPressed", &GameCore::Bet5ButtonPressed);
+    Bind("Bet1ButtonPressed", &GameCore::Bet1ButtonPressed);
+    Bind("CreditsButtonPressed", &GameCore::CreditsButtonPressed);
+    Bind("OptionsButtonPressed", &GameCore::OptionsButtonPressed);
+    Bind("MenuButtonPressed", &GameCore::MenuButtonPressed);
+    Bind("BuyCoinsButtonPressed", &GameCore::BuyCoinsButtonPressed);
+    // ChangeBetTo is also the table's way in, and ignores a bet before the start itself.
     RegisterHandlerWithArgument("ChangeBetTo", [this](const nlohmann::json& bet) {
         if (!ready_) return;
         if (bet.is_number_integer()) {
@@ -68,60 +57,45 @@ void GameCore::Awake() {
 }
 
 void GameCore::ResolveElements() {
-    dealButton = &Need("DealButton");
-    doubleButton = &Need("DoubleButton");
-    bet5Button = &Need("Bet5Button");
-    bet1Button = &Need("Bet1Button");
-    creditsButton = &Need("CreditsButton");
-    optionsButton = &Need("OptionsButton");
-    menuButton = &Need("MenuButton");
-    buyCoinsButton = &Need("BuyCoinsButton");
-    dealButtonText = &Need("DealButton/Text");
+    uiPaytable = &NeedComponentOn<UIPaytable>(*this, "Paytable");
+    buttons_.emplace(*this, *uiPaytable);
     for (std::size_t i = 0; i < uiCards.size(); ++i)
         uiCards[i] = &NeedComponentOn<UICard>(*this, "Card" + std::to_string(i + 1));
-    uiPaytable = &NeedComponentOn<UIPaytable>(*this, "Paytable");
     statusText = &Need("StatusText");
     modeNameText = &Need("ModeName");
-    betText = &Need("BetText");
-    cashText = &Need("CashText");
-    creditsText = &Need("CreditsText");
-    winText = &Need("WinText");
-    creditsButtonText = &Need("CreditsButton/Text");
+    bets_.emplace(*this, *uiPaytable);
     uiMessage = &NeedComponentOn<UIMessage>(*this, "MessageImage");
-    creditsPopup = &NeedComponentOn<UICreditsPopup>(*this, "CreditsPopup");
-    noCreditsPopup = &Need("NoCreditsPopup");
     optionsPopup = &Need("OptionsPopup");
     bonusPopup = &Need("BonusCoinsPopup");
     rateUsPopup = &Need("RateUsPopup");
     shopPopup = &Need("ShopPopup");
     debugPopup = &NeedComponentOn<UIDebugPopup>(*this, "DebugPopup");
-    uiTrainer = &Need("TrainerUI");
+    doubleUp_.emplace(uiCards, *statusText);
+    trainer_.emplace(*this, round_, uiCards, *uiPaytable);
     // The exact coach is optional: a table without it plays as before.
     if (Element* coach = element().FindInScreen("CoachUI")) coach_ = coach->GetComponent<UICoach>();
-    for (std::size_t i = 0; i < redTableBgs.size(); ++i)
-        redTableBgs[i] = &Need("redBG_" + std::to_string(i + 1));
 }
 
 void GameCore::Start() {
-    LoadBankroll();
+    GameRound::LoadBankroll();
     history_ = std::make_unique<HandHistory>(Preferences::Store());
-    history_->SetSessionStart(coins);
-    handHistory = history_.get();
+    history_->SetSessionStart(GameRound::coins);
+    round_.handHistory = history_.get();
     const int storedBet = PrefKeys::betNumber.Get();
-    betNumber = storedBet >= 1 && storedBet <= 5 ? storedBet : 1;
-    if (storedBet != 0 && storedBet != betNumber)
+    round_.betNumber = storedBet >= 1 && storedBet <= 5 ? storedBet : 1;
+    if (storedBet != 0 && storedBet != round_.betNumber)
         Log::Warning("The stored bet of " + std::to_string(storedBet) +
                      " credits is not a bet of 1 to 5; the game bets 1");
-    Paytable& paytable = EnsurePaytable();
+    Paytable& paytable = GameRound::EnsurePaytable();
     paytable.Init();
 
     ResolveElements();
     if (coach_ != nullptr) history_->SetValueSource(coach_->MakeHandValues());
 
     uiPaytable->Setup(paytable);
-    doubleButton->SetActive(false);
+    buttons_->doubleUp.SetActive(false);
     statusText->SetText("");
-    winText->SetText("");
+    bets_->ClearWin();
     modeNameText->SetText(paytable.modeName);
 
     BetChanged();
@@ -130,20 +104,19 @@ void GameCore::Start() {
     uiMessage->Hide();
     StartShowMessage(2.0f);
 
-    creditsPopup->Hide();
-    for (Element* popup : {noCreditsPopup, optionsPopup, shopPopup, bonusPopup, rateUsPopup})
-        HideGamePopup(*popup);
+    bets_->HidePopups();
+    for (Element* popup : {optionsPopup, shopPopup, bonusPopup, rateUsPopup}) HideGamePopup(*popup);
     debugPopup->Init(*paytable.deck);
     debugPopup->Hide();
     HideTrainerPanel();
 
-    hand = {};
-    RefillDeck(*paytable.deck);
-    doubleUpDeck = StandardDeck();
-    disposeStack.clear();
+    round_.hand = {};
+    round_.RefillDeck(*paytable.deck);
+    round_.doubleUpDeck = StandardDeck();
+    round_.disposeStack.clear();
 
-    dealButton->SetFlag("isBlinking", StakeCoveredWithTicker());
-    androidBackButtonReleased = true;
+    buttons_->SetDealGlow(StakeCoveredWithTicker());
+    round_.androidBackButtonReleased = true;
 
     ready_ = true;
 
@@ -162,52 +135,41 @@ void GameCore::OnDestroy() {
 // --- bankroll and display ---
 
 void GameCore::AddCoins(std::int64_t amount) {
-    GameRound::AddCoins(amount);
-    BetChanged();
-}
-
-void GameCore::ReduceCoins(std::int64_t amount) {
-    GameRound::ReduceCoins(amount);
+    round_.AddCoins(amount);
     BetChanged();
 }
 
 void GameCore::ReduceCoins(std::int64_t amount, const RoundRecord& round) {
-    GameRound::ReduceCoins(amount, round);
+    round_.ReduceCoins(amount, round);
     BetChanged();
 }
 
 void GameCore::InstantGetCoinsFromTicker() {
-    GameRound::InstantGetCoinsFromTicker();
+    round_.InstantGetCoinsFromTicker();
     BetChanged();
 }
 
 void GameCore::BetChanged() {
-    betText->SetText("BET " + std::to_string(betNumber));
-    cashText->SetText("CASH " + Culture::FormatCurrency(static_cast<double>(coins) / 100.0));
-    const std::int64_t credits = coinsPerBet > 0 ? coins / coinsPerBet : 0;
-    creditsText->SetText("CREDIT " + Culture::FormatNumber(credits));
-    creditsButtonText->SetText(DenominationText(coinsPerBet));
-    if (justWonCoins > 0 && coinsPerBet > 0)
-        winText->SetText("WIN " +
-                         Culture::FormatNumber(justWonCoins / coinsPerBet - justWonCredits));
-    for (int i = 0; i < 5; ++i)
-        redTableBgs[static_cast<std::size_t>(i)]->SetActive(i + 1 == betNumber);
-    uiPaytable->SetBet(betNumber);
+    // A popup may refresh the meters of a screen whose start failed: it has none to refresh.
+    if (!bets_) return;
+    bets_->Show(round_);
     RefreshDealGlow();
 }
 
 bool GameCore::StakeCoveredWithTicker() const {
-    return AddToBankroll(coins, CreditsToCoins(justWonCredits, coinsPerBet)) >= Stake();
+    return AddToBankroll(GameRound::coins,
+                         CreditsToCoins(round_.justWonCredits, GameRound::coinsPerBet)) >=
+           round_.Stake();
 }
 
 void GameCore::RefreshDealGlow() {
     // A round, the bet-max sweep and a double-up pick keep the button off; they set it.
-    if (hasDealed || dealButton == nullptr || !dealButton->Interactable()) return;
-    dealButton->SetFlag("isBlinking", StakeCoveredWithTicker());
+    if (round_.hasDealed || !buttons_->deal.Interactable()) return;
+    buttons_->SetDealGlow(StakeCoveredWithTicker());
 }
 
 void GameCore::SetBet(int bet) {
-    betNumber = bet;
+    round_.betNumber = bet;
     PrefKeys::betNumber.Set(bet);
 }
 
@@ -220,61 +182,32 @@ std::function<void()> GameCore::CashRefresh() {
 // --- buttons ---
 
 void GameCore::PlayButtonSound() {
-    PlayGameSound(buttonSoundID);
-}
-
-void GameCore::HideCreditsPopup() {
-    creditsPopup->Hide();
-}
-
-void GameCore::SetFaderInteractable(Element& button, bool interactable) {
-    if (auto* fader = button.GetComponent<ButtonTextFader>()) {
-        fader->SetInteractible(interactable);
-    } else {
-        button.SetInteractable(interactable);
-    }
-}
-
-void GameCore::DisableAllButtons() {
-    for (Element* button :
-         {dealButton, doubleButton, bet5Button, bet1Button, creditsButton, menuButton})
-        SetFaderInteractable(*button, false);
-    optionsButton->SetInteractable(false);
-    buyCoinsButton->SetInteractable(false);
-    uiPaytable->DeactivateButtons();
-}
-
-void GameCore::EnableAllButtons() {
-    for (Element* button :
-         {dealButton, doubleButton, bet5Button, bet1Button, creditsButton, menuButton})
-        SetFaderInteractable(*button, true);
-    optionsButton->SetInteractable(true);
-    buyCoinsButton->SetInteractable(true);
-    uiPaytable->ActivateButtons();
+    PlayGameSound(GameRound::buttonSoundID);
 }
 
 // --- bet and denomination ---
 
 void GameCore::Bet1ButtonPressed() {
     PlayButtonSound();
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
-    SetBet(betNumber >= 5 ? 1 : betNumber + 1);
+    SetBet(round_.betNumber >= 5 ? 1 : round_.betNumber + 1);
     BetChanged();
 }
 
 void GameCore::Bet5ButtonPressed() {
     PlayButtonSound();
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
     SetBet(5);
     ShowBet5Effect();
 }
 
 void GameCore::ChangeBetTo(int betNum) {
+    // The paytable's bet rows, like the screen's buttons, do nothing before the start.
     if (!ready_) return;
     PlayButtonSound();
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
     if (betNum < 1 || betNum > 5) {
         Log::Error("GameCore.ChangeBetTo: a bet is 1 to 5 credits, not " + std::to_string(betNum));
@@ -290,10 +223,11 @@ void GameCore::CreditsButtonPressed() {
     InstantGetCoinsFromTicker();
     // A win's DOUBLE stays on offer while the player only looks at the coin values; it goes
     // when another value is chosen (ChangeCoinsPerBet).
-    creditsPopup->Show(coins);
+    bets_->ShowDenominations(GameRound::coins);
 }
 
 void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
+    // The denomination popup's choice, like the screen's buttons, does nothing before the start.
     if (!ready_) return;
     if (amount < 1 || amount > std::numeric_limits<std::int32_t>::max()) {
         // The store keeps the denomination as a 32-bit number of coins.
@@ -301,46 +235,28 @@ void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
                    " coins");
         return;
     }
-    if (amount != coinsPerBet && doubleButton->ActiveSelf()) {
+    if (amount != GameRound::coinsPerBet && buttons_->DoubleUpOffered()) {
         // The win on offer was made in credits of the old value; doubled in credits of the
         // new one its remainder would be lost, so it is banked as it is.
-        doubleButton->SetActive(false);
-        buyCoinsButton->SetActive(true);
+        buttons_->WithdrawDoubleUp();
     }
-    coinsPerBet = amount;
+    GameRound::coinsPerBet = amount;
     PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
     BetChanged();
 }
 
 void GameCore::AcceptAffordableBet(int bet, std::int64_t coinValue) {
-    if (!ready_ || hasDealed || bet < 1 || bet > 5) return;
-    if (coinValue != coinsPerBet) ChangeCoinsPerBet(coinValue);
+    if (round_.hasDealed || bet < 1 || bet > 5) return;
+    if (coinValue != GameRound::coinsPerBet) ChangeCoinsPerBet(coinValue);
     SetBet(bet);
     BetChanged();
 }
 
 void GameCore::ShowNoCreditsPopup() {
-    auto* popup = noCreditsPopup->GetComponent<UINoCreditsPopup>();
-    if (popup == nullptr) {
-        ShowGamePopup(*noCreditsPopup, CashRefresh());
-        return;
-    }
-    const std::int64_t missing = MissingCredits(coins, betNumber, coinsPerBet);
-    const std::string shortfall = "NEED " + Culture::FormatNumber(missing) + " MORE " +
-                                  (missing == 1 ? "CREDIT" : "CREDITS") + " FOR BET " +
-                                  std::to_string(betNumber);
-    const AffordableBet fit =
-        LargestAffordableBet(coins, betNumber, coinsPerBet, creditsPopup->CoinValues());
-    std::string offer;
-    std::function<void()> take;
-    if (fit.bet >= 1) {
-        offer = "BET " + std::to_string(fit.bet);
-        if (fit.coinsPerBet != coinsPerBet) offer += " AT " + DenominationText(fit.coinsPerBet);
-        take = [this, alive = std::weak_ptr<int>(alive_), fit] {
-            if (!alive.expired()) AcceptAffordableBet(fit.bet, fit.coinsPerBet);
-        };
-    }
-    popup->ShowOffer(CashRefresh(), shortfall, offer, std::move(take));
+    bets_->ShowNoCredits(round_, CashRefresh(),
+                         [this, alive = std::weak_ptr<int>(alive_)](int bet, std::int64_t value) {
+                             if (!alive.expired()) AcceptAffordableBet(bet, value);
+                         });
 }
 
 void GameCore::ShowBet5Effect() {
@@ -349,16 +265,12 @@ void GameCore::ShowBet5Effect() {
     StartRoutine(DealWithDelay(0.7f));
 }
 
-void GameCore::ShowRedBG(int id) {
-    for (int i = 0; i < 5; ++i) redTableBgs[static_cast<std::size_t>(i)]->SetActive(i + 1 == id);
-}
-
 Routine GameCore::ShowRedBGWithDelay(int id, float delay) {
-    DisableAllButtons();
-    dealButton->SetFlag("isBlinking", false);
+    buttons_->DisableAll();
+    buttons_->SetDealGlow(false);
     co_await Wait(delay);
     PlayGameSound(id == 5 ? "bet5_2" : "bet5_1");
-    ShowRedBG(id);
+    bets_->LightBet(id);
 }
 
 Routine GameCore::DealWithDelay(float delay) {
@@ -371,7 +283,7 @@ Routine GameCore::DealWithDelay(float delay) {
 
 void GameCore::MenuButtonPressed() {
     PlayButtonSound();
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
     PrefKeys::fromGameScreen.Set(1);
     Engine::Get().LoadScreen("modeSelection");
@@ -379,7 +291,7 @@ void GameCore::MenuButtonPressed() {
 
 void GameCore::OptionsButtonPressed() {
     PlayButtonSound();
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
     ShowGamePopup(*optionsPopup, CashRefresh());
 }
@@ -387,7 +299,7 @@ void GameCore::OptionsButtonPressed() {
 void GameCore::BuyCoinsButtonPressed() {
     PlayButtonSound();
     GameServices::Get().ReportEvent(AnalyticsEventCatalogue::ADD_COINS_BUTTON_GAMEPLAY_PAGE);
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
     ShowGamePopup(*shopPopup, CashRefresh());
 }
@@ -421,10 +333,10 @@ void GameCore::OnInterstitialAdClosed() {
 
 void GameCore::DealButtonPressed() {
     PlayButtonSound();
-    debugHand = false;
-    HideCreditsPopup();
+    round_.debugHand = false;
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
-    if (hasDealed) {
+    if (round_.hasDealed) {
         // The coach may hold the draw back with its warning; DRAW ANYWAY draws then.
         if (coach_ != nullptr && coach_->HoldsTheDraw()) return;
         Draw();
@@ -434,14 +346,14 @@ void GameCore::DealButtonPressed() {
 }
 
 void GameCore::Deal() {
-    Paytable& paytable = EnsurePaytable();
+    Paytable& paytable = GameRound::EnsurePaytable();
     // A drill hand is practice: no stake, no payout, no record of a round in play.
     drillRound_ = coach_ != nullptr && coach_->DrillDealing();
-    if (!drillRound_ && !CanAffordStake()) {
+    if (!drillRound_ && !round_.CanAffordStake()) {
         ShowNoCreditsPopup();
-        EnableAllButtons();
+        buttons_->EnableAll();
         // Nothing to deal until the bet fits: DEAL does not glow.
-        dealButton->SetFlag("isBlinking", false);
+        buttons_->SetDealGlow(false);
         return;
     }
     if (!drillRound_) GameServices::Get().ReportEvent(paytable.dealTrackingID);
@@ -449,44 +361,45 @@ void GameCore::Deal() {
 
     if (drillRound_) {
         const std::array<Card, 5> drill = coach_->NextDrillDeal();
-        for (auto it = drill.rbegin(); it != drill.rend(); ++it) PutCardOnTopOfDeck(*it);
-        debugHand = true;
+        for (auto it = drill.rbegin(); it != drill.rend(); ++it) round_.PutCardOnTopOfDeck(*it);
+        round_.debugHand = true;
     }
-    if (!debugHand) ShuffleDeck();
-    DealCards();
+    if (!round_.debugHand) round_.ShuffleDeck();
+    round_.DealCards();
     ShowDealtHand({}, true);
 
-    if (debugHand) ShuffleDeck();
-    debugHand = false;
+    if (round_.debugHand) round_.ShuffleDeck();
+    round_.debugHand = false;
     // The stake is taken now that its cards are known, in the same frame: the store gets the
     // stake and the round it pays for (the cards and the pile the draw takes from) in one
     // write, so that no crash can leave a stake without its cards.
-    if (!drillRound_) ReduceCoins(Stake(), DealtRound());
+    if (!drillRound_) ReduceCoins(round_.Stake(), round_.DealtRound());
 }
 
 void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
-    if (coach_ != nullptr) coach_->OnDeal(hand, betNumber, drillRound_);
+    if (coach_ != nullptr) coach_->OnDeal(round_.hand, round_.betNumber, drillRound_);
     uiPaytable->FadeAllIn();
-    if (PrefKeys::TrainerActive.Get() == 1) StartTrainerRun();
+    if (PrefKeys::TrainerActive.Get() == 1) trainer_->StartSearch();
 
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         UICard& view = *uiCards[i];
         view.Reset();
-        view.Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(i + 1));
+        view.Flip(round_.hand[i].suit, round_.hand[i].value,
+                  round_.gameSpeed * static_cast<float>(i + 1));
         if (holds[i] == 1) view.SetHeld(true);
         view.isHoldable = holdable;
     }
 
-    dealButton->SetFlag("isBlinking", false);
-    StartRoutine(DealDone(gameSpeed * 5.0f));
+    buttons_->SetDealGlow(false);
+    StartRoutine(DealDone(round_.gameSpeed * 5.0f));
 }
 
 Routine GameCore::DealDone(float delay) {
     co_await Wait(delay);
-    SetFaderInteractable(*dealButton, true);
-    dealButtonText->SetText("DRAW");
+    TableButtons::SetInteractable(buttons_->deal, true);
+    buttons_->SetDealText("DRAW");
     CheckCombination(false);
-    numberOfWildCardsInStarthand = HandDetector::instance().currNumberOfWildCards();
+    round_.numberOfWildCardsInStarthand = round_.Detector().currNumberOfWildCards();
     if (coach_ != nullptr) coach_->OnDrawOffered();
     if (resumeDraw_) {
         resumeDraw_ = false;
@@ -496,65 +409,66 @@ Routine GameCore::DealDone(float delay) {
 
 void GameCore::CardHoldChanged() {
     // A drill hand is not a round in play: nothing of it is stored.
-    if (!hasDealed || drillRound_) return;
+    if (!round_.hasDealed || drillRound_) return;
     std::array<int, 5> holds{};
     for (std::size_t i = 0; i < uiCards.size(); ++i) holds[i] = uiCards[i]->IsHolded() ? 1 : 0;
-    RecordHolds(holds);
+    round_.RecordHolds(holds);
 }
 
 void GameCore::Draw() {
-    DisableAllButtons();
-    playerCardsHolded = {};
+    buttons_->DisableAll();
+    round_.playerCardsHolded = {};
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         UICard& view = *uiCards[i];
         view.isHoldable = false;
         if (view.IsHolded()) {
-            playerCardsHolded[i] = 1;
+            round_.playerCardsHolded[i] = 1;
         } else {
-            playerCardsHolded[i] = 0;
-            disposeStack.push_back(hand[i]);
-            hand[i] = vp::Card{};
+            round_.playerCardsHolded[i] = 0;
+            round_.disposeStack.push_back(round_.hand[i]);
+            round_.hand[i] = vp::Card{};
         }
     }
     // The holds are final: a round cut off from here on draws them.
-    if (!drillRound_) RecordDraw(playerCardsHolded);
-    if (coach_ != nullptr) coach_->OnDraw(playerCardsHolded);
+    if (!drillRound_) round_.RecordDraw(round_.playerCardsHolded);
+    if (coach_ != nullptr) coach_->OnDraw(round_.playerCardsHolded);
     int k = 0;
-    for (std::size_t i = 0; i < hand.size(); ++i) {
-        if (hand[i].value != Value::Nothing) continue;
-        hand[i] = DrawTopCardFromDeck();
+    for (std::size_t i = 0; i < round_.hand.size(); ++i) {
+        if (round_.hand[i].value != Value::Nothing) continue;
+        round_.hand[i] = round_.DrawTopCardFromDeck();
         ++k;
-        uiCards[i]->Flip(hand[i].suit, hand[i].value, gameSpeed * static_cast<float>(k));
+        uiCards[i]->Flip(round_.hand[i].suit, round_.hand[i].value,
+                         round_.gameSpeed * static_cast<float>(k));
     }
-    StartRoutine(DrawDone(gameSpeed * static_cast<float>(k)));
+    StartRoutine(DrawDone(round_.gameSpeed * static_cast<float>(k)));
 }
 
 Routine GameCore::DrawDone(float delay) {
     co_await Wait(delay);
-    hasDealed = false;
-    EnableAllButtons();
-    dealButtonText->SetText("DEAL");
-    dealButton->SetFlag("isBlinking", true);
+    round_.hasDealed = false;
+    buttons_->EnableAll();
+    buttons_->SetDealText("DEAL");
+    buttons_->SetDealGlow(true);
     // A drill hand is shown as a pat hand is, without a payout.
     CheckCombination(!drillRound_);
-    if (drillRound_ && currentCombination != nullptr &&
-        currentCombination->combinationName == CardCombination::NONE)
+    if (drillRound_ && round_.currentCombination != nullptr &&
+        round_.currentCombination->combinationName == CardCombination::NONE)
         statusText->SetText("GAME OVER");
     RefreshDealGlow();
-    tempPlayerHand = hand;
-    ReturnCardsUnderDeck();
-    if (isHighestHand) {
+    round_.tempPlayerHand = round_.hand;
+    round_.ReturnCardsUnderDeck();
+    if (round_.isHighestHand) {
         uiMessage->Show("MEGA JACKPOT!!!");
     } else {
         StartShowMessage(3.0f);
     }
-    if (PrefKeys::TrainerActive.Get() == 1 && !isWaitingForTrainer) ShowTrainerFeedback();
+    if (PrefKeys::TrainerActive.Get() == 1 && !round_.isWaitingForTrainer) trainer_->ShowFeedback();
     if (coach_ != nullptr) coach_->OnPaid();
-    if (!drillRound_) CountPlay();
+    if (!drillRound_) GameRound::CountPlay();
 }
 
 void GameCore::CheckCombination(bool winChash) {
-    const HandResult result = EvaluateHand(winChash);
+    const HandResult result = round_.EvaluateHand(winChash);
     uiPaytable->HideHighlight();
     if (result.paying) {
         uiPaytable->HighlightRow(std::string(result.combination->ClassName()));
@@ -563,9 +477,8 @@ void GameCore::CheckCombination(bool winChash) {
             PlayGameSound(result.sound);
             return;
         }
-        buyCoinsButton->SetActive(false);
-        doubleButton->SetActive(true);
-        SetFaderInteractable(*doubleButton, true);
+        buttons_->OfferDoubleUp();
+        TableButtons::SetInteractable(buttons_->doubleUp, true);
         BetChanged();  // the payout is recorded; the WIN text starts counting
         if (result.rateUs) ShowGamePopup(*rateUsPopup, {});
         PlayGameSound(result.sound);
@@ -579,6 +492,11 @@ void GameCore::StartShowMessage(float delay) {
     showMessage = StartRoutine(ShowMessageWithDelay(delay));
 }
 
+void GameCore::StopMessage() {
+    showMessage.Stop();
+    uiMessage->Hide();
+}
+
 Routine GameCore::ShowMessageWithDelay(float delay) {
     co_await Wait(delay);
     uiMessage->Show();
@@ -587,8 +505,9 @@ Routine GameCore::ShowMessageWithDelay(float delay) {
 void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Card card4,
                          vp::Card card5) {
     Log::Info("DebugDeal");
+    // The debug popup's deal, like the screen's buttons, does nothing before the start.
     if (!ready_) return;
-    if (hasDealed || !dealButton->Interactable()) {
+    if (round_.hasDealed || !buttons_->deal.Interactable()) {
         // A hand or a double-up is on the table; a deal now would lose its cards.
         Log::Warning("DebugDeal: a hand is being played; deal it first");
         return;
@@ -599,20 +518,21 @@ void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Car
             if (SameCard(chosen[i], chosen[j]))
                 Log::Warning("DebugDeal: the same card twice; the pile deals what it has");
     // Each goes to the top in turn, the last first, so that card1 ends up on top.
-    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) PutCardOnTopOfDeck(*it);
-    debugHand = true;
+    for (auto it = chosen.rbegin(); it != chosen.rend(); ++it) round_.PutCardOnTopOfDeck(*it);
+    round_.debugHand = true;
     Deal();
-    debugHand = false;  // also when the deal was refused
+    round_.debugHand = false;  // also when the deal was refused
 }
 
 void GameCore::ResumeInterruptedRound() {
-    const std::string variant = EnsurePaytable().RecordName();
-    if (ResumableRound && ResumableRound->variant != variant) SetRoundAside();
-    if (!ResumableRound) ResumableRound = TakeWaitingRound(variant);
-    if (!ResumableRound) return;
-    const RoundRecord round = std::move(*ResumableRound);
-    ResumableRound.reset();
-    roundRecord = round;
+    const std::string variant = GameRound::EnsurePaytable().RecordName();
+    auto& resumable = GameRound::ResumableRound;
+    if (resumable && resumable->variant != variant) GameRound::SetRoundAside();
+    if (!resumable) resumable = GameRound::TakeWaitingRound(variant);
+    if (!resumable) return;
+    const RoundRecord round = std::move(*resumable);
+    resumable.reset();
+    round_.roundRecord = round;
     if (round.kind == RoundRecord::Kind::DoubleUp) {
         ResumeDoubleUp(round);
     } else {
@@ -621,24 +541,22 @@ void GameCore::ResumeInterruptedRound() {
 }
 
 void GameCore::RestoreDenomination(std::int64_t amount) {
-    if (amount == coinsPerBet) return;
+    if (amount == GameRound::coinsPerBet) return;
     // The round is paid at the coin value it was staked at.
-    coinsPerBet = amount;
+    GameRound::coinsPerBet = amount;
     PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
 }
 
 void GameCore::ClearTableForDeal() {
     HideTrainerPanel();
-    justWonCoins = 0;
-    showMessage.Stop();
-    uiMessage->Hide();
+    round_.justWonCoins = 0;
+    StopMessage();
     statusText->SetText("");
-    winText->SetText("");
-    doubleButton->SetActive(false);
-    buyCoinsButton->SetActive(true);
+    bets_->ClearWin();
+    buttons_->WithdrawDoubleUp();
     uiPaytable->HideHighlight();
-    hasDealed = true;
-    DisableAllButtons();
+    round_.hasDealed = true;
+    buttons_->DisableAll();
 }
 
 void GameCore::ResumeDeal(const RoundRecord& round) {
@@ -649,18 +567,18 @@ void GameCore::ResumeDeal(const RoundRecord& round) {
     ClearTableForDeal();
     BetChanged();
 
-    hand = round.cards;
-    dealHand = hand;
+    round_.hand = round.cards;
+    round_.dealHand = round_.hand;
     if (!round.pile.empty()) {
-        deck = round.pile;
+        round_.deck = round.pile;
     } else {
         // A record of the first format kept no pile: the cards still to come are shuffled
         // now, and kept from here on.
-        RefillDeck(*EnsurePaytable().deck);
-        RemoveFromDeck(hand);
-        ShuffleDeck();
-        roundRecord.pile = deck;
-        PrefKeys::roundInPlay.Set(roundRecord.ToText());
+        round_.RefillDeck(*GameRound::EnsurePaytable().deck);
+        round_.RemoveFromDeck(round_.hand);
+        round_.ShuffleDeck();
+        round_.roundRecord.pile = round_.deck;
+        PrefKeys::roundInPlay.Set(round_.roundRecord.ToText());
     }
     ShowDealtHand(round.holds, !round.drawn);
     resumeDraw_ = round.drawn;
@@ -670,29 +588,47 @@ void GameCore::ResumeDoubleUp(const RoundRecord& round) {
     Log::Info("The interrupted double-up is back on the table: " + HandToText(round.cards));
     RestoreDenomination(round.coinsPerBet);
     SetBet(round.bet);
-    justWonCoins = round.stake;
-    justWonCredits = 0;
-    doubleUpCounter = round.doubleUpCounter;
+    round_.justWonCoins = round.stake;
+    round_.justWonCredits = 0;
+    round_.doubleUpCounter = round.doubleUpCounter;
     HideTrainerPanel();
     uiPaytable->FadeAllIn();
 
-    showMessage.Stop();
-    uiMessage->Hide();
-    DisableAllButtons();
-    buyCoinsButton->SetActive(false);
-    doubleButton->SetActive(true);
+    StopMessage();
+    buttons_->DisableAll();
+    buttons_->OfferDoubleUp();
     BetChanged();
-    winText->SetText("");
-    statusText->SetText("SELECT HIGHER CARD");
+    bets_->ClearWin();
 
-    for (UICard* view : uiCards) {
-        view->Reset();
-        view->isHoldable = false;
-    }
-    RefillDeck(doubleUpDeck);
-    hand = round.cards;
-    RemoveFromDeck(hand);
-    ShowDoubleUpCards();
+    doubleUp_->ClearCards();
+    round_.RefillDeck(round_.doubleUpDeck);
+    round_.hand = round.cards;
+    round_.RemoveFromDeck(round_.hand);
+    doubleUp_->ShowCards(round_.hand);
+}
+
+// --- the strategy trainer ---
+
+void GameCore::HideTrainerPanel() {
+    // The coach's panel goes with the trainer's.
+    if (coach_ != nullptr) coach_->Hide();
+    trainer_->HidePanel();
+}
+
+void GameCore::ShowTrainerCards() {
+    if (trainer_) trainer_->ShowCards();
+}
+
+void GameCore::HideTrainerCards() {
+    if (trainer_) trainer_->HideCards();
+}
+
+bool GameCore::HasTrainerResultForDeal() const {
+    return trainer_ && trainer_->HasResultForDeal();
+}
+
+const TrainerResult& GameCore::TrainerSearchResult() const {
+    return trainer_.value().Result();
 }
 
 // --- once per frame ---
@@ -701,8 +637,8 @@ void GameCore::Update() {
     // A screen whose start failed (its error is logged) stays inert rather than acting on
     // parts it does not have.
     if (!ready_) return;
-    if (justWonCredits >= 1) {
-        const TickerStep step = StepCoinTicker(Time::DeltaTime());
+    if (round_.justWonCredits >= 1) {
+        const GameRound::TickerStep step = round_.StepCoinTicker(Time::DeltaTime());
         if (step.replayLoopSound) PlayGameSound("win7_loop");
         if (step.creditMoved) BetChanged();
     }
@@ -714,18 +650,16 @@ void GameCore::StepCoinGift() {
     const auto remaining = GameServices::Get().CoinGiftRemainingSeconds();
     if (!remaining) return;
     if (*remaining != 0) {
-        bonusPopupShown = false;
-    } else if (!bonusPopupShown) {
-        bonusPopupShown = true;
+        round_.bonusPopupShown = false;
+    } else if (!round_.bonusPopupShown) {
+        round_.bonusPopupShown = true;
         ShowGamePopup(*bonusPopup, CashRefresh());
     }
 }
 
 bool GameCore::AnyBlockingPopupVisible() const {
-    const Element* popups[] = {
-        &creditsPopup->element(), noCreditsPopup, optionsPopup, shopPopup, bonusPopup,
-        &debugPopup->element()};
-    for (const Element* popup : popups)
+    if (bets_->PopupOpen()) return true;
+    for (const Element* popup : {optionsPopup, shopPopup, bonusPopup, &debugPopup->element()})
         if (popup->ActiveSelf()) return true;
     // The statistics and the hand history close on the back key themselves.
     for (const char* name : {"StatsPopup", "HistoryPopup"}) {
@@ -739,16 +673,16 @@ bool GameCore::AnyBlockingPopupVisible() const {
 
 void GameCore::StepBackKey() {
     if (!Input::GetBackKey()) {
-        androidBackButtonReleased = true;
+        round_.androidBackButtonReleased = true;
         return;
     }
-    if (!menuButton->Interactable()) {
+    if (!buttons_->menu.Interactable()) {
         // A press made while a hand runs does nothing, even once the buttons are back.
-        androidBackButtonReleased = false;
+        round_.androidBackButtonReleased = false;
         return;
     }
-    if (androidBackButtonReleased && !AnyBlockingPopupVisible()) MenuButtonPressed();
-    androidBackButtonReleased = false;
+    if (round_.androidBackButtonReleased && !AnyBlockingPopupVisible()) MenuButtonPressed();
+    round_.androidBackButtonReleased = false;
 }
 
 }  // namespace vp

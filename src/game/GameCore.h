@@ -4,11 +4,16 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "coach/CoachVerdict.h"
 #include "engine/Component.h"
+#include "game/BetPresenter.h"
+#include "game/DoubleUpPresenter.h"
 #include "game/GameRound.h"
+#include "game/TableButtons.h"
+#include "game/TrainerPresenter.h"
 #include "history/HandHistory.h"
 #include "rewards/CashDisplay.h"
 #include "screens/CashRefreshSource.h"
@@ -18,20 +23,18 @@
 
 namespace vp {
 
-class ButtonTextFader;
 class UICard;
-class UICreditsPopup;
 class UIDebugPopup;
 class UIMessage;
 class UIPaytable;
 class UICoach;
 
-// The game screen's central component, on the element "GameCore": bet and denomination, the
-// deal / hold / draw round with its timings, the payout through the coin ticker, the
-// double-up game, the status texts and the enabling of every button. The rules themselves are
-// GameRound's; this class puts them on the screen.
+// The game screen's central component, on the element "GameCore": the deal / hold / draw
+// round with its timings, the payout through the coin ticker, the double-up game, the status
+// texts and the navigation. The rules themselves are its round's (a GameRound); the buttons,
+// the bet's meters, the double-up's cards and the trainer's feedback are shown by parts of
+// their own, made when Start has found the screen's elements.
 class GameCore : public Component,
-                 public GameRound,
                  public CashDisplay,
                  public CashRefreshSource,
                  public TableRound,
@@ -42,10 +45,11 @@ class GameCore : public Component,
     void Update() override;
     void OnDestroy() override;
 
+    // The round on this table: the bankroll, the bet, the cards and the counters.
+    GameRound& Round() { return round_; }
+    const GameRound& Round() const { return round_; }
+
     // --- bankroll and display ---
-    void AddCoins(std::int64_t amount);
-    void ReduceCoins(std::int64_t amount);
-    void ReduceCoins(std::int64_t amount, const RoundRecord& round);
     void InstantGetCoinsFromTicker();
     void BetChanged();
     void RefreshCash() override { BetChanged(); }
@@ -53,70 +57,31 @@ class GameCore : public Component,
     std::function<void()> CashRefresh() override;
 
     // --- bet and denomination ---
-    void Bet1ButtonPressed();
-    void Bet5ButtonPressed();
     void ChangeBetTo(int betNum) override;
-    void CreditsButtonPressed();
     void ChangeCoinsPerBet(std::int64_t amount);
-    // The not-enough-credits popup's offer: this bet at this denomination, the bet stored.
-    void AcceptAffordableBet(int bet, std::int64_t coinValue);
-
-    // --- navigation ---
-    void MenuButtonPressed();
-    void OptionsButtonPressed();
-    void BuyCoinsButtonPressed();
-
-    void DisableAllButtons();
-    void EnableAllButtons();
 
     // --- the round ---
-    void DealButtonPressed();
-    void Deal();
     void Draw();
-    void CheckCombination(bool winChash);
     void DebugDeal(Card card1, Card card2, Card card3, Card card4, Card card5) override;
-    // A round cut off before its payout (GameRound::ResumableRound, or one that waited for
-    // this variant) is put back on the table as it was: a deal with the same five cards in the
-    // same order, its holds, its bet and coin value and the same pile to draw from (a round
-    // whose DRAW was pressed draws at once); a double-up with the same dealer's card and the
-    // same four face-down cards. Nothing is staked anew. A round of another variant waits for
-    // its own table.
-    void ResumeInterruptedRound();
     // The player toggled a card's hold: it is recorded at once.
     void CardHoldChanged() override;
-
-    // --- double-up ---
-    void DoubleUpPressed();
-    void StartDoubleUpGame();
     void CardPicked(UICard& pickedCard) override;
-    void WinDoubleUp();
-    void TieDoubleUp();
-    void LooseDoubleUp();
 
     // --- the strategy trainer ---
-    // Starts the search on the deal just made (an older one still running is stopped).
-    void StartTrainerRun();
-    // The search's ordered result; the feedback follows at once when the round is paid.
-    void TrainerDone(const TrainerResult& result);
-    // The trimmed sum the search gave the player's hold; 0 ("NOT found!") when none.
-    std::int32_t GetPlayerCreditsFromTrainer() const;
-    // Whether the hold was optimal, on the panel beside the final hand's paytable row.
-    void ShowTrainerFeedback();
     // The recommended hold on the table cards, and back to the final hand.
     void ShowTrainerCards() override;
     void HideTrainerCards() override;
-    void HideTrainerPanel();
-    // Whether combinationDictionary is the finished search of the deal on the table, at the
-    // bet it was dealt at: the result the feedback judges (false for an older deal's).
+    // Whether the trainer's last search is the finished search of the deal on the table, at
+    // the bet it was dealt at: the result the feedback judges (false for an older deal's).
     bool HasTrainerResultForDeal() const;
     // The last search's result (ascending sums, the recommended hold last).
-    TrainerResult combinationDictionary;
+    const TrainerResult& TrainerSearchResult() const;
 
     // --- the screen's parts, for the other components and for tests ---
     UICard& CardView(int index) const { return *uiCards.at(static_cast<std::size_t>(index)); }
     UIPaytable& PaytableView() const { return *uiPaytable; }
     UIMessage& Message() const { return *uiMessage; }
-    bool IsWaitingForDeal() const { return !hasDealed; }
+    bool IsWaitingForDeal() const { return !round_.hasDealed; }
     // The exact coach's verdict on every drawn hand, published as the draw is made.
     CoachVerdictFeed coachVerdicts;
     UICoach* Coach() const { return coach_; }
@@ -124,10 +89,22 @@ class GameCore : public Component,
     bool IsDrillRound() const { return drillRound_; }
     // The hand history of this visit to the table (after Start).
     HandHistory* History() const { return history_.get(); }
-    Element* uiTrainer = nullptr;
 
   private:
+    // The screen's events, each ignored until Start has found every part of the screen.
+    void Bind(std::string name, void (GameCore::*action)());
     void ResolveElements();
+
+    // --- bankroll ---
+    void AddCoins(std::int64_t amount);
+    void ReduceCoins(std::int64_t amount, const RoundRecord& round);
+
+    // --- bet and denomination ---
+    void Bet1ButtonPressed();
+    void Bet5ButtonPressed();
+    void CreditsButtonPressed();
+    // The not-enough-credits popup's offer: this bet at this denomination, the bet stored.
+    void AcceptAffordableBet(int bet, std::int64_t coinValue);
     // The bet as the player chose it, stored so that the next start begins with it.
     void SetBet(int bet);
     // The refused deal: what the bet lacks and the largest bet that fits.
@@ -136,23 +113,48 @@ class GameCore : public Component,
     // payout still ticking in (pressing DEAL banks it first).
     void RefreshDealGlow();
     bool StakeCoveredWithTicker() const;
-    void ShowDealtHand(const std::array<int, 5>& holds, bool holdable);
-    void ShowDoubleUpCards();
-    // The table made ready for a hand: panels, banner and texts cleared, buttons held.
-    void ClearTableForDeal();
-    void ResumeDeal(const RoundRecord& round);
-    void ResumeDoubleUp(const RoundRecord& round);
     void RestoreDenomination(std::int64_t amount);
     void ShowBet5Effect();
-    void ShowRedBG(int id);
+
+    // --- navigation ---
+    void MenuButtonPressed();
+    void OptionsButtonPressed();
+    void BuyCoinsButtonPressed();
+
+    // --- the round ---
+    void DealButtonPressed();
+    void Deal();
+    void CheckCombination(bool winChash);
+    void ShowDealtHand(const std::array<int, 5>& holds, bool holdable);
+    // The table made ready for a hand: panels, banner and texts cleared, buttons held.
+    void ClearTableForDeal();
+    // A round cut off before its payout (GameRound::ResumableRound, or one that waited for
+    // this variant) is put back on the table as it was: a deal with the same five cards in the
+    // same order, its holds, its bet and coin value and the same pile to draw from (a round
+    // whose DRAW was pressed draws at once); a double-up with the same dealer's card and the
+    // same four face-down cards. Nothing is staked anew. A round of another variant waits for
+    // its own table.
+    void ResumeInterruptedRound();
+    void ResumeDeal(const RoundRecord& round);
+    void ResumeDoubleUp(const RoundRecord& round);
+
+    // --- double-up ---
+    void DoubleUpPressed();
+    void StartDoubleUpGame();
+    void WinDoubleUp();
+    void TieDoubleUp();
+    void LooseDoubleUp();
+
+    // The trainer's panel and the coach's, at every deal and double-up start.
+    void HideTrainerPanel();
+
     void StartShowMessage(float delay);
-    void HideCreditsPopup();
+    void StopMessage();
     void PlayButtonSound();
     void ShowAd();
     void OnInterstitialAdClosed();
     void StepBackKey();
     void StepCoinGift();
-    void SetFaderInteractable(Element& button, bool interactable);
     bool AnyBlockingPopupVisible() const;
 
     Routine ShowRedBGWithDelay(int id, float delay);
@@ -162,47 +164,32 @@ class GameCore : public Component,
     Routine ShowMessageWithDelay(float delay);
     Routine DoubleUpGameOver(float delay);
 
-    Element* dealButton = nullptr;
-    Element* doubleButton = nullptr;
-    Element* bet5Button = nullptr;
-    Element* bet1Button = nullptr;
-    Element* creditsButton = nullptr;
-    Element* optionsButton = nullptr;
-    Element* menuButton = nullptr;
-    Element* buyCoinsButton = nullptr;
-    Element* dealButtonText = nullptr;
+    GameRound round_;
+
+    // The screen's elements the table itself drives; the parts below own the rest.
     std::array<UICard*, 5> uiCards{};
     UIPaytable* uiPaytable = nullptr;
     Element* statusText = nullptr;
     Element* modeNameText = nullptr;
-    Element* betText = nullptr;
-    Element* cashText = nullptr;
-    Element* creditsText = nullptr;
-    Element* winText = nullptr;
-    Element* creditsButtonText = nullptr;
     UIMessage* uiMessage = nullptr;
-    UICreditsPopup* creditsPopup = nullptr;
-    Element* noCreditsPopup = nullptr;
     Element* optionsPopup = nullptr;
     Element* bonusPopup = nullptr;
     Element* rateUsPopup = nullptr;
     Element* shopPopup = nullptr;
     UIDebugPopup* debugPopup = nullptr;
     UICoach* coach_ = nullptr;
-    bool drillRound_ = false;
-    std::array<Element*, 5> redTableBgs{};
+
+    std::optional<TableButtons> buttons_;
+    std::optional<BetPresenter> bets_;
+    std::optional<DoubleUpPresenter> doubleUp_;
+    std::optional<TrainerPresenter> trainer_;
     // Start found every part of the screen.
     bool ready_ = false;
 
+    bool drillRound_ = false;
     // Lets callbacks handed out (popups, the ad service) notice that the screen has gone.
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     RoutineHandle showMessage;
-    RoutineHandle startTrainer;
-    // The deal the last search was started on, and whether its result is in: the feedback is
-    // given only on a result for the hand on the table.
-    std::array<Card, 5> trainerSearchedHand_{};
-    int trainerSearchedBet_ = 0;
-    bool trainerResultIn_ = false;
     bool interstitialSubscribed_ = false;
     // A resumed deal whose DRAW was pressed before the cut draws as soon as it is dealt.
     bool resumeDraw_ = false;

@@ -4,25 +4,15 @@
 #include "game/GameCore.h"
 #include "game/GameServices.h"
 #include "game/Money.h"
-#include "game/UICreditsPopup.h"
-#include "sound/SoundManager.h"
 #include "table/UICard.h"
-#include "table/UIMessage.h"
 #include "table/UIPaytable.h"
 
 namespace vp {
 
-namespace {
-void PlayDelayed(const char* sound, float seconds) {
-    if (SoundManager* manager = SoundManager::instance())
-        manager->PlaySoundWithDelay(sound, seconds);
-}
-}  // namespace
-
 void GameCore::DoubleUpPressed() {
-    HideCreditsPopup();
+    bets_->HideDenominations();
     InstantGetCoinsFromTicker();
-    SetFaderInteractable(*doubleButton, false);
+    TableButtons::SetInteractable(buttons_->doubleUp, false);
     StartDoubleUpGame();
 }
 
@@ -31,42 +21,34 @@ void GameCore::StartDoubleUpGame() {
     HideTrainerPanel();
     uiPaytable->FadeAllIn();
 
-    showMessage.Stop();
-    uiMessage->Hide();
-    DisableAllButtons();
+    StopMessage();
+    buttons_->DisableAll();
 
-    for (std::size_t i = 0; i < uiCards.size(); ++i) {
-        uiCards[i]->Reset();
-        uiCards[i]->isHoldable = false;
-        if (hand[i].value != Value::Nothing) {
-            PutCardUnderDeck(hand[i]);
-            hand[i] = vp::Card{};
+    doubleUp_->ClearCards();
+    for (Card& card : round_.hand) {
+        if (card.value != Value::Nothing) {
+            round_.PutCardUnderDeck(card);
+            card = vp::Card{};
         }
     }
 
     // Always a plain deck, whatever the variant: no wild twos, no joker.
-    RefillDeck(doubleUpDeck);
-    ShuffleDeck();
-    DealCards();
+    round_.RefillDeck(round_.doubleUpDeck);
+    round_.ShuffleDeck();
+    round_.DealCards();
     // The whole last payout is staked now that the cards are known, in the same frame: the
     // store gets the stake with the dealer's card and the four face-down ones in one write, so
     // that a cut-off double-up comes back with the same cards.
-    ReduceCoins(justWonCoins, DoubleUpRound());
-    winText->SetText("");
-    statusText->SetText("SELECT HIGHER CARD");
-    ShowDoubleUpCards();
-}
-
-void GameCore::ShowDoubleUpCards() {
-    for (std::size_t i = 0; i < uiCards.size(); ++i)
-        uiCards[i]->FaceDown(hand[i].suit, hand[i].value);
-    uiCards[0]->FaceUp(0.0f);
-    for (std::size_t i = 1; i < uiCards.size(); ++i) uiCards[i]->isDoubleUpGame = true;
+    ReduceCoins(round_.justWonCoins, round_.DoubleUpRound());
+    bets_->ClearWin();
+    doubleUp_->ShowCards(round_.hand);
 }
 
 void GameCore::CardPicked(UICard& pickedCard) {
+    // A card's pick, like the screen's buttons, does nothing before the start.
     if (!ready_) return;
-    switch (CompareDoubleUp(hand[0], vp::Card(pickedCard.cardSuit, pickedCard.cardValue))) {
+    const vp::Card picked(pickedCard.cardSuit, pickedCard.cardValue);
+    switch (GameRound::CompareDoubleUp(round_.hand[0], picked)) {
         case DoubleUpOutcome::Win:
             WinDoubleUp();
             break;
@@ -77,53 +59,42 @@ void GameCore::CardPicked(UICard& pickedCard) {
             LooseDoubleUp();
             break;
     }
-    for (UICard* view : uiCards) view->isDoubleUpGame = false;
-    int b = 0;
-    for (std::size_t i = 1; i < uiCards.size(); ++i) {
-        if (uiCards[i] == &pickedCard) continue;
-        ++b;
-        uiCards[i]->FaceUp(gameSpeed * static_cast<float>(b) * 2.0f + 0.5f);
-    }
-    StartRoutine(DoubleUpGameOver(gameSpeed * 3.0f * 2.0f + 0.5f));
+    StartRoutine(DoubleUpGameOver(doubleUp_->Reveal(pickedCard, round_.gameSpeed)));
 }
 
 void GameCore::WinDoubleUp() {
-    PlayDelayed("win8", 0.1f);
-    doubleUpCounter += 1;
-    statusText->SetText("YOU WIN");
-    AddCoins(CreditsToCoins(justWonCoins, 2));
+    doubleUp_->ShowOutcome(DoubleUpOutcome::Win);
+    round_.doubleUpCounter += 1;
+    AddCoins(CreditsToCoins(round_.justWonCoins, 2));
     StartShowMessage(3.0f);
 }
 
 void GameCore::TieDoubleUp() {
-    PlayDelayed("lose", 0.1f);
-    doubleUpCounter += 1;
-    statusText->SetText("YOU TIE");
-    AddCoins(justWonCoins);
+    doubleUp_->ShowOutcome(DoubleUpOutcome::Tie);
+    round_.doubleUpCounter += 1;
+    AddCoins(round_.justWonCoins);
     StartShowMessage(3.0f);
 }
 
 void GameCore::LooseDoubleUp() {
-    PlayDelayed("lose", 0.1f);
-    doubleUpCounter = 1000;
-    statusText->SetText("GAME OVER");
-    justWonCoins = 0;
-    SettleRound();
+    doubleUp_->ShowOutcome(DoubleUpOutcome::Lose);
+    round_.doubleUpCounter = 1000;
+    round_.justWonCoins = 0;
+    round_.SettleRound();
     StartShowMessage(3.0f);
 }
 
 Routine GameCore::DoubleUpGameOver(float delay) {
     co_await Wait(delay);
-    RefillDeck(*EnsurePaytable().deck);
-    SetFaderInteractable(*dealButton, true);
-    EnableAllButtons();
+    round_.RefillDeck(*GameRound::EnsurePaytable().deck);
+    TableButtons::SetInteractable(buttons_->deal, true);
+    buttons_->EnableAll();
     RefreshDealGlow();
-    if (doubleUpCounter < 5) {
-        doubleButton->SetActive(true);
-        SetFaderInteractable(*doubleButton, true);
+    if (round_.doubleUpCounter < 5) {
+        buttons_->doubleUp.SetActive(true);
+        TableButtons::SetInteractable(buttons_->doubleUp, true);
     } else {
-        doubleButton->SetActive(false);
-        buyCoinsButton->SetActive(true);
+        buttons_->WithdrawDoubleUp();
     }
 }
 

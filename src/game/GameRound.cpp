@@ -114,16 +114,6 @@ std::optional<RoundRecord> ReadStoredRound(const std::string& text,
 }
 }  // namespace
 
-HandDetector& GameRound::Detector() {
-    static HandDetector detector;
-    return detector;
-}
-
-// The game's detector is its round's.
-HandDetector& HandDetector::instance() {
-    return GameRound::Detector();
-}
-
 void GameRound::SaveCoins() {
     std::string text = BankedText();
     if (text == LastSavedCoins() && PrefKeys::coins.Get() == text) return;
@@ -158,7 +148,7 @@ void GameRound::LoadBankroll() {
     }
 }
 
-GameRound::GameRound() {
+GameRound::GameRound() : detector_(&Log::Warning) {
     deck.reserve(64);
     disposeStack.reserve(8);
 }

@@ -51,8 +51,6 @@ class GameRound {
 
   public:
     // --- values of the run, shared by every screen ---
-    // The detector the round evaluates with (HandDetector::instance resolves to it).
-    static HandDetector& Detector();
     static inline const std::string gameName = "Deuces Wild Ferrow";
     static inline const std::string gameModeName = "Deuces Wild";
     // The variant being played; set by the mode selection screen before the game screen
@@ -137,6 +135,11 @@ class GameRound {
     // Banks what the ticker still holds (the store has it already).
     virtual ~GameRound();
 
+    // The detector the round evaluates with, and the table's trainer searches with; its
+    // warnings go to the log.
+    HandDetector& Detector() { return detector_; }
+    const HandDetector& Detector() const { return detector_; }
+
     // The variant in play: CurrentPaytable, made "JACKS OR BETTER" when none was chosen.
     static Paytable& EnsurePaytable();
 
@@ -198,6 +201,9 @@ class GameRound {
 
     // --- double-up ---
     static DoubleUpOutcome CompareDoubleUp(const Card& dealer, const Card& picked);
+
+  private:
+    HandDetector detector_;
 };
 
 }  // namespace vp

@@ -44,7 +44,7 @@ void UICreditsPopup::Awake() {
 void UICreditsPopup::Show(std::int64_t playerCoins) {
     BindReferences();  // the game opens it while it is hidden
     element().SetActive(true);
-    creditsText->SetText(DenominationText(GameCore::coinsPerBet));
+    creditsText->SetText(DenominationText(GameRound::coinsPerBet));
     for (std::size_t i = 0; i < creditButtons.size(); ++i) {
         const bool affordable = playerCoins >= coinValues[i];
         if (auto* fader = creditButtons[i].GetComponent<ButtonTextFader>()) {
@@ -60,12 +60,12 @@ void UICreditsPopup::Hide() {
 }
 
 void UICreditsPopup::CloseButtonPressed() {
-    PlayGameSound(GameCore::buttonSoundID);
+    PlayGameSound(GameRound::buttonSoundID);
     Hide();
 }
 
 void UICreditsPopup::CreditsButtonPressed(std::int64_t coins) {
-    PlayGameSound(GameCore::buttonSoundID);
+    PlayGameSound(GameRound::buttonSoundID);
     BindReferences();
     gameCore_->ChangeCoinsPerBet(coins);
     Hide();
@@ -73,7 +73,7 @@ void UICreditsPopup::CreditsButtonPressed(std::int64_t coins) {
 
 void UICreditsPopup::GetMoreCoinsButtonPressed() {
     BindReferences();
-    PlayGameSound(GameCore::buttonSoundID);
+    PlayGameSound(GameRound::buttonSoundID);
     ShowGamePopup(*shopPopup, gameCore_->CashRefresh());
     Hide();
 }

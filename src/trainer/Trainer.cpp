@@ -9,8 +9,9 @@
 namespace vp {
 
 Routine Trainer::checkOdds(std::vector<Card> deck, std::array<Card, 5> hand,
-                           DoneCallback trainerDone, const Paytable& paytable, int betIncrement) {
-    TrainerRun run;
+                           DoneCallback trainerDone, const Paytable& paytable, int betIncrement,
+                           HandDetector& detector) {
+    TrainerRun run(detector);
     if (!run.Start(deck, hand, paytable, betIncrement, std::move(trainerDone))) co_return;
     co_await NextFrame();
     while (run.Step()) co_await NextFrame();

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "cards/Card.h"
+#include "cards/HandDetector.h"
 #include "cards/Paytable.h"
 #include "engine/ContextField.h"
 #include "engine/Routine.h"
@@ -24,16 +25,18 @@ class Trainer {
     // The sum of all 32 trimmed sums of the last finished search over bet x 1000 x 32.
     static inline ContextField<&Trainer::WinPercSlot> winPerc;
 
-    // Receives the ordered result when the search ends (the game core's TrainerDone).
+    // Receives the ordered result when the search ends (the table's trainer).
     using DoneCallback = std::function<void(const TrainerResult&)>;
 
     // The search as a waiting routine: the first hold pattern at once, inside the call that
     // starts the routine, then one pattern per frame; the frame after the 32nd pattern sorts,
     // sets winPerc and hands the result to trainerDone; one idle frame later the routine ends.
     // It works on its own copies of deck (the pile without the five dealt cards) and hand;
-    // the paytable must outlive it. Stopping it leaves no trace: trainerDone is not called.
+    // the paytable and the detector (the round's, at the table) must outlive it. Stopping it
+    // leaves no trace: trainerDone is not called.
     static Routine checkOdds(std::vector<Card> deck, std::array<Card, 5> hand,
-                             DoneCallback trainerDone, const Paytable& paytable, int betIncrement);
+                             DoneCallback trainerDone, const Paytable& paytable, int betIncrement,
+                             HandDetector& detector);
 
     // The platform log at its log and error levels.
     static TrainerLog PlatformLog();

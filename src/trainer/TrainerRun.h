@@ -25,7 +25,7 @@ class TrainerRun {
   public:
     using DoneCallback = std::function<void(const TrainerResult&)>;
 
-    explicit TrainerRun(HandDetector& detector = HandDetector::instance());
+    explicit TrainerRun(HandDetector& detector);
     TrainerRun(const TrainerRun&) = delete;
     TrainerRun& operator=(const TrainerRun&) = delete;
 

@@ -13,6 +13,7 @@
 #include "cards/CardCombinationCreator.h"
 #include "cards/HandDetector.h"
 #include "engine/Random.h"
+#include "game/GameRound.h"
 #include "support/ServiceHelpers.h"
 
 namespace vp {
@@ -81,8 +82,9 @@ TEST(AppOptionsTest, StartsTheServicesInTheDataDirectory) {
 }
 
 TEST(AppOptionsTest, TheGamesDetectorWarnsThroughTheLog) {
-    // A row without a rule, reached by the detector the game and the trainer share: the
-    // warning is a line of the log (its file and its listeners), and still on standard error.
+    // A row without a rule, reached by the detector of the game's round (the table's trainer
+    // searches with it too): the warning is a line of the log (its file and its listeners),
+    // and still on standard error.
     TempDir dir;
     CommonOptions o;
     o.dataDir = (dir / "data").string();
@@ -92,13 +94,13 @@ TEST(AppOptionsTest, TheGamesDetectorWarnsThroughTheLog) {
         [&lines](LogLevel level, std::string_view m) { lines.emplace_back(level, m); });
     Paytable p;
     p.rows.emplace_back(CreateCombinationByClassName("CCRoyalFlushWithDeuce"), 800, 0, 0, 0, 0);
-    HandDetector& detector = HandDetector::instance();
+    GameRound round;
+    HandDetector& detector = round.Detector();
     detector.SetPaytable(&p);
     testing::internal::CaptureStderr();
     EXPECT_EQ(detector.GetCoinValueForHand({0, 14, 29, 31, 46}, 5), 0);
     const std::string err = testing::internal::GetCapturedStderr();
     detector.SetPaytable(nullptr);
-    detector.SetWarningSink(nullptr);
     Log::SetListener({});
     Log::OpenFile("");
     EXPECT_EQ(lines, (std::vector<std::pair<LogLevel, std::string>>{

@@ -30,9 +30,9 @@ class CoachScreenTest : public GameScreenTest {
         listening = Core().coachVerdicts.Subscribe(
             [this](const CoachVerdict& v) { verdicts.push_back(v); });
         // Bet five through BET ONE (the bet-five button deals at once).
-        for (int i = 0; i < 5 && Core().betNumber != 5; ++i)
+        for (int i = 0; i < 5 && Core().Round().betNumber != 5; ++i)
             ASSERT_TRUE(driver.Press("Bet1Button"));
-        ASSERT_EQ(Core().betNumber, 5);
+        ASSERT_EQ(Core().Round().betNumber, 5);
     }
     std::string CardsOnTable() {
         std::string s;
@@ -160,7 +160,7 @@ TEST_F(CoachScreenTest, TheHistoryKeepsTheCoachsValuesOfEachHand) {
 TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyway) {
     StartWith(CoachMode::WarnBeforeTheDraw);
     DealHand("Qh Qc Kh 5s 8d");
-    const std::int64_t coins = GameCore::coins;
+    const std::int64_t coins = GameRound::coins;
     Hold({1, 2, 3});
     ASSERT_TRUE(driver.Press("DealButton"));
     ASSERT_TRUE(Visible("CoachWarningPopup"));
@@ -169,7 +169,7 @@ TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyw
               "YOU HOLD Q\u2665 Q\u2663 K\u2665 \u00b7 BEST: HOLD Q\u2665 Q\u2663");
     // The draw waits, however long the player looks.
     Wait(2.0);
-    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_TRUE(Core().Round().hasDealed);
     EXPECT_EQ(CardsOnTable(), "Qh Qc Kh 5s 8d ");
     EXPECT_FALSE(driver.Press("DealButton"));  // covered by the popup
     EXPECT_TRUE(verdicts.empty());
@@ -178,15 +178,15 @@ TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyw
     driver.BackPress();
     driver.Frames(2);
     EXPECT_FALSE(Visible("CoachWarningPopup"));
-    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_TRUE(Core().Round().hasDealed);
     EXPECT_EQ(Text("DealButton/Text"), "DRAW");
     Hold({3});  // the king back
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_FALSE(Visible("CoachWarningPopup"));  // the right hold draws at once
     Wait(0.6);
-    EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins + Core().justWonCredits * GameCore::coinsPerBet,
-              coins + Core().justWonCoins);
+    EXPECT_FALSE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins + Core().Round().justWonCredits * GameRound::coinsPerBet,
+              coins + Core().Round().justWonCoins);
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_TRUE(verdicts[0].warned);  // heeded: counted right, the flag says it was warned
     EXPECT_FALSE(verdicts[0].Mistake());
@@ -200,7 +200,7 @@ TEST_F(CoachScreenTest, TheWarningHoldsTheDrawEscapeChangesTheHoldEnterDrawsAnyw
     driver.Frames(1);
     EXPECT_FALSE(Visible("CoachWarningPopup"));
     Wait(0.6);
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     EXPECT_TRUE(Core().CardView(0).IsFaceShown());
     ASSERT_EQ(verdicts.size(), 2u);
     EXPECT_TRUE(verdicts[1].warned);
@@ -215,7 +215,7 @@ TEST_F(CoachScreenTest, ACostBelowTheThresholdDrawsWithoutAWarning) {
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_FALSE(Visible("CoachWarningPopup"));
     Wait(0.6);
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     ASSERT_EQ(verdicts.size(), 1u);
     EXPECT_TRUE(verdicts[0].Mistake());
     EXPECT_FALSE(verdicts[0].warned);
@@ -256,7 +256,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
     ASSERT_EQ(coach->Mistakes().size(), 1u);
     ASSERT_TRUE(driver.Press("CreditsButton"));  // banks the payout
     ASSERT_TRUE(driver.Press("CreditsCloseButton"));
-    const std::int64_t coins = GameCore::coins;
+    const std::int64_t coins = GameRound::coins;
     const int plays = PrefKeys::NumberOfPlays.Get();
 
     ASSERT_TRUE(driver.Press("OptionsButton"));
@@ -270,7 +270,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
         ASSERT_TRUE(driver.Press("DealButton"));
         ASSERT_TRUE(Core().IsDrillRound());
         Wait(0.55);
-        EXPECT_EQ(GameCore::coins, coins);  // no stake
+        EXPECT_EQ(GameRound::coins, coins);  // no stake
         EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
         // The mistake's ranks, the suits renamed: the queens are the pair, as dealt.
         ASSERT_EQ(Core().CardView(0).cardValue, Value::Queen);
@@ -279,8 +279,8 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
         Hold(right ? std::initializer_list<int>{1, 2} : std::initializer_list<int>{1, 2, 3});
         EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");  // holds not kept
         DrawAndWait();
-        EXPECT_EQ(Core().justWonCoins, 0);  // nothing paid, whatever the cards
-        EXPECT_EQ(GameCore::coins, coins);
+        EXPECT_EQ(Core().Round().justWonCoins, 0);  // nothing paid, whatever the cards
+        EXPECT_EQ(GameRound::coins, coins);
         EXPECT_FALSE(Visible("DoubleButton"));
         EXPECT_TRUE(verdicts.back().drill);
     };
@@ -295,7 +295,7 @@ TEST_F(CoachScreenTest, PractisingMyMistakesStakesNothingAndEndsWhenEachIsPlayed
     // The next deal is a staked one again.
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_FALSE(Core().IsDrillRound());
-    EXPECT_EQ(GameCore::coins, coins - Core().Stake());
+    EXPECT_EQ(GameRound::coins, coins - Core().Round().Stake());
     EXPECT_FALSE(Visible("CoachDrill"));
 }
 
@@ -304,15 +304,15 @@ TEST_F(CoachScreenTest, WithNoMistakesYetTheDrillSaysSoAndTheTablePlaysOn) {
     ASSERT_TRUE(driver.Press("OptionsButton"));
     ASSERT_TRUE(driver.Press("PractiseMistakesButton"));
     EXPECT_EQ(Text("CoachDrillText"), "PRACTISE MY MISTAKES: NONE YET");
-    const std::int64_t coins = GameCore::coins;
+    const std::int64_t coins = GameRound::coins;
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_FALSE(Core().IsDrillRound());
-    EXPECT_EQ(GameCore::coins, coins - Core().Stake());
+    EXPECT_EQ(GameRound::coins, coins - Core().Round().Stake());
 }
 
 TEST_F(CoachScreenTest, HardHandsHaveTheirTwoBestHoldsWithinOnePercent) {
     StartWith(CoachMode::Off, 0, "DEUCES WILD");  // drills work with the coach off too
-    const std::int64_t coins = GameCore::coins;
+    const std::int64_t coins = GameRound::coins;
     ASSERT_TRUE(driver.Press("OptionsButton"));
     ASSERT_TRUE(driver.Press("PractiseHardHandsButton"));
     ASSERT_NE(coach->Drill(), nullptr);
@@ -336,7 +336,7 @@ TEST_F(CoachScreenTest, HardHandsHaveTheirTwoBestHoldsWithinOnePercent) {
             << CardsOnTable();
         Hold({1});
         DrawAndWait();
-        EXPECT_EQ(GameCore::coins, coins);
+        EXPECT_EQ(GameRound::coins, coins);
         EXPECT_TRUE(Visible("CoachPanel"));  // drills coach whatever the option
     }
 }

@@ -41,16 +41,16 @@ class StrategyChartScreenTest : public GameScreenTest {
         } else {
             PaytableLoad load = LoadPaytableFile(paytableFile);
             ASSERT_NE(load.paytable, nullptr) << load.error;
-            GameCore::CurrentPaytable = std::move(load.paytable);
+            GameRound::CurrentPaytable = std::move(load.paytable);
             Start();
         }
         chart = driver.Find("StrategyUI")->GetComponent<UIStrategyChart>();
         ASSERT_NE(chart, nullptr);
         list = driver.Find("StrategyList")->GetComponent<UIScrollList>();
         ASSERT_NE(list, nullptr);
-        for (int i = 0; i < 5 && Core().betNumber != 5; ++i)
+        for (int i = 0; i < 5 && Core().Round().betNumber != 5; ++i)
             ASSERT_TRUE(driver.Press("Bet1Button"));
-        ASSERT_EQ(Core().betNumber, 5);
+        ASSERT_EQ(Core().Round().betNumber, 5);
     }
     void OpenChart() {
         ASSERT_TRUE(driver.Press("OptionsButton"));

@@ -31,9 +31,9 @@ class DoubleUpScreenTest : public test::GameScreenTest {
 
     // The first face-down view (2..5) whose value stands so against the dealer's, or 0.
     int FindPick(const std::function<bool(int picked, int dealer)>& wanted) {
-        const int dealer = static_cast<int>(Core().hand[0].value);
+        const int dealer = static_cast<int>(Core().Round().hand[0].value);
         for (int view = 2; view <= 5; ++view)
-            if (wanted(static_cast<int>(Core().hand[view - 1].value), dealer)) return view;
+            if (wanted(static_cast<int>(Core().Round().hand[view - 1].value), dealer)) return view;
         return 0;
     }
 
@@ -67,7 +67,7 @@ TEST_F(DoubleUpScreenTest, StartStakesThePayoutAndDealsOneCardUp) {
     Wait(0.2);  // part of the payout has ticked in
     const std::int64_t banked = 1995 + 10;
     StartDouble();
-    EXPECT_EQ(GameCore::coins, banked - 10);
+    EXPECT_EQ(GameRound::coins, banked - 10);
     EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(banked - 10));
     EXPECT_EQ(Text("StatusText"), "SELECT HIGHER CARD");
     EXPECT_EQ(Text("WinText"), "");
@@ -94,7 +94,7 @@ TEST_F(DoubleUpScreenTest, FiveWinsInARowPayThirtyTwoTimesAndEndTheSeries) {
         ASSERT_TRUE(driver.Press("Bet1Button"));
         ASSERT_TRUE(driver.Press("Bet1Button"));
         ASSERT_TRUE(driver.Press("Bet1Button"));  // bet 1 again
-        const std::int64_t before = GameCore::coins;
+        const std::int64_t before = GameRound::coins;
         Random::Seed(seed);
         int wins = 0;
         for (; wins < 5; ++wins) {
@@ -117,14 +117,14 @@ TEST_F(DoubleUpScreenTest, FiveWinsInARowPayThirtyTwoTimesAndEndTheSeries) {
             Wait(1.2);
             continue;
         }
-        EXPECT_EQ(Core().justWonCoins, 10 * 32);
-        EXPECT_EQ(Core().doubleUpCounter, 5);
+        EXPECT_EQ(Core().Round().justWonCoins, 10 * 32);
+        EXPECT_EQ(Core().Round().doubleUpCounter, 5);
         EXPECT_FALSE(Visible("DoubleButton"));
         EXPECT_TRUE(Visible("BuyCoinsButton"));
         EXPECT_TRUE(driver.Interactable("DealButton"));
         ASSERT_TRUE(driver.Press("Bet1Button"));
-        EXPECT_EQ(GameCore::coins, before - 10 + 320);
-        EXPECT_EQ(Core().deck.size(), 52u);
+        EXPECT_EQ(GameRound::coins, before - 10 + 320);
+        EXPECT_EQ(Core().Round().deck.size(), 52u);
         return;
     }
     FAIL() << "no series of five wins in 300 seeds";
@@ -140,7 +140,7 @@ TEST_F(DoubleUpScreenTest, EveryDoubleUpDealShufflesTheWholePlainDeckUniformly) 
     for (int deal = 0; deal < 1000; ++deal) {
         if (!Visible("DoubleButton") || !driver.Interactable("DoubleButton")) PayTwoPair();
         StartDouble();
-        const auto order = test::DealtOrder(stored, Core().hand, Core().deck);
+        const auto order = test::DealtOrder(stored, Core().Round().hand, Core().Round().deck);
         ASSERT_EQ(std::count(order.begin(), order.end(), -1), 0);
         tally.Add(order);
         Pick(2);
@@ -154,30 +154,30 @@ TEST_F(DoubleUpScreenTest, TieKeepsTheStakeAndTheSeriesGoesOn) {
     Start();
     const int view = DoubleUntil(Equal);
     ASSERT_NE(view, 0);
-    const std::int64_t before = GameCore::coins;
+    const std::int64_t before = GameRound::coins;
     ClearSounds();
     Pick(view);
     EXPECT_EQ(Text("StatusText"), "YOU TIE");
-    EXPECT_EQ(Core().justWonCoins, 10);
-    EXPECT_EQ(Core().doubleUpCounter, 1);
+    EXPECT_EQ(Core().Round().justWonCoins, 10);
+    EXPECT_EQ(Core().Round().doubleUpCounter, 1);
     Wait(0.15);
     EXPECT_TRUE(Played("lose"));
     Wait(1.0);
     EXPECT_TRUE(Visible("DoubleButton"));
     EXPECT_TRUE(driver.Interactable("DoubleButton"));
     ASSERT_TRUE(driver.Press("Bet1Button"));
-    EXPECT_EQ(GameCore::coins, before + 10);
+    EXPECT_EQ(GameRound::coins, before + 10);
 }
 
 TEST_F(DoubleUpScreenTest, LossTakesExactlyTheStakeAndEndsTheSeries) {
     Start();
     const int view = DoubleUntil(Lower);
     ASSERT_NE(view, 0);
-    const std::int64_t afterStake = GameCore::coins;
+    const std::int64_t afterStake = GameRound::coins;
     Pick(view);
     EXPECT_EQ(Text("StatusText"), "GAME OVER");
-    EXPECT_EQ(Core().justWonCoins, 0);
-    EXPECT_EQ(Core().doubleUpCounter, 1000);
+    EXPECT_EQ(Core().Round().justWonCoins, 0);
+    EXPECT_EQ(Core().Round().doubleUpCounter, 1000);
     // The other cards turn 0.7, 0.9 and 1.1 s after the pick.
     int others = 0;
     for (int v = 2; v <= 5; ++v)
@@ -192,7 +192,7 @@ TEST_F(DoubleUpScreenTest, LossTakesExactlyTheStakeAndEndsTheSeries) {
     EXPECT_FALSE(Visible("DoubleButton"));
     EXPECT_TRUE(Visible("BuyCoinsButton"));
     ASSERT_TRUE(driver.Press("Bet1Button"));
-    EXPECT_EQ(GameCore::coins, afterStake);  // the stake of 10 is gone, nothing came back
+    EXPECT_EQ(GameRound::coins, afterStake);  // the stake of 10 is gone, nothing came back
 }
 
 TEST_F(DoubleUpScreenTest, WildVariantsDoubleWithPlainCards) {
@@ -202,16 +202,16 @@ TEST_F(DoubleUpScreenTest, WildVariantsDoubleWithPlainCards) {
     DrawAndWait();
     ASSERT_TRUE(Visible("DoubleButton"));
     StartDouble();
-    for (const Card& c : Core().hand) {
+    for (const Card& c : Core().Round().hand) {
         EXPECT_NE(c.value, Value::WildTwo);
         EXPECT_NE(c.value, Value::Joker);
     }
     Pick(2);
     Wait(1.2);
     // The pile is the variant's deck again, wild twos and all.
-    ASSERT_EQ(Core().deck.size(), 52u);
+    ASSERT_EQ(Core().Round().deck.size(), 52u);
     int wild = 0;
-    for (const Card& c : Core().deck) wild += c.value == Value::WildTwo ? 1 : 0;
+    for (const Card& c : Core().Round().deck) wild += c.value == Value::WildTwo ? 1 : 0;
     EXPECT_EQ(wild, 4);
 }
 
@@ -221,12 +221,12 @@ TEST_F(DoubleUpScreenTest, DealEndsTheSeriesAndKeepsWhatTicked) {
     ASSERT_NE(view, 0);
     Pick(view);
     Wait(1.2);
-    const std::int64_t before = GameCore::coins;
-    const std::int64_t pending = Core().justWonCredits * GameCore::coinsPerBet;
+    const std::int64_t before = GameRound::coins;
+    const std::int64_t pending = Core().Round().justWonCredits * GameRound::coinsPerBet;
     ASSERT_TRUE(driver.Press("DealButton"));
-    EXPECT_EQ(GameCore::coins, before + pending - 5);
+    EXPECT_EQ(GameRound::coins, before + pending - 5);
     EXPECT_FALSE(Visible("DoubleButton"));
-    EXPECT_EQ(Core().deck.size(), 47u);
+    EXPECT_EQ(Core().Round().deck.size(), 47u);
 }
 
 }  // namespace

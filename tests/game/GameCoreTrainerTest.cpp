@@ -45,11 +45,11 @@ class GameCoreTrainerTest : public ::testing::Test {
 
     // Waits for the DRAW button and the search's result.
     void AwaitResult() {
-        for (int k = 0; k < 60 && (core->isWaitingForTrainer || !core->hasDealed ||
+        for (int k = 0; k < 60 && (core->Round().isWaitingForTrainer || !core->Round().hasDealed ||
                                    driver.Text("DealButton/Text") != "DRAW");
              ++k)
             driver.Frames(1);
-        ASSERT_FALSE(core->isWaitingForTrainer);
+        ASSERT_FALSE(core->Round().isWaitingForTrainer);
     }
     void Hold(const HoldPattern& pattern) {
         for (int i = 0; i < 5; ++i) {
@@ -58,17 +58,17 @@ class GameCoreTrainerTest : public ::testing::Test {
     }
     void DrawAndAwaitPayout() {
         ASSERT_TRUE(driver.Press("DealButton"));
-        for (int k = 0; k < 20 && core->hasDealed; ++k) driver.Frames(1);
-        ASSERT_FALSE(core->hasDealed);
+        for (int k = 0; k < 20 && core->Round().hasDealed; ++k) driver.Frames(1);
+        ASSERT_FALSE(core->Round().hasDealed);
     }
     void NextDeal() {
         const DriverResult pressed = driver.Press("DealButton");
         ASSERT_TRUE(pressed) << pressed.message;
-        ASSERT_TRUE(core->hasDealed);
+        ASSERT_TRUE(core->Round().hasDealed);
     }
     // A hold well outside the tolerance: the lowest entry other than holding nothing.
     HoldPattern PoorHold() const {
-        for (const TrainerEntry& e : core->combinationDictionary.entries) {
+        for (const TrainerEntry& e : core->TrainerSearchResult().entries) {
             if (e.pattern != HoldPattern{}) return e.pattern;
         }
         return {};
@@ -86,8 +86,8 @@ class GameCoreTrainerTest : public ::testing::Test {
                 EXPECT_EQ(view.IsFaceShown(), marks[k] == 1) << i;
             } else {
                 EXPECT_TRUE(view.IsFaceShown()) << i;
-                EXPECT_EQ(view.face, UICardFaces::Picture(core->tempPlayerHand[k].suit,
-                                                          core->tempPlayerHand[k].value));
+                EXPECT_EQ(view.face, UICardFaces::Picture(core->Round().tempPlayerHand[k].suit,
+                                                          core->Round().tempPlayerHand[k].value));
             }
         }
     }
@@ -99,11 +99,11 @@ class GameCoreTrainerTest : public ::testing::Test {
 
 TEST_F(GameCoreTrainerTest, OptimalHoldsShowTheOptimalPanelWithTheStreakFromTheSecond) {
     AwaitResult();
-    const HoldPattern best = core->combinationDictionary.Recommended().pattern;
+    const HoldPattern best = core->TrainerSearchResult().Recommended().pattern;
     EXPECT_FALSE(Active("TrainerUI"));  // nothing before the draw
     Hold(best);
     DrawAndAwaitPayout();
-    EXPECT_EQ(core->playerCardsHolded, best);
+    EXPECT_EQ(core->Round().playerCardsHolded, best);
     ASSERT_TRUE(Active("TrainerUI"));
     EXPECT_FALSE(Active("NotOptimal"));
     const bool upper = Active("Optimal1");
@@ -115,7 +115,7 @@ TEST_F(GameCoreTrainerTest, OptimalHoldsShowTheOptimalPanelWithTheStreakFromTheS
     NextDeal();
     EXPECT_FALSE(Active("TrainerUI"));  // every deal hides it
     AwaitResult();
-    Hold(core->combinationDictionary.Recommended().pattern);
+    Hold(core->TrainerSearchResult().Recommended().pattern);
     DrawAndAwaitPayout();
     const bool upper2 = Active("Optimal1");
     EXPECT_TRUE(Active(upper2 ? "Optimal1_row" : "Optimal2_row"));
@@ -125,7 +125,7 @@ TEST_F(GameCoreTrainerTest, OptimalHoldsShowTheOptimalPanelWithTheStreakFromTheS
 
 TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnTheTable) {
     AwaitResult();
-    const HoldPattern best = core->combinationDictionary.Recommended().pattern;
+    const HoldPattern best = core->TrainerSearchResult().Recommended().pattern;
     const HoldPattern poor = PoorHold();
     ASSERT_NE(poor, best);
     Hold(poor);
@@ -134,13 +134,13 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
     EXPECT_TRUE(Active("NotOptimal"));
     EXPECT_FALSE(Active("Optimal1"));
     EXPECT_FALSE(Active("Optimal2"));
-    EXPECT_EQ(core->trainerCardsHolded, best);
+    EXPECT_EQ(core->Round().trainerCardsHolded, best);
     EXPECT_EQ(PrefKeys::trainerTooltipShowCounter.Get(), 1);
     // Every row faded but the final hand's (all of them when it does not pay).
     int unfaded = 0;
     for (const UIPaytableRow* row : core->PaytableView().Rows())
         unfaded += row->Column(1).Alpha() == 1.0f ? 1 : 0;
-    EXPECT_EQ(unfaded, core->isLosingHand ? 0 : 1);
+    EXPECT_EQ(unfaded, core->Round().isLosingHand ? 0 : 1);
     driver.Frames(1);  // the small cards become active and set themselves up
     // The small cards: the dealt card where the best hold keeps it, a back elsewhere. This is
     // the panel's first appearance, and the cards still show what they were given.
@@ -151,11 +151,12 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
         EXPECT_EQ(view->faceImage->ActiveInHierarchy(), held) << card;
         EXPECT_EQ(view->backImage->ActiveInHierarchy(), !held) << card;
         if (held) {
-            EXPECT_EQ(view->cardValue, core->dealHand[static_cast<std::size_t>(i)].value);
+            EXPECT_EQ(view->cardValue, core->Round().dealHand[static_cast<std::size_t>(i)].value);
         }
     }
 
-    EXPECT_EQ(driver.Text("BestHoldText"), BestHoldText(TrainerHoldCards(core->dealHand, best)));
+    EXPECT_EQ(driver.Text("BestHoldText"),
+              BestHoldText(TrainerHoldCards(core->Round().dealHand, best)));
 
     // A finger held on the panel: the recommended hold on the table, with its HOLD marks, and
     // the hint gone for good; lifted, the final hand and the player's own marks come back.
@@ -170,7 +171,7 @@ TEST_F(GameCoreTrainerTest, PoorHoldShowsTheRecommendedCardsAndTouchShowsThemOnT
 
 TEST_F(GameCoreTrainerTest, ClickOnThePanelKeepsTheBestHoldUntilTheNextClick) {
     AwaitResult();
-    const HoldPattern best = core->combinationDictionary.Recommended().pattern;
+    const HoldPattern best = core->TrainerSearchResult().Recommended().pattern;
     const HoldPattern poor = PoorHold();
     Hold(poor);
     DrawAndAwaitPayout();
@@ -193,19 +194,19 @@ TEST_F(GameCoreTrainerTest, FeedbackWaitsForTheSearchWhenTheDrawComesFirst) {
     // Draw at once, holding nothing: paid after half a second, long before the search ends.
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);
     DrawAndAwaitPayout();
-    ASSERT_TRUE(core->isWaitingForTrainer);
+    ASSERT_TRUE(core->Round().isWaitingForTrainer);
     EXPECT_FALSE(Active("TrainerUI"));
-    for (int k = 0; k < 40 && core->isWaitingForTrainer; ++k) driver.Frames(1);
+    for (int k = 0; k < 40 && core->Round().isWaitingForTrainer; ++k) driver.Frames(1);
     EXPECT_TRUE(Active("TrainerUI"));  // shown by the result's arrival
 }
 
 TEST_F(GameCoreTrainerTest, SwitchedOffWhileTheSearchRunsShowsNoPanelAndFadesNothing) {
     for (int k = 0; k < 20 && driver.Text("DealButton/Text") != "DRAW"; ++k) driver.Frames(1);
     DrawAndAwaitPayout();
-    ASSERT_TRUE(core->isWaitingForTrainer);
+    ASSERT_TRUE(core->Round().isWaitingForTrainer);
     PrefKeys::TrainerActive.Set(0);
-    for (int k = 0; k < 40 && core->isWaitingForTrainer; ++k) driver.Frames(1);
-    ASSERT_FALSE(core->isWaitingForTrainer);
+    for (int k = 0; k < 40 && core->Round().isWaitingForTrainer; ++k) driver.Frames(1);
+    ASSERT_FALSE(core->Round().isWaitingForTrainer);
     EXPECT_FALSE(Active("TrainerUI"));
     for (const UIPaytableRow* row : core->PaytableView().Rows())
         EXPECT_FLOAT_EQ(row->Column(1).Alpha(), 1.0f);

@@ -225,9 +225,8 @@ TEST_F(GameRoundTest, PutCardOnTopMovesTheLastMatchAndIgnoresMisses) {
 TEST_F(GameRoundTest, PatHandIsShownWithoutPayment) {
     SetHand("Ah Kh Qh Jh Th");
     const HandResult r = round.EvaluateHand(false);
-    // The game's detector is the round's: it holds the hand the round judged.
-    EXPECT_EQ(&HandDetector::instance(), &GameRound::Detector());
-    EXPECT_TRUE(CCRoyalFlush{}.isCombination(GameRound::Detector().Prepared()));
+    // The round judges with its own detector: it holds the hand the round judged.
+    EXPECT_TRUE(CCRoyalFlush{}.isCombination(round.Detector().Prepared()));
     EXPECT_TRUE(r.paying);
     EXPECT_STREQ(r.sound, "win5");
     EXPECT_EQ(round.justWonCoins, 0);

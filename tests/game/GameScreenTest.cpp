@@ -51,7 +51,7 @@ TEST_F(GameScreenTest, FirstStartShowsTheDefaults) {
 TEST_F(GameScreenTest, ChosenVariantIsPlayed) {
     Start("DEUCES WILD");
     EXPECT_EQ(Text("ModeName"), "DEUCES WILD");
-    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_EQ(Core().Round().deck.size(), 52u);
     EXPECT_EQ(Text("Paytable/rowHolder/Row1/Name"), "NATURAL ROYAL FLUSH");
 }
 
@@ -101,12 +101,12 @@ TEST_F(GameScreenTest, BetButtonsAndPaytableColumns) {
     EXPECT_FALSE(Visible("redBG_1"));
     EXPECT_EQ(Text("Paytable/rowHolder/Row1/Pay3"), "<color=black>750</color>");
     EXPECT_EQ(Text("Paytable/rowHolder/Row1/Pay1"), "250");
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
 
     // The column of bet 5 deals at once.
     ASSERT_TRUE(driver.Press("TableButton5"));
-    EXPECT_TRUE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins, 2000 - 25);
+    EXPECT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins, 2000 - 25);
 }
 
 TEST_F(GameScreenTest, BetMaxSweepsTheColumnsThenDeals) {
@@ -119,22 +119,22 @@ TEST_F(GameScreenTest, BetMaxSweepsTheColumnsThenDeals) {
     EXPECT_FALSE(Visible("redBG_1"));
     Wait(0.4);  // 0.6 s
     EXPECT_TRUE(Visible("redBG_5"));
-    EXPECT_EQ(GameCore::coins, 2000);  // not dealt yet
+    EXPECT_EQ(GameRound::coins, 2000);  // not dealt yet
     const auto sounds = Sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "bet5_1"), 4);
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "bet5_2"), 1);
     Wait(0.12);  // 0.72 s
-    EXPECT_EQ(GameCore::coins, 2000 - 25);
+    EXPECT_EQ(GameRound::coins, 2000 - 25);
     EXPECT_EQ(Text("BetText"), "BET 5");
-    EXPECT_TRUE(Core().hasDealed);
+    EXPECT_TRUE(Core().Round().hasDealed);
 }
 
 TEST_F(GameScreenTest, DealTurnsTheCardsAndOffersDrawAfterHalfASecond) {
     Start();
     ASSERT_TRUE(driver.Press("DealButton"));
-    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_EQ(GameRound::coins, 1995);
     EXPECT_EQ(PrefKeys::coins.Get(), "1995");
-    EXPECT_EQ(Core().deck.size(), 47u);
+    EXPECT_EQ(Core().Round().deck.size(), 47u);
     // Every button is off while the cards turn.
     for (const char* b : {"DealButton", "Bet1Button", "Bet5Button", "CreditsButton", "MenuButton",
                           "OptionsButton", "BuyCoinsButton", "TableButton1"})
@@ -185,9 +185,9 @@ TEST_F(GameScreenTest, RefusedOneCoinShortAndDealtAtExactlyTheStake) {
     EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));  // nothing it could deal
     ASSERT_TRUE(driver.Press("DealButton"));
     EXPECT_TRUE(Visible("NoCreditsPopup"));
-    EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins, 4);
-    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_FALSE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins, 4);
+    EXPECT_EQ(Core().Round().deck.size(), 52u);
     EXPECT_TRUE(driver.Interactable("DealButton"));
     EXPECT_FALSE(driver.Find("DealButton")->GetFlag("isBlinking"));
     // Not one credit at 5 cents: the offer is the bet at a coin value the bankroll covers.
@@ -195,10 +195,10 @@ TEST_F(GameScreenTest, RefusedOneCoinShortAndDealtAtExactlyTheStake) {
     EXPECT_EQ(Text("NoCreditsFitButton/Text"), "BET 1 AT 1\u00a2");
     ASSERT_TRUE(driver.Press("NoCreditsCloseButton"));
 
-    GameCore::coins = 5;
+    GameRound::coins = 5;
     ASSERT_TRUE(driver.Press("DealButton"));
-    EXPECT_TRUE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins, 0);
+    EXPECT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins, 0);
     EXPECT_EQ(Text("CreditsText"), "CREDIT 0");
 }
 
@@ -208,18 +208,18 @@ TEST_F(GameScreenTest, PatHandIsShownAtTheDealAndPaidOnlyAfterTheDraw) {
     EXPECT_EQ(Text("StatusText"), "ROYAL FLUSH");
     EXPECT_TRUE(Visible("Paytable/rowHolder/Row1/marker3"));  // the top row's marker
     EXPECT_TRUE(Played("win5"));
-    EXPECT_EQ(GameCore::coins, 1995);
-    EXPECT_EQ(Core().justWonCoins, 0);
+    EXPECT_EQ(GameRound::coins, 1995);
+    EXPECT_EQ(Core().Round().justWonCoins, 0);
     EXPECT_FALSE(Visible("DoubleButton"));
 
     Hold({1, 2, 3, 4, 5});
     ClearSounds();
     ASSERT_TRUE(driver.Press("DealButton"));
     // Nothing to draw: the payout comes on the next frame.
-    EXPECT_EQ(Core().justWonCoins, 0);
+    EXPECT_EQ(Core().Round().justWonCoins, 0);
     driver.Frames(1);
-    EXPECT_EQ(Core().justWonCoins, 250 * 5);
-    EXPECT_EQ(Core().deck.size(), 52u);
+    EXPECT_EQ(Core().Round().justWonCoins, 250 * 5);
+    EXPECT_EQ(Core().Round().deck.size(), 52u);
     EXPECT_TRUE(Played("win7_loop"));
     EXPECT_TRUE(Visible("DoubleButton"));
     EXPECT_FALSE(Visible("BuyCoinsButton"));
@@ -233,12 +233,12 @@ TEST_F(GameScreenTest, LosingDrawSaysGameOverSilently) {
     Hold({1, 2, 3, 4, 5});
     ClearSounds();
     DrawAndWait();
-    EXPECT_TRUE(Core().isLosingHand);
+    EXPECT_TRUE(Core().Round().isLosingHand);
     EXPECT_EQ(Text("StatusText"), "GAME OVER");
     EXPECT_FALSE(Visible("DoubleButton"));
     EXPECT_TRUE(Visible("BuyCoinsButton"));
     for (const auto& s : Sounds()) EXPECT_NE(s.rfind("win", 0), 0u) << s;
-    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_EQ(GameRound::coins, 1995);
     EXPECT_EQ(Text("DealButton/Text"), "DEAL");
     EXPECT_TRUE(driver.Interactable("Bet1Button"));
     EXPECT_EQ(PrefKeys::NumberOfPlays.Get(), 1);
@@ -278,9 +278,9 @@ TEST_F(GameScreenTest, TickerPaysOneCreditPerFiftyMillisecondsAndBanksOnAnyButto
     Hold({1, 2, 3, 4, 5});
     ASSERT_TRUE(driver.Press("DealButton"));
     driver.Frames(1);  // paid: 25 credits start ticking
-    ASSERT_EQ(Core().justWonCredits, 25);
+    ASSERT_EQ(Core().Round().justWonCredits, 25);
     Wait(0.5);
-    const std::int64_t moved = (GameCore::coins - 1995) / 5;
+    const std::int64_t moved = (GameRound::coins - 1995) / 5;
     EXPECT_GE(moved, 9);
     EXPECT_LE(moved, 12);
     EXPECT_EQ(Text("WinText"), "WIN " + std::to_string(moved));
@@ -288,8 +288,8 @@ TEST_F(GameScreenTest, TickerPaysOneCreditPerFiftyMillisecondsAndBanksOnAnyButto
     EXPECT_EQ(PrefKeys::coins.Get(), "2120");
 
     ASSERT_TRUE(driver.Press("Bet1Button"));
-    EXPECT_EQ(GameCore::coins, 1995 + 125);
-    EXPECT_EQ(Core().justWonCredits, 0);
+    EXPECT_EQ(GameRound::coins, 1995 + 125);
+    EXPECT_EQ(Core().Round().justWonCredits, 0);
     EXPECT_EQ(Text("WinText"), "WIN 25");
     EXPECT_EQ(PrefKeys::coins.Get(), "2120");
 }
@@ -308,7 +308,7 @@ TEST_F(GameScreenTest, TopPrizeSoundRepeatsWhileTickingAndStopsWhenBanked) {
     Wait(2.0);
     sounds = Sounds();
     EXPECT_EQ(std::count(sounds.begin(), sounds.end(), "win7_loop"), 0);
-    EXPECT_EQ(GameCore::coins, 1995 + 1250);
+    EXPECT_EQ(GameRound::coins, 1995 + 1250);
 }
 
 TEST_F(GameScreenTest, ReviewPromptNeedsAPayoutAboveTheStake) {
@@ -329,12 +329,12 @@ TEST_F(GameScreenTest, PileHoldsEveryCardInOrderAfterARound) {
     Start();
     ASSERT_TRUE(driver.Press("DealButton"));
     Wait(0.55);
-    const std::vector<Card> rest = Core().deck;
-    const auto dealt = Core().hand;
+    const std::vector<Card> rest = Core().Round().deck;
+    const auto dealt = Core().Round().hand;
     ASSERT_EQ(rest.size(), 47u);
     Hold({1, 3, 5});
     DrawAndWait();
-    const auto finalHand = Core().hand;
+    const auto finalHand = Core().Round().hand;
     EXPECT_TRUE(SameCard(finalHand[0], dealt[0]));
     EXPECT_TRUE(SameCard(finalHand[1], rest[0]));
     EXPECT_TRUE(SameCard(finalHand[3], rest[1]));
@@ -342,8 +342,9 @@ TEST_F(GameScreenTest, PileHoldsEveryCardInOrderAfterARound) {
     expected.insert(expected.end(), finalHand.begin(), finalHand.end());
     expected.push_back(dealt[1]);
     expected.push_back(dealt[3]);
-    ASSERT_EQ(Core().deck.size(), 52u);
-    EXPECT_TRUE(std::equal(expected.begin(), expected.end(), Core().deck.begin(), SameCard));
+    ASSERT_EQ(Core().Round().deck.size(), 52u);
+    EXPECT_TRUE(
+        std::equal(expected.begin(), expected.end(), Core().Round().deck.begin(), SameCard));
     // The table cards show the final hand, as the views were told.
     for (int i = 0; i < 5; ++i) {
         EXPECT_EQ(Core().CardView(i).cardValue, finalHand[i].value);
@@ -357,13 +358,13 @@ TEST_F(GameScreenTest, EveryDealShufflesTheWholePileUniformly) {
     // leaves one card in place on average and none at all in about 1/e of the deals.
     PrefKeys::PlayerHasSeenReviewPrompt.Set(1);  // no review prompt over the table
     Start();
-    GameCore::coins = 1000000;
+    GameRound::coins = 1000000;
     test::ShuffleTally tally;
     for (int round = 0; round < 1000; ++round) {
-        const std::vector<Card> before = Core().deck;
+        const std::vector<Card> before = Core().Round().deck;
         ASSERT_EQ(before.size(), 52u);
         ASSERT_TRUE(driver.Press("DealButton")) << "round " << round;
-        const auto order = test::DealtOrder(before, Core().hand, Core().deck);
+        const auto order = test::DealtOrder(before, Core().Round().hand, Core().Round().deck);
         ASSERT_EQ(std::count(order.begin(), order.end(), -1), 0);
         tally.Add(order);
         Wait(0.55);
@@ -431,15 +432,15 @@ TEST_F(GameScreenTest, DebugPopupDealsTheChosenCards) {
     }
     ASSERT_TRUE(driver.Press("DebugDealButton"));
     EXPECT_FALSE(Visible("DebugPopup"));
-    EXPECT_TRUE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins, 1995);
+    EXPECT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins, 1995);
     const std::array<Card, 5> expected{Card(Suit::Heart, Value::Ace), Card(Suit::Spade, Value::Ace),
                                        Card(Suit::Club, Value::Four), Card(Suit::Club, Value::Five),
                                        Card(Suit::Club, Value::Six)};
-    for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameCard(Core().hand[i], expected[i])) << i;
-    EXPECT_FALSE(Core().debugHand);
+    for (int i = 0; i < 5; ++i) EXPECT_TRUE(SameCard(Core().Round().hand[i], expected[i])) << i;
+    EXPECT_FALSE(Core().Round().debugHand);
     // The pile was shuffled again right after the deal.
-    EXPECT_EQ(Core().deck.size(), 47u);
+    EXPECT_EQ(Core().Round().deck.size(), 47u);
     Wait(0.55);
     EXPECT_EQ(Text("StatusText"), "JACKS OR BETTER");
 }
@@ -451,8 +452,8 @@ TEST_F(GameScreenTest, DebugPopupHandsAJokerOverAsTheClubJokerAndClosesOnBack) {
     EXPECT_EQ(driver.Find("DebugCard1Value")->Options().front(), "Joker");
     driver.Find("DebugCard1Suit")->SetValue(2);  // the joker chosen as a heart
     ASSERT_TRUE(driver.Press("DebugDealButton"));
-    EXPECT_EQ(Core().hand[0].value, Value::Joker);
-    EXPECT_EQ(Core().hand[0].suit, Suit::Club);
+    EXPECT_EQ(Core().Round().hand[0].value, Value::Joker);
+    EXPECT_EQ(Core().Round().hand[0].suit, Suit::Club);
 
     Wait(0.6);
     DrawAndWait();

@@ -44,7 +44,7 @@ TEST_F(GameServicesScreenTest, RoundsReportTheirEvents) {
     Start("DEUCES WILD");
     DealHand("2h 2d 7c 7s 7d");
     ASSERT_EQ(state.events.size(), 1u);
-    EXPECT_EQ(state.events[0], GameCore::CurrentPaytable->dealTrackingID);
+    EXPECT_EQ(state.events[0], GameRound::CurrentPaytable->dealTrackingID);
     Hold({1, 2, 3, 4, 5});
     DrawAndWait();
     ASSERT_TRUE(driver.Press("DoubleButton"));

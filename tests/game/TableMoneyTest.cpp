@@ -77,7 +77,7 @@ TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFi
     Start();
     ASSERT_TRUE(driver.Press("Bet5Button"));
     Wait(0.8);  // the sweep, then the refused deal
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     ASSERT_TRUE(Visible("NoCreditsPopup"));
     EXPECT_EQ(Text("NoCreditsPopup/Panel/Title"), "NOT ENOUGH CREDITS");
     EXPECT_EQ(Text("NoCreditsPopup/Panel/Shortfall"), "NEED 4 MORE CREDITS FOR BET 5");
@@ -93,7 +93,7 @@ TEST_F(GameScreenTest, BetMaxWithOneCreditSaysWhatIsMissingAndOffersTheBetThatFi
     EXPECT_EQ(PrefKeys::betNumber.Get(), 1);
     // The last credit lost: nothing left to deal, DEAL stops glowing again.
     DealHand("2c 7d 9h Js 4s");
-    EXPECT_EQ(GameCore::coins, 0);
+    EXPECT_EQ(GameRound::coins, 0);
     Hold({1, 2, 3, 4, 5});
     DrawAndWait();
     EXPECT_EQ(Text("StatusText"), "GAME OVER");
@@ -114,7 +114,7 @@ TEST_F(GameScreenTest, OfferFallsToASmallerCoinValueAndToTheShopAlone) {
     EXPECT_EQ(Text("CreditsText"), "CREDIT 3");
     EXPECT_EQ(PrefKeys::coinsPerBet.Get(), 1);
 
-    GameCore::coins = 0;
+    GameRound::coins = 0;
     ASSERT_TRUE(driver.Press("DealButton"));
     ASSERT_TRUE(Visible("NoCreditsPopup"));
     EXPECT_FALSE(Visible("NoCreditsFitButton"));
@@ -156,7 +156,7 @@ TEST_F(GameScreenTest, LookingAtTheCoinValuesKeepsDoubleAndChoosingAnotherEndsIt
     ASSERT_TRUE(driver.Press("Credit5Button"));
     EXPECT_FALSE(Visible("DoubleButton"));
     EXPECT_TRUE(Visible("BuyCoinsButton"));
-    EXPECT_EQ(GameCore::coins, 2000 - 5 + 10);
+    EXPECT_EQ(GameRound::coins, 2000 - 5 + 10);
 }
 
 }  // namespace

@@ -27,7 +27,7 @@ struct GameRun {
         Random::Seed(3);
         PrefKeys::coins.Set(coins);
         GameServices::Set(GameServices::Quiet());
-        GameCore::CurrentPaytable = VariantCatalogue::Create(variant);
+        GameRound::CurrentPaytable = VariantCatalogue::Create(variant);
         driver.LoadScreen("game");
     }
     std::shared_ptr<EngineContext> context;
@@ -46,14 +46,14 @@ TEST(TwoRunsTest, EachGameKeepsItsOwnBankrollStoreAndVariant) {
     jacks.driver.Seconds(0.6);
     {
         EngineContext::Scope in(*jacks.context);
-        EXPECT_EQ(GameCore::coins, 1000 - 5);
+        EXPECT_EQ(GameRound::coins, 1000 - 5);
         EXPECT_EQ(PrefKeys::coins.Get(), "995");
     }
     {
         EngineContext::Scope in(*deuces.context);
-        EXPECT_EQ(GameCore::coins, 3000);
+        EXPECT_EQ(GameRound::coins, 3000);
         EXPECT_EQ(PrefKeys::coins.Get(), "3000");
-        EXPECT_EQ(std::string(GameCore::CurrentPaytable->modeName), "DEUCES WILD");
+        EXPECT_EQ(std::string(GameRound::CurrentPaytable->modeName), "DEUCES WILD");
     }
     EXPECT_EQ(deuces.driver.Text("CreditsText"), "CREDIT 600");
     EXPECT_EQ(jacks.driver.Text("CreditsText"), "CREDIT 199");

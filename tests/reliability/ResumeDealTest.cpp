@@ -41,9 +41,9 @@ TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithNothingStakedAnew) {
     test::LogCapture log;
     Start("JACKS OR BETTER");
     EXPECT_EQ(log.Count("back in the bankroll"), 0u);
-    EXPECT_TRUE(Core().hasDealed);
-    EXPECT_EQ(Core().betNumber, 3);
-    EXPECT_EQ(GameCore::coins, 1985);
+    EXPECT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(Core().Round().betNumber, 3);
+    EXPECT_EQ(GameRound::coins, 1985);
     EXPECT_EQ(PrefKeys::coins.Get(), "1985");
     Wait(0.55);
     EXPECT_EQ(Text("DealButton/Text"), "DRAW");
@@ -57,9 +57,9 @@ TEST_F(ResumeDeal, TheSameHandComesBackAtTheSameBetWithNothingStakedAnew) {
     DrawAndWait();
     EXPECT_EQ(CardToText(Card(Core().CardView(4).cardSuit, Core().CardView(4).cardValue)),
               record["pile"][0]);
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
-    EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(1985 + Core().justWonCoins));
+    EXPECT_EQ(PrefKeys::coins.Get(), std::to_string(1985 + Core().Round().justWonCoins));
 }
 
 TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
@@ -68,9 +68,9 @@ TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
         std::string(GameRound::kWaitingRoundKeyPrefix) + "PTJacksOrBetter";
     const StringPref waiting = StringPref::Raw(waitingName);
     Start("DEUCES WILD");
-    EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(Core().betNumber, 1);
-    EXPECT_EQ(GameCore::coins, 1985);
+    EXPECT_FALSE(Core().Round().hasDealed);
+    EXPECT_EQ(Core().Round().betNumber, 1);
+    EXPECT_EQ(GameRound::coins, 1985);
     EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
     EXPECT_EQ(Preferences::GetString(waiting), record);
 
@@ -78,15 +78,15 @@ TEST_F(ResumeDeal, InAnotherVariantTheRoundWaitsForItsOwnTable) {
     DealHand("2c 5d 9h Js 3c");
     DrawAndWait();
     Core().InstantGetCoinsFromTicker();
-    const std::int64_t afterDeucesRound = GameCore::coins;
+    const std::int64_t afterDeucesRound = GameRound::coins;
     EXPECT_EQ(Preferences::GetString(waiting), record);
 
     Core().ChangeCoinsPerBet(25);  // the round is paid at its own coin value
     Start("JACKS OR BETTER");
-    EXPECT_TRUE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coinsPerBet, 5);
+    EXPECT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coinsPerBet, 5);
     EXPECT_EQ(Text("CreditsButton/Text"), "5\u00a2");
-    EXPECT_EQ(GameCore::coins, afterDeucesRound);
+    EXPECT_EQ(GameRound::coins, afterDeucesRound);
     EXPECT_EQ(Preferences::GetString(waiting), "");
     EXPECT_EQ(nlohmann::json::parse(PrefKeys::roundInPlay.Get())["stake"], 15);
     Wait(0.55);
@@ -101,7 +101,7 @@ TEST_F(ResumeDeal, AWaitingRoundThatCannotComeBackGetsItsStakeBack) {
     const std::string record = LeaveInterruptedDeal("PTJacksOrBetter");
     Preferences::SetString(waiting, record);
     Start("DEUCES WILD");
-    EXPECT_EQ(GameCore::coins, 2000);
+    EXPECT_EQ(GameRound::coins, 2000);
     EXPECT_EQ(PrefKeys::coins.Get(), "2000");
     EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
     EXPECT_EQ(Preferences::GetString(waiting), record);
@@ -111,7 +111,7 @@ TEST_F(ResumeDeal, AWaitingRoundThatCannotComeBackGetsItsStakeBack) {
     test::LogCapture log;
     Start("JACKS OR BETTER");
     EXPECT_EQ(log.Count("its stake of 15 coins is back in the bankroll"), 1u);
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     EXPECT_EQ(PrefKeys::coins.Get(), "2015");
     EXPECT_EQ(Preferences::GetString(waiting), "");
 }

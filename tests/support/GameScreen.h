@@ -34,17 +34,17 @@ class GameScreenTest : public ::testing::Test {
         Preferences::OpenInMemory();
         Culture::Set("en-US");
         Random::Seed(11);
-        GameCore::CurrentPaytable.reset();
+        GameRound::CurrentPaytable.reset();
         GameServices::Set(GameServices::Quiet());  // no gift, no ads unless a test brings them
     }
     void TearDown() override {
-        GameCore::CurrentPaytable.reset();
+        GameRound::CurrentPaytable.reset();
         GameServices::Set(nullptr);
     }
 
     // Loads the game screen (a variant name chooses CurrentPaytable first).
     void Start(std::string_view variant = {}) {
-        if (!variant.empty()) GameCore::CurrentPaytable = VariantCatalogue::Create(variant);
+        if (!variant.empty()) GameRound::CurrentPaytable = VariantCatalogue::Create(variant);
         driver.LoadScreen("game");
         ASSERT_EQ(driver.ScreenName(), "game");
         Element* e = driver.Find("GameCore");
@@ -62,7 +62,7 @@ class GameScreenTest : public ::testing::Test {
     std::array<Card, 5> Parse(std::string_view hand) {
         std::array<Card, 5> cards{};
         std::string error;
-        EXPECT_TRUE(ParseHandLine(hand, *GameCore::CurrentPaytable->deck, cards, error)) << error;
+        EXPECT_TRUE(ParseHandLine(hand, *GameRound::CurrentPaytable->deck, cards, error)) << error;
         return cards;
     }
 

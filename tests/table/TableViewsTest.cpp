@@ -44,7 +44,7 @@ TEST_F(GameScreenTest, PaytableRowLayoutFollowsTheRowCount) {
         }
         EXPECT_FLOAT_EQ(view.Rows()[0]->Column(1).FontSize(), c.fontSize) << c.variant;
         EXPECT_EQ(view.Rows()[0]->Column(1).Text(),
-                  GameCore::CurrentPaytable->rows[0].cc->combinationName);
+                  GameRound::CurrentPaytable->rows[0].cc->combinationName);
     }
     // Sixteen rows and more share the last layout.
     EXPECT_FLOAT_EQ(UIPaytable::LayoutFor(16).rowHeight, 25.8f);
@@ -78,7 +78,7 @@ TEST_F(GameScreenTest, SingleRowPaytableUsesTheBottomMarker) {
     one->rows.emplace_back(CreateCombinationByClassName("CCJacksOrBetter"), 1, 2, 3, 4, 5);
     one->deck = std::make_unique<StandardDeck>();
     one->modeName = "ONE ROW";
-    GameCore::CurrentPaytable = std::move(one);
+    GameRound::CurrentPaytable = std::move(one);
     Start();
     UIPaytableRow& row = *Core().PaytableView().Rows().at(0);
     EXPECT_TRUE(row.isTopRow);

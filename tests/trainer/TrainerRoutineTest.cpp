@@ -12,6 +12,7 @@ class TrainerHolder : public Component {
   public:
     std::unique_ptr<Paytable> paytable = Variant("DEUCES WILD");
     std::array<Card, 5> hand = Hand(*paytable, "2c 2d 7h Js 5c");
+    HandDetector detector;
     RoutineHandle startTrainer;
     int doneCalls = 0;
     TrainerResult result;
@@ -24,7 +25,7 @@ class TrainerHolder : public Component {
                 ++doneCalls;
                 result = r;
             },
-            *paytable, bet));
+            *paytable, bet, detector));
     }
 };
 

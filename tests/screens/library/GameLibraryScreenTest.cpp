@@ -234,7 +234,7 @@ TEST_F(LibraryScreenTest, DeletingAGameWhoseTableIsStillInPlay) {
     ASSERT_EQ(driver.ScreenName(), "game");
     core = driver.Find("GameCore")->GetComponent<GameCore>();
     EXPECT_EQ(Text("ModeName"), "MINE");
-    const std::int64_t before = GameCore::coins;
+    const std::int64_t before = GameRound::coins;
     DealHand("Ah Kh Qh Jh 3c");
     const auto record = nlohmann::json::parse(PrefKeys::roundInPlay.Get());
     const std::string recorded = record["variant"].get<std::string>();
@@ -258,8 +258,8 @@ TEST_F(LibraryScreenTest, DeletingAGameWhoseTableIsStillInPlay) {
     GameRound::CurrentPaytable.reset();
     GameRound::LoadBankroll();
     Start("JACKS OR BETTER");
-    EXPECT_FALSE(Core().hasDealed);
-    EXPECT_EQ(GameCore::coins, before);
+    EXPECT_FALSE(Core().Round().hasDealed);
+    EXPECT_EQ(GameRound::coins, before);
     EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
 }
 
@@ -270,29 +270,29 @@ TEST_F(LibraryScreenTest, ARoundCutShortInAnOwnTableComesBackOnlyInThatTable) {
     lib.OpenPressed(EntryIndex(lib, "file:mine.json"));
     driver.Frames(2);
     core = driver.Find("GameCore")->GetComponent<GameCore>();
-    const std::int64_t before = GameCore::coins;
+    const std::int64_t before = GameRound::coins;
     DealHand("Ah Kh Qh Jh 3c");
-    ASSERT_EQ(GameCore::coins, before - Core().Stake());
+    ASSERT_EQ(GameRound::coins, before - Core().Round().Stake());
 
     // The next run starts at the fallback table, then the player opens another table of the
     // same rows, then the one the round was dealt in.
     GameRound::CurrentPaytable.reset();
     GameRound::LoadBankroll();
     Start("JACKS OR BETTER");
-    EXPECT_FALSE(Core().hasDealed);
+    EXPECT_FALSE(Core().Round().hasDealed);
     UIGameLibrary& again = OpenLibrary();
     again.OpenPressed(EntryIndex(again, "file:other.json"));
     driver.Frames(2);
     core = driver.Find("GameCore")->GetComponent<GameCore>();
-    EXPECT_FALSE(Core().hasDealed) << "the same rows, but another file";
+    EXPECT_FALSE(Core().Round().hasDealed) << "the same rows, but another file";
     UIGameLibrary& third = OpenLibrary();
     third.OpenPressed(EntryIndex(third, "file:mine.json"));
     driver.Frames(2);
     core = driver.Find("GameCore")->GetComponent<GameCore>();
     EXPECT_EQ(Text("ModeName"), "MINE");
-    ASSERT_TRUE(Core().hasDealed);
-    EXPECT_EQ(CardToText(Core().hand[0]), "Ah");
-    EXPECT_EQ(CardToText(Core().hand[4]), "3c");
+    ASSERT_TRUE(Core().Round().hasDealed);
+    EXPECT_EQ(CardToText(Core().Round().hand[0]), "Ah");
+    EXPECT_EQ(CardToText(Core().Round().hand[4]), "3c");
 }
 
 TEST_F(LibraryScreenTest, RenamingAFileGivesItANameOfItsOwn) {
