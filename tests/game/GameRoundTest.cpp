@@ -222,6 +222,18 @@ TEST_F(GameRoundTest, PutCardOnTopMovesTheLastMatchAndIgnoresMisses) {
     EXPECT_EQ(round.deck.size(), 4u);
 }
 
+TEST_F(GameRoundTest, EachRoundJudgesWithItsOwnDetector) {
+    // Two tables in one process: one round's evaluation leaves the other's detector, and the
+    // hand it judged last, alone.
+    SetHand("Ah Kh Qh Jh Th");
+    round.EvaluateHand(false);
+    GameRound other;
+    other.hand = test::Hand(*GameRound::CurrentPaytable, "2c 7d 9h Js 4s");
+    EXPECT_FALSE(other.EvaluateHand(false).paying);
+    EXPECT_NE(&round.Detector(), &other.Detector());
+    EXPECT_TRUE(CCRoyalFlush{}.isCombination(round.Detector().Prepared()));
+}
+
 TEST_F(GameRoundTest, PatHandIsShownWithoutPayment) {
     SetHand("Ah Kh Qh Jh Th");
     const HandResult r = round.EvaluateHand(false);

@@ -580,6 +580,34 @@ TEST_F(GameScreenTest, ScreenWithoutADealButtonStaysInertAndSaysWhy) {
     driver.BackPress();
     driver.Frames(3);
     EXPECT_EQ(driver.ScreenName(), "game");
+
+    // Nor do the ways in that bypass the buttons: its handlers called by name, and what the
+    // table's cards, its paytable, the popups and the trainer's panel ask of it.
+    auto* core = driver.Find("GameCore")->GetComponent<GameCore>();
+    ASSERT_NE(core, nullptr);
+    const std::int64_t coins = GameRound::coins;
+    for (const char* handler : {"DealButtonPressed", "DoubleUpPressed", "Bet5ButtonPressed",
+                                "Bet1ButtonPressed", "CreditsButtonPressed", "MenuButtonPressed"})
+        EXPECT_TRUE(core->CallHandler(handler)) << handler;
+    EXPECT_TRUE(core->CallHandler("ChangeBetTo", nlohmann::json(5)));
+    core->ChangeBetTo(5);
+    core->ChangeCoinsPerBet(100);
+    const auto c = Parse("Ah Kh Qh Jh Th");
+    core->DebugDeal(c[0], c[1], c[2], c[3], c[4]);
+    core->CardPicked(*driver.Find("Card2")->GetComponent<UICard>());
+    core->CardHoldChanged();
+    core->ShowTrainerCards();
+    core->HideTrainerCards();
+    core->RefreshCash();
+    core->CashRefresh()();
+    driver.Seconds(2.0);
+    EXPECT_EQ(driver.ScreenName(), "game");
+    EXPECT_FALSE(core->Round().hasDealed);
+    EXPECT_FALSE(core->HasTrainerResultForDeal());
+    EXPECT_EQ(GameRound::coins, coins);
+    EXPECT_EQ(GameRound::coinsPerBet, 5);
+    EXPECT_EQ(PrefKeys::betNumber.Get(), 0);
+    EXPECT_EQ(PrefKeys::roundInPlay.Get(), "");
 }
 
 }  // namespace
