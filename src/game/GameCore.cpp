@@ -28,7 +28,7 @@ namespace vp {
 
 VP_REGISTER_COMPONENT(GameCore);
 
-void GameCore::Bind(std::string name, void (GameCore::*action)()) {
+void GameCore::Handle(std::string name, void (GameCore::*action)()) {
     // A screen whose start failed (its error is logged), or has not run yet, ignores its
     // buttons rather than acting on parts it does not have.
     RegisterHandler(std::move(name), [this, action] {
@@ -37,14 +37,14 @@ void GameCore::Bind(std::string name, void (GameCore::*action)()) {
 }
 
 void GameCore::Awake() {
-    Bind("DealButtonPressed", &GameCore::DealButtonPressed);
-    Bind("DoubleUpPressed", &GameCore::DoubleUpPressed);
-    Bind("Bet5ButtonPressed", &GameCore::Bet5ButtonPressed);
-    Bind("Bet1ButtonPressed", &GameCore::Bet1ButtonPressed);
-    Bind("CreditsButtonPressed", &GameCore::CreditsButtonPressed);
-    Bind("OptionsButtonPressed", &GameCore::OptionsButtonPressed);
-    Bind("MenuButtonPressed", &GameCore::MenuButtonPressed);
-    Bind("BuyCoinsButtonPressed", &GameCore::BuyCoinsButtonPressed);
+    Handle("DealButtonPressed", &GameCore::DealButtonPressed);
+    Handle("DoubleUpPressed", &GameCore::DoubleUpPressed);
+    Handle("Bet5ButtonPressed", &GameCore::Bet5ButtonPressed);
+    Handle("Bet1ButtonPressed", &GameCore::Bet1ButtonPressed);
+    Handle("CreditsButtonPressed", &GameCore::CreditsButtonPressed);
+    Handle("OptionsButtonPressed", &GameCore::OptionsButtonPressed);
+    Handle("MenuButtonPressed", &GameCore::MenuButtonPressed);
+    Handle("BuyCoinsButtonPressed", &GameCore::BuyCoinsButtonPressed);
     // ChangeBetTo is also the table's way in, and ignores a bet before the start itself.
     RegisterHandlerWithArgument("ChangeBetTo", [this](const nlohmann::json& bet) {
         if (!ready_) return;

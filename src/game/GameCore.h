@@ -92,7 +92,7 @@ class GameCore : public Component,
 
   private:
     // The screen's events, each ignored until Start has found every part of the screen.
-    void Bind(std::string name, void (GameCore::*action)());
+    void Handle(std::string name, void (GameCore::*action)());
     void ResolveElements();
 
     // --- bankroll ---
