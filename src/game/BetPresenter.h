@@ -1,9 +1,10 @@
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <vector>
+
+#include "engine/ElementRef.h"
 
 namespace vp {
 
@@ -19,8 +20,8 @@ class UIPaytable;
 // the refused deal's offer.
 class BetPresenter {
   public:
-    // Finds its texts and popups on the screen of `screen` (throws, naming the missing one).
-    BetPresenter(const Component& screen, UIPaytable& paytable);
+    // Declares its references on the game screen's component, which binds them.
+    BetPresenter(Component& screen, const ComponentRef<UIPaytable>& paytable);
 
     // Every meter as the round stands.
     void Show(const GameRound& round);
@@ -38,15 +39,15 @@ class BetPresenter {
     bool PopupOpen() const;
 
   private:
-    Element& betText_;
-    Element& cashText_;
-    Element& creditsText_;
-    Element& winText_;
-    Element& creditsButtonText_;
-    std::array<Element*, 5> betLights_{};
-    UICreditsPopup& denominations_;
-    Element& noCreditsPopup_;
-    UIPaytable& paytable_;
+    ElementRef betText_;
+    ElementRef cashText_;
+    ElementRef creditsText_;
+    ElementRef winText_;
+    ElementRef creditsButtonText_;
+    ElementRefs betLights_;
+    ComponentRef<UICreditsPopup> denominations_;
+    ElementRef noCreditsPopup_;
+    const ComponentRef<UIPaytable>& paytable_;
 };
 
 }  // namespace vp

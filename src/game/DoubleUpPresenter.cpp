@@ -13,18 +13,19 @@ void PlayDelayed(const char* sound, float seconds) {
 }
 }  // namespace
 
-DoubleUpPresenter::DoubleUpPresenter(const std::array<UICard*, 5>& cards, Element& statusText)
+DoubleUpPresenter::DoubleUpPresenter(const std::array<ComponentRef<UICard>, 5>& cards,
+                                     const ElementRef& statusText)
     : cards_(cards), statusText_(statusText) {}
 
 void DoubleUpPresenter::ClearCards() {
-    for (UICard* view : cards_) {
+    for (const ComponentRef<UICard>& view : cards_) {
         view->Reset();
         view->isHoldable = false;
     }
 }
 
 void DoubleUpPresenter::ShowCards(const std::array<Card, 5>& hand) {
-    statusText_.SetText("SELECT HIGHER CARD");
+    statusText_->SetText("SELECT HIGHER CARD");
     for (std::size_t i = 0; i < cards_.size(); ++i)
         cards_[i]->FaceDown(hand[i].suit, hand[i].value);
     cards_[0]->FaceUp(0.0f);
@@ -35,24 +36,24 @@ void DoubleUpPresenter::ShowOutcome(DoubleUpOutcome outcome) {
     switch (outcome) {
         case DoubleUpOutcome::Win:
             PlayDelayed("win8", 0.1f);
-            statusText_.SetText("YOU WIN");
+            statusText_->SetText("YOU WIN");
             break;
         case DoubleUpOutcome::Tie:
             PlayDelayed("lose", 0.1f);
-            statusText_.SetText("YOU TIE");
+            statusText_->SetText("YOU TIE");
             break;
         case DoubleUpOutcome::Lose:
             PlayDelayed("lose", 0.1f);
-            statusText_.SetText("GAME OVER");
+            statusText_->SetText("GAME OVER");
             break;
     }
 }
 
 float DoubleUpPresenter::Reveal(const UICard& picked, float gameSpeed) {
-    for (UICard* view : cards_) view->isDoubleUpGame = false;
+    for (const ComponentRef<UICard>& view : cards_) view->isDoubleUpGame = false;
     int b = 0;
     for (std::size_t i = 1; i < cards_.size(); ++i) {
-        if (cards_[i] == &picked) continue;
+        if (cards_[i].get() == &picked) continue;
         ++b;
         cards_[i]->FaceUp(gameSpeed * static_cast<float>(b) * 2.0f + 0.5f);
     }

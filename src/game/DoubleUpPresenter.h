@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cards/Card.h"
+#include "engine/ElementRef.h"
 #include "game/GameRound.h"
 
 namespace vp {
@@ -15,7 +16,9 @@ class UICard;
 // status line with its sound.
 class DoubleUpPresenter {
   public:
-    DoubleUpPresenter(const std::array<UICard*, 5>& cards, Element& statusText);
+    // On the game screen's table cards and status line.
+    DoubleUpPresenter(const std::array<ComponentRef<UICard>, 5>& cards,
+                      const ElementRef& statusText);
 
     // The table cards cleared for the double-up's cards: no holds, nothing holdable.
     void ClearCards();
@@ -27,8 +30,8 @@ class DoubleUpPresenter {
     float Reveal(const UICard& picked, float gameSpeed);
 
   private:
-    std::array<UICard*, 5> cards_;
-    Element& statusText_;
+    const std::array<ComponentRef<UICard>, 5>& cards_;
+    const ElementRef& statusText_;
 };
 
 }  // namespace vp

@@ -28,6 +28,17 @@ namespace vp {
 
 VP_REGISTER_COMPONENT(GameCore);
 
+GameCore::GameCore()
+    : uiPaytable(*this, "", "Paytable"),
+      uiCards{{{*this, "", "Card1"},
+               {*this, "", "Card2"},
+               {*this, "", "Card3"},
+               {*this, "", "Card4"},
+               {*this, "", "Card5"}}},
+      uiMessage(*this, "", "MessageImage"),
+      debugPopup(*this, "", "DebugPopup"),
+      coach_(*this, "", "CoachUI", RefScope::Screen, RefNeed::Optional) {}
+
 void GameCore::Handle(std::string name, void (GameCore::*action)()) {
     // A screen whose start failed (its error is logged), or has not run yet, ignores its
     // buttons rather than acting on parts it does not have.
@@ -56,26 +67,6 @@ void GameCore::Awake() {
     });
 }
 
-void GameCore::ResolveElements() {
-    uiPaytable = &NeedComponentOn<UIPaytable>(*this, "Paytable");
-    buttons_.emplace(*this, *uiPaytable);
-    for (std::size_t i = 0; i < uiCards.size(); ++i)
-        uiCards[i] = &NeedComponentOn<UICard>(*this, "Card" + std::to_string(i + 1));
-    statusText = &Need("StatusText");
-    modeNameText = &Need("ModeName");
-    bets_.emplace(*this, *uiPaytable);
-    uiMessage = &NeedComponentOn<UIMessage>(*this, "MessageImage");
-    optionsPopup = &Need("OptionsPopup");
-    bonusPopup = &Need("BonusCoinsPopup");
-    rateUsPopup = &Need("RateUsPopup");
-    shopPopup = &Need("ShopPopup");
-    debugPopup = &NeedComponentOn<UIDebugPopup>(*this, "DebugPopup");
-    doubleUp_.emplace(uiCards, *statusText);
-    trainer_.emplace(*this, round_, uiCards, *uiPaytable);
-    // The exact coach is optional: a table without it plays as before.
-    if (Element* coach = element().FindInScreen("CoachUI")) coach_ = coach->GetComponent<UICoach>();
-}
-
 void GameCore::Start() {
     GameRound::LoadBankroll();
     history_ = std::make_unique<HandHistory>(Preferences::Store());
@@ -89,23 +80,24 @@ void GameCore::Start() {
     Paytable& paytable = GameRound::EnsurePaytable();
     paytable.Init();
 
-    ResolveElements();
     if (coach_ != nullptr) history_->SetValueSource(coach_->MakeHandValues());
 
     uiPaytable->Setup(paytable);
-    buttons_->doubleUp.SetActive(false);
+    buttons_.DoubleUp().SetActive(false);
     statusText->SetText("");
-    bets_->ClearWin();
+    bets_.ClearWin();
     modeNameText->SetText(paytable.modeName);
 
-    BetChanged();
+    ShowMeters();
 
     uiMessage->Init(paytable.modeName);
     uiMessage->Hide();
     StartShowMessage(2.0f);
 
-    bets_->HidePopups();
-    for (Element* popup : {optionsPopup, shopPopup, bonusPopup, rateUsPopup}) HideGamePopup(*popup);
+    bets_.HidePopups();
+    for (Element* popup :
+         {optionsPopup.get(), shopPopup.get(), bonusPopup.get(), rateUsPopup.get()})
+        HideGamePopup(*popup);
     debugPopup->Init(*paytable.deck);
     debugPopup->Hide();
     HideTrainerPanel();
@@ -115,7 +107,7 @@ void GameCore::Start() {
     round_.doubleUpDeck = StandardDeck();
     round_.disposeStack.clear();
 
-    buttons_->SetDealGlow(StakeCoveredWithTicker());
+    buttons_.SetDealGlow(StakeCoveredWithTicker());
     round_.androidBackButtonReleased = true;
 
     ready_ = true;
@@ -151,8 +143,11 @@ void GameCore::InstantGetCoinsFromTicker() {
 
 void GameCore::BetChanged() {
     // A popup may refresh the meters of a screen whose start failed: it has none to refresh.
-    if (!bets_) return;
-    bets_->Show(round_);
+    if (ready_) ShowMeters();
+}
+
+void GameCore::ShowMeters() {
+    bets_.Show(round_);
     RefreshDealGlow();
 }
 
@@ -164,8 +159,8 @@ bool GameCore::StakeCoveredWithTicker() const {
 
 void GameCore::RefreshDealGlow() {
     // A round, the bet-max sweep and a double-up pick keep the button off; they set it.
-    if (round_.hasDealed || !buttons_->deal.Interactable()) return;
-    buttons_->SetDealGlow(StakeCoveredWithTicker());
+    if (round_.hasDealed || !buttons_.Deal().Interactable()) return;
+    buttons_.SetDealGlow(StakeCoveredWithTicker());
 }
 
 void GameCore::SetBet(int bet) {
@@ -189,7 +184,7 @@ void GameCore::PlayButtonSound() {
 
 void GameCore::Bet1ButtonPressed() {
     PlayButtonSound();
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     SetBet(round_.betNumber >= 5 ? 1 : round_.betNumber + 1);
     BetChanged();
@@ -197,7 +192,7 @@ void GameCore::Bet1ButtonPressed() {
 
 void GameCore::Bet5ButtonPressed() {
     PlayButtonSound();
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     SetBet(5);
     ShowBet5Effect();
@@ -207,7 +202,7 @@ void GameCore::ChangeBetTo(int betNum) {
     // The paytable's bet rows, like the screen's buttons, do nothing before the start.
     if (!ready_) return;
     PlayButtonSound();
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     if (betNum < 1 || betNum > 5) {
         Log::Error("GameCore.ChangeBetTo: a bet is 1 to 5 credits, not " + std::to_string(betNum));
@@ -223,7 +218,7 @@ void GameCore::CreditsButtonPressed() {
     InstantGetCoinsFromTicker();
     // A win's DOUBLE stays on offer while the player only looks at the coin values; it goes
     // when another value is chosen (ChangeCoinsPerBet).
-    bets_->ShowDenominations(GameRound::coins);
+    bets_.ShowDenominations(GameRound::coins);
 }
 
 void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
@@ -235,10 +230,10 @@ void GameCore::ChangeCoinsPerBet(std::int64_t amount) {
                    " coins");
         return;
     }
-    if (amount != GameRound::coinsPerBet && buttons_->DoubleUpOffered()) {
+    if (amount != GameRound::coinsPerBet && buttons_.DoubleUpOffered()) {
         // The win on offer was made in credits of the old value; doubled in credits of the
         // new one its remainder would be lost, so it is banked as it is.
-        buttons_->WithdrawDoubleUp();
+        buttons_.WithdrawDoubleUp();
     }
     GameRound::coinsPerBet = amount;
     PrefKeys::coinsPerBet.Set(static_cast<std::int32_t>(amount));
@@ -253,10 +248,10 @@ void GameCore::AcceptAffordableBet(int bet, std::int64_t coinValue) {
 }
 
 void GameCore::ShowNoCreditsPopup() {
-    bets_->ShowNoCredits(round_, CashRefresh(),
-                         [this, alive = std::weak_ptr<int>(alive_)](int bet, std::int64_t value) {
-                             if (!alive.expired()) AcceptAffordableBet(bet, value);
-                         });
+    bets_.ShowNoCredits(round_, CashRefresh(),
+                        [this, alive = std::weak_ptr<int>(alive_)](int bet, std::int64_t value) {
+                            if (!alive.expired()) AcceptAffordableBet(bet, value);
+                        });
 }
 
 void GameCore::ShowBet5Effect() {
@@ -266,11 +261,11 @@ void GameCore::ShowBet5Effect() {
 }
 
 Routine GameCore::ShowRedBGWithDelay(int id, float delay) {
-    buttons_->DisableAll();
-    buttons_->SetDealGlow(false);
+    buttons_.DisableAll();
+    buttons_.SetDealGlow(false);
     co_await Wait(delay);
     PlayGameSound(id == 5 ? "bet5_2" : "bet5_1");
-    bets_->LightBet(id);
+    bets_.LightBet(id);
 }
 
 Routine GameCore::DealWithDelay(float delay) {
@@ -283,7 +278,7 @@ Routine GameCore::DealWithDelay(float delay) {
 
 void GameCore::MenuButtonPressed() {
     PlayButtonSound();
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     PrefKeys::fromGameScreen.Set(1);
     Engine::Get().LoadScreen("modeSelection");
@@ -291,7 +286,7 @@ void GameCore::MenuButtonPressed() {
 
 void GameCore::OptionsButtonPressed() {
     PlayButtonSound();
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     ShowGamePopup(*optionsPopup, CashRefresh());
 }
@@ -299,7 +294,7 @@ void GameCore::OptionsButtonPressed() {
 void GameCore::BuyCoinsButtonPressed() {
     PlayButtonSound();
     GameServices::Get().ReportEvent(AnalyticsEventCatalogue::ADD_COINS_BUTTON_GAMEPLAY_PAGE);
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     ShowGamePopup(*shopPopup, CashRefresh());
 }
@@ -334,7 +329,7 @@ void GameCore::OnInterstitialAdClosed() {
 void GameCore::DealButtonPressed() {
     PlayButtonSound();
     round_.debugHand = false;
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
     if (round_.hasDealed) {
         // The coach may hold the draw back with its warning; DRAW ANYWAY draws then.
@@ -351,9 +346,9 @@ void GameCore::Deal() {
     drillRound_ = coach_ != nullptr && coach_->DrillDealing();
     if (!drillRound_ && !round_.CanAffordStake()) {
         ShowNoCreditsPopup();
-        buttons_->EnableAll();
+        buttons_.EnableAll();
         // Nothing to deal until the bet fits: DEAL does not glow.
-        buttons_->SetDealGlow(false);
+        buttons_.SetDealGlow(false);
         return;
     }
     if (!drillRound_) GameServices::Get().ReportEvent(paytable.dealTrackingID);
@@ -379,7 +374,7 @@ void GameCore::Deal() {
 void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
     if (coach_ != nullptr) coach_->OnDeal(round_.hand, round_.betNumber, drillRound_);
     uiPaytable->FadeAllIn();
-    if (PrefKeys::TrainerActive.Get() == 1) trainer_->StartSearch();
+    if (PrefKeys::TrainerActive.Get() == 1) trainer_.StartSearch();
 
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         UICard& view = *uiCards[i];
@@ -390,14 +385,14 @@ void GameCore::ShowDealtHand(const std::array<int, 5>& holds, bool holdable) {
         view.isHoldable = holdable;
     }
 
-    buttons_->SetDealGlow(false);
+    buttons_.SetDealGlow(false);
     StartRoutine(DealDone(round_.gameSpeed * 5.0f));
 }
 
 Routine GameCore::DealDone(float delay) {
     co_await Wait(delay);
-    TableButtons::SetInteractable(buttons_->deal, true);
-    buttons_->SetDealText("DRAW");
+    TableButtons::SetInteractable(buttons_.Deal(), true);
+    buttons_.SetDealText("DRAW");
     CheckCombination(false);
     round_.numberOfWildCardsInStarthand = round_.Detector().currNumberOfWildCards();
     if (coach_ != nullptr) coach_->OnDrawOffered();
@@ -416,7 +411,7 @@ void GameCore::CardHoldChanged() {
 }
 
 void GameCore::Draw() {
-    buttons_->DisableAll();
+    buttons_.DisableAll();
     round_.playerCardsHolded = {};
     for (std::size_t i = 0; i < uiCards.size(); ++i) {
         UICard& view = *uiCards[i];
@@ -446,9 +441,9 @@ void GameCore::Draw() {
 Routine GameCore::DrawDone(float delay) {
     co_await Wait(delay);
     round_.hasDealed = false;
-    buttons_->EnableAll();
-    buttons_->SetDealText("DEAL");
-    buttons_->SetDealGlow(true);
+    buttons_.EnableAll();
+    buttons_.SetDealText("DEAL");
+    buttons_.SetDealGlow(true);
     // A drill hand is shown as a pat hand is, without a payout.
     CheckCombination(!drillRound_);
     if (drillRound_ && round_.currentCombination != nullptr &&
@@ -462,7 +457,7 @@ Routine GameCore::DrawDone(float delay) {
     } else {
         StartShowMessage(3.0f);
     }
-    if (PrefKeys::TrainerActive.Get() == 1 && !round_.isWaitingForTrainer) trainer_->ShowFeedback();
+    if (PrefKeys::TrainerActive.Get() == 1 && !round_.isWaitingForTrainer) trainer_.ShowFeedback();
     if (coach_ != nullptr) coach_->OnPaid();
     if (!drillRound_) GameRound::CountPlay();
 }
@@ -477,8 +472,8 @@ void GameCore::CheckCombination(bool winChash) {
             PlayGameSound(result.sound);
             return;
         }
-        buttons_->OfferDoubleUp();
-        TableButtons::SetInteractable(buttons_->doubleUp, true);
+        buttons_.OfferDoubleUp();
+        TableButtons::SetInteractable(buttons_.DoubleUp(), true);
         BetChanged();  // the payout is recorded; the WIN text starts counting
         if (result.rateUs) ShowGamePopup(*rateUsPopup, {});
         PlayGameSound(result.sound);
@@ -507,7 +502,7 @@ void GameCore::DebugDeal(vp::Card card1, vp::Card card2, vp::Card card3, vp::Car
     Log::Info("DebugDeal");
     // The debug popup's deal, like the screen's buttons, does nothing before the start.
     if (!ready_) return;
-    if (round_.hasDealed || !buttons_->deal.Interactable()) {
+    if (round_.hasDealed || !buttons_.Deal().Interactable()) {
         // A hand or a double-up is on the table; a deal now would lose its cards.
         Log::Warning("DebugDeal: a hand is being played; deal it first");
         return;
@@ -552,11 +547,11 @@ void GameCore::ClearTableForDeal() {
     round_.justWonCoins = 0;
     StopMessage();
     statusText->SetText("");
-    bets_->ClearWin();
-    buttons_->WithdrawDoubleUp();
+    bets_.ClearWin();
+    buttons_.WithdrawDoubleUp();
     uiPaytable->HideHighlight();
     round_.hasDealed = true;
-    buttons_->DisableAll();
+    buttons_.DisableAll();
 }
 
 void GameCore::ResumeDeal(const RoundRecord& round) {
@@ -595,16 +590,16 @@ void GameCore::ResumeDoubleUp(const RoundRecord& round) {
     uiPaytable->FadeAllIn();
 
     StopMessage();
-    buttons_->DisableAll();
-    buttons_->OfferDoubleUp();
+    buttons_.DisableAll();
+    buttons_.OfferDoubleUp();
     BetChanged();
-    bets_->ClearWin();
+    bets_.ClearWin();
 
-    doubleUp_->ClearCards();
+    doubleUp_.ClearCards();
     round_.RefillDeck(round_.doubleUpDeck);
     round_.hand = round.cards;
     round_.RemoveFromDeck(round_.hand);
-    doubleUp_->ShowCards(round_.hand);
+    doubleUp_.ShowCards(round_.hand);
 }
 
 // --- the strategy trainer ---
@@ -612,23 +607,24 @@ void GameCore::ResumeDoubleUp(const RoundRecord& round) {
 void GameCore::HideTrainerPanel() {
     // The coach's panel goes with the trainer's.
     if (coach_ != nullptr) coach_->Hide();
-    trainer_->HidePanel();
+    trainer_.HidePanel();
 }
 
 void GameCore::ShowTrainerCards() {
-    if (trainer_) trainer_->ShowCards();
+    // The trainer's panel, like the screen's buttons, does nothing before the start.
+    if (ready_) trainer_.ShowCards();
 }
 
 void GameCore::HideTrainerCards() {
-    if (trainer_) trainer_->HideCards();
+    if (ready_) trainer_.HideCards();
 }
 
 bool GameCore::HasTrainerResultForDeal() const {
-    return trainer_ && trainer_->HasResultForDeal();
+    return trainer_.HasResultForDeal();
 }
 
 const TrainerResult& GameCore::TrainerSearchResult() const {
-    return trainer_.value().Result();
+    return trainer_.Result();
 }
 
 // --- once per frame ---
@@ -658,8 +654,9 @@ void GameCore::StepCoinGift() {
 }
 
 bool GameCore::AnyBlockingPopupVisible() const {
-    if (bets_->PopupOpen()) return true;
-    for (const Element* popup : {optionsPopup, shopPopup, bonusPopup, &debugPopup->element()})
+    if (bets_.PopupOpen()) return true;
+    for (const Element* popup :
+         {optionsPopup.get(), shopPopup.get(), bonusPopup.get(), &debugPopup->element()})
         if (popup->ActiveSelf()) return true;
     // The statistics and the hand history close on the back key themselves.
     for (const char* name : {"StatsPopup", "HistoryPopup"}) {
@@ -676,7 +673,7 @@ void GameCore::StepBackKey() {
         round_.androidBackButtonReleased = true;
         return;
     }
-    if (!buttons_->menu.Interactable()) {
+    if (!buttons_.Menu().Interactable()) {
         // A press made while a hand runs does nothing, even once the buttons are back.
         round_.androidBackButtonReleased = false;
         return;

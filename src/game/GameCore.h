@@ -4,11 +4,11 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 
 #include "coach/CoachVerdict.h"
 #include "engine/Component.h"
+#include "engine/ElementRef.h"
 #include "game/BetPresenter.h"
 #include "game/DoubleUpPresenter.h"
 #include "game/GameRound.h"
@@ -33,13 +33,14 @@ class UICoach;
 // round with its timings, the payout through the coin ticker, the double-up game, the status
 // texts and the navigation. The rules themselves are its round's (a GameRound); the buttons,
 // the bet's meters, the double-up's cards and the trainer's feedback are shown by parts of
-// their own, made when Start has found the screen's elements.
+// their own, each declaring the elements it drives.
 class GameCore : public Component,
                  public CashDisplay,
                  public CashRefreshSource,
                  public TableRound,
                  public TrainerCardsHost {
   public:
+    GameCore();
     void Awake() override;
     void Start() override;
     void Update() override;
@@ -84,16 +85,17 @@ class GameCore : public Component,
     bool IsWaitingForDeal() const { return !round_.hasDealed; }
     // The exact coach's verdict on every drawn hand, published as the draw is made.
     CoachVerdictFeed coachVerdicts;
-    UICoach* Coach() const { return coach_; }
+    UICoach* Coach() const { return coach_.get(); }
     // The hand on the table is a drill hand: nothing staked, nothing paid.
     bool IsDrillRound() const { return drillRound_; }
     // The hand history of this visit to the table (after Start).
     HandHistory* History() const { return history_.get(); }
 
   private:
-    // The screen's events, each ignored until Start has found every part of the screen.
+    // The screen's events, each ignored until Start has set the table.
     void Handle(std::string name, void (GameCore::*action)());
-    void ResolveElements();
+    // The meters and DEAL's glow as the round stands.
+    void ShowMeters();
 
     // --- bankroll ---
     void AddCoins(std::int64_t amount);
@@ -166,24 +168,26 @@ class GameCore : public Component,
 
     GameRound round_;
 
-    // The screen's elements the table itself drives; the parts below own the rest.
-    std::array<UICard*, 5> uiCards{};
-    UIPaytable* uiPaytable = nullptr;
-    Element* statusText = nullptr;
-    Element* modeNameText = nullptr;
-    UIMessage* uiMessage = nullptr;
-    Element* optionsPopup = nullptr;
-    Element* bonusPopup = nullptr;
-    Element* rateUsPopup = nullptr;
-    Element* shopPopup = nullptr;
-    UIDebugPopup* debugPopup = nullptr;
-    UICoach* coach_ = nullptr;
+    // The screen's elements the table itself drives; the parts below declare the rest.
+    // (Declared here, made with the component, where the components they look for are known.)
+    ComponentRef<UIPaytable> uiPaytable;
+    std::array<ComponentRef<UICard>, 5> uiCards;
+    ElementRef statusText{*this, "", "StatusText"};
+    ElementRef modeNameText{*this, "", "ModeName"};
+    ComponentRef<UIMessage> uiMessage;
+    ElementRef optionsPopup{*this, "", "OptionsPopup"};
+    ElementRef bonusPopup{*this, "", "BonusCoinsPopup"};
+    ElementRef rateUsPopup{*this, "", "RateUsPopup"};
+    ElementRef shopPopup{*this, "", "ShopPopup"};
+    ComponentRef<UIDebugPopup> debugPopup;
+    // The exact coach is optional: a table without it plays as before.
+    ComponentRef<UICoach> coach_;
 
-    std::optional<TableButtons> buttons_;
-    std::optional<BetPresenter> bets_;
-    std::optional<DoubleUpPresenter> doubleUp_;
-    std::optional<TrainerPresenter> trainer_;
-    // Start found every part of the screen.
+    TableButtons buttons_{*this, uiPaytable};
+    BetPresenter bets_{*this, uiPaytable};
+    DoubleUpPresenter doubleUp_{uiCards, statusText};
+    TrainerPresenter trainer_{*this, round_, uiCards, uiPaytable};
+    // Start has set the table (its references are bound before it runs).
     bool ready_ = false;
 
     bool drillRound_ = false;

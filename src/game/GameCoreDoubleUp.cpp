@@ -10,9 +10,9 @@
 namespace vp {
 
 void GameCore::DoubleUpPressed() {
-    bets_->HideDenominations();
+    bets_.HideDenominations();
     InstantGetCoinsFromTicker();
-    TableButtons::SetInteractable(buttons_->doubleUp, false);
+    TableButtons::SetInteractable(buttons_.DoubleUp(), false);
     StartDoubleUpGame();
 }
 
@@ -22,9 +22,9 @@ void GameCore::StartDoubleUpGame() {
     uiPaytable->FadeAllIn();
 
     StopMessage();
-    buttons_->DisableAll();
+    buttons_.DisableAll();
 
-    doubleUp_->ClearCards();
+    doubleUp_.ClearCards();
     for (Card& card : round_.hand) {
         if (card.value != Value::Nothing) {
             round_.PutCardUnderDeck(card);
@@ -40,8 +40,8 @@ void GameCore::StartDoubleUpGame() {
     // store gets the stake with the dealer's card and the four face-down ones in one write, so
     // that a cut-off double-up comes back with the same cards.
     ReduceCoins(round_.justWonCoins, round_.DoubleUpRound());
-    bets_->ClearWin();
-    doubleUp_->ShowCards(round_.hand);
+    bets_.ClearWin();
+    doubleUp_.ShowCards(round_.hand);
 }
 
 void GameCore::CardPicked(UICard& pickedCard) {
@@ -59,25 +59,25 @@ void GameCore::CardPicked(UICard& pickedCard) {
             LooseDoubleUp();
             break;
     }
-    StartRoutine(DoubleUpGameOver(doubleUp_->Reveal(pickedCard, round_.gameSpeed)));
+    StartRoutine(DoubleUpGameOver(doubleUp_.Reveal(pickedCard, round_.gameSpeed)));
 }
 
 void GameCore::WinDoubleUp() {
-    doubleUp_->ShowOutcome(DoubleUpOutcome::Win);
+    doubleUp_.ShowOutcome(DoubleUpOutcome::Win);
     round_.doubleUpCounter += 1;
     AddCoins(CreditsToCoins(round_.justWonCoins, 2));
     StartShowMessage(3.0f);
 }
 
 void GameCore::TieDoubleUp() {
-    doubleUp_->ShowOutcome(DoubleUpOutcome::Tie);
+    doubleUp_.ShowOutcome(DoubleUpOutcome::Tie);
     round_.doubleUpCounter += 1;
     AddCoins(round_.justWonCoins);
     StartShowMessage(3.0f);
 }
 
 void GameCore::LooseDoubleUp() {
-    doubleUp_->ShowOutcome(DoubleUpOutcome::Lose);
+    doubleUp_.ShowOutcome(DoubleUpOutcome::Lose);
     round_.doubleUpCounter = 1000;
     round_.justWonCoins = 0;
     round_.SettleRound();
@@ -87,14 +87,14 @@ void GameCore::LooseDoubleUp() {
 Routine GameCore::DoubleUpGameOver(float delay) {
     co_await Wait(delay);
     round_.RefillDeck(*GameRound::EnsurePaytable().deck);
-    TableButtons::SetInteractable(buttons_->deal, true);
-    buttons_->EnableAll();
+    TableButtons::SetInteractable(buttons_.Deal(), true);
+    buttons_.EnableAll();
     RefreshDealGlow();
     if (round_.doubleUpCounter < 5) {
-        buttons_->doubleUp.SetActive(true);
-        TableButtons::SetInteractable(buttons_->doubleUp, true);
+        buttons_.DoubleUp().SetActive(true);
+        TableButtons::SetInteractable(buttons_.DoubleUp(), true);
     } else {
-        buttons_->WithdrawDoubleUp();
+        buttons_.WithdrawDoubleUp();
     }
 }
 

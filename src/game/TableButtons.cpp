@@ -7,16 +7,16 @@
 
 namespace vp {
 
-TableButtons::TableButtons(const Component& screen, UIPaytable& paytable)
-    : deal(screen.Need("DealButton")),
-      doubleUp(screen.Need("DoubleButton")),
-      bet5(screen.Need("Bet5Button")),
-      bet1(screen.Need("Bet1Button")),
-      credits(screen.Need("CreditsButton")),
-      options(screen.Need("OptionsButton")),
-      menu(screen.Need("MenuButton")),
-      buyCoins(screen.Need("BuyCoinsButton")),
-      dealText_(screen.Need("DealButton/Text")),
+TableButtons::TableButtons(Component& screen, const ComponentRef<UIPaytable>& paytable)
+    : deal_(screen, "", "DealButton"),
+      doubleUp_(screen, "", "DoubleButton"),
+      bet5_(screen, "", "Bet5Button"),
+      bet1_(screen, "", "Bet1Button"),
+      credits_(screen, "", "CreditsButton"),
+      options_(screen, "", "OptionsButton"),
+      menu_(screen, "", "MenuButton"),
+      buyCoins_(screen, "", "BuyCoinsButton"),
+      dealText_(screen, "", "DealButton/Text"),
       paytable_(paytable) {}
 
 void TableButtons::SetInteractable(Element& button, bool interactable) {
@@ -28,41 +28,41 @@ void TableButtons::SetInteractable(Element& button, bool interactable) {
 }
 
 void TableButtons::DisableAll() {
-    for (Element* button : {&deal, &doubleUp, &bet5, &bet1, &credits, &menu})
-        SetInteractable(*button, false);
-    options.SetInteractable(false);
-    buyCoins.SetInteractable(false);
-    paytable_.DeactivateButtons();
+    for (const ElementRef* button : {&deal_, &doubleUp_, &bet5_, &bet1_, &credits_, &menu_})
+        SetInteractable(**button, false);
+    options_->SetInteractable(false);
+    buyCoins_->SetInteractable(false);
+    paytable_->DeactivateButtons();
 }
 
 void TableButtons::EnableAll() {
-    for (Element* button : {&deal, &doubleUp, &bet5, &bet1, &credits, &menu})
-        SetInteractable(*button, true);
-    options.SetInteractable(true);
-    buyCoins.SetInteractable(true);
-    paytable_.ActivateButtons();
+    for (const ElementRef* button : {&deal_, &doubleUp_, &bet5_, &bet1_, &credits_, &menu_})
+        SetInteractable(**button, true);
+    options_->SetInteractable(true);
+    buyCoins_->SetInteractable(true);
+    paytable_->ActivateButtons();
 }
 
 void TableButtons::OfferDoubleUp() {
-    buyCoins.SetActive(false);
-    doubleUp.SetActive(true);
+    buyCoins_->SetActive(false);
+    doubleUp_->SetActive(true);
 }
 
 void TableButtons::WithdrawDoubleUp() {
-    doubleUp.SetActive(false);
-    buyCoins.SetActive(true);
+    doubleUp_->SetActive(false);
+    buyCoins_->SetActive(true);
 }
 
 bool TableButtons::DoubleUpOffered() const {
-    return doubleUp.ActiveSelf();
+    return doubleUp_->ActiveSelf();
 }
 
 void TableButtons::SetDealGlow(bool glowing) {
-    deal.SetFlag("isBlinking", glowing);
+    deal_->SetFlag("isBlinking", glowing);
 }
 
 void TableButtons::SetDealText(const char* text) {
-    dealText_.SetText(text);
+    dealText_->SetText(text);
 }
 
 }  // namespace vp

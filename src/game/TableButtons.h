@@ -1,5 +1,7 @@
 #pragma once
 
+#include "engine/ElementRef.h"
+
 namespace vp {
 
 class Component;
@@ -12,8 +14,8 @@ class UIPaytable;
 // them; DOUBLE and the coin shop share a place, one shown at a time.
 class TableButtons {
   public:
-    // Finds the buttons on the screen of `screen` (throws, naming the missing one).
-    TableButtons(const Component& screen, UIPaytable& paytable);
+    // Declares its references on the game screen's component, which binds them.
+    TableButtons(Component& screen, const ComponentRef<UIPaytable>& paytable);
 
     void DisableAll();
     void EnableAll();
@@ -28,18 +30,21 @@ class TableButtons {
     void SetDealGlow(bool glowing);
     void SetDealText(const char* text);
 
-    Element& deal;
-    Element& doubleUp;
-    Element& bet5;
-    Element& bet1;
-    Element& credits;
-    Element& options;
-    Element& menu;
-    Element& buyCoins;
+    Element& Deal() const { return *deal_; }
+    Element& DoubleUp() const { return *doubleUp_; }
+    Element& Menu() const { return *menu_; }
 
   private:
-    Element& dealText_;
-    UIPaytable& paytable_;
+    ElementRef deal_;
+    ElementRef doubleUp_;
+    ElementRef bet5_;
+    ElementRef bet1_;
+    ElementRef credits_;
+    ElementRef options_;
+    ElementRef menu_;
+    ElementRef buyCoins_;
+    ElementRef dealText_;
+    const ComponentRef<UIPaytable>& paytable_;
 };
 
 }  // namespace vp

@@ -16,12 +16,13 @@
 namespace vp {
 
 TrainerPresenter::TrainerPresenter(Component& screen, GameRound& round,
-                                   const std::array<UICard*, 5>& cards, UIPaytable& paytable)
+                                   const std::array<ComponentRef<UICard>, 5>& cards,
+                                   const ComponentRef<UIPaytable>& paytable)
     : screen_(screen),
       round_(round),
       cards_(cards),
       paytable_(paytable),
-      panel_(screen.Need("TrainerUI")) {}
+      panel_(screen, "", "TrainerUI") {}
 
 void TrainerPresenter::StartSearch() {
     screen_.StopRoutine(search_);
@@ -61,7 +62,7 @@ void TrainerPresenter::ShowFeedback() {
     round_.trainerCardsHolded = verdict.trainerCardsHolded;
     if (PrefKeys::TrainerActive.Get() == 0) return;
 
-    UITrainer* panel = panel_.GetComponent<UITrainer>();
+    UITrainer* panel = panel_->GetComponent<UITrainer>();
     if (panel == nullptr) {
         Log::Error(screen_.Describe() + ": the trainer panel \"TrainerUI\" has no UITrainer");
         return;
@@ -69,7 +70,7 @@ void TrainerPresenter::ShowFeedback() {
     const CardCombination* combination = round_.currentCombination;
     const std::string combinationID =
         combination != nullptr ? std::string(combination->ClassName()) : "NONE";
-    Element* row = paytable_.FadeRowForTrainerFeedback(combinationID);
+    Element* row = paytable_->FadeRowForTrainerFeedback(combinationID);
 
     const bool optimal = verdict.optimal;
     if (!optimal)
@@ -123,10 +124,10 @@ void TrainerPresenter::HideCards() {
 }
 
 void TrainerPresenter::HidePanel() {
-    if (UITrainer* panel = panel_.GetComponent<UITrainer>()) {
+    if (UITrainer* panel = panel_->GetComponent<UITrainer>()) {
         panel->Hide();
     } else {
-        panel_.SetActive(false);
+        panel_->SetActive(false);
     }
 }
 

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cards/Card.h"
+#include "engine/ElementRef.h"
 #include "engine/Routine.h"
 #include "trainer/TrainerSearch.h"
 
@@ -22,9 +23,10 @@ class UIPaytable;
 class TrainerPresenter {
   public:
     // The search runs as a routine of `screen`, on the round's cards and its detector; the
-    // panel is found on the screen (throws when it is missing).
-    TrainerPresenter(Component& screen, GameRound& round, const std::array<UICard*, 5>& cards,
-                     UIPaytable& paytable);
+    // panel is a reference declared on `screen`, which binds it.
+    TrainerPresenter(Component& screen, GameRound& round,
+                     const std::array<ComponentRef<UICard>, 5>& cards,
+                     const ComponentRef<UIPaytable>& paytable);
 
     // Starts the search on the deal just made (an older one still running is stopped).
     void StartSearch();
@@ -46,9 +48,9 @@ class TrainerPresenter {
 
     Component& screen_;
     GameRound& round_;
-    std::array<UICard*, 5> cards_;
-    UIPaytable& paytable_;
-    Element& panel_;
+    const std::array<ComponentRef<UICard>, 5>& cards_;
+    const ComponentRef<UIPaytable>& paytable_;
+    ElementRef panel_;
 
     TrainerResult result_;
     RoutineHandle search_;

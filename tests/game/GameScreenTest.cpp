@@ -592,8 +592,9 @@ TEST_F(GameScreenTest, ScreenWithoutADealButtonStaysInertAndSaysWhy) {
     EXPECT_TRUE(core->CallHandler("ChangeBetTo", nlohmann::json(5)));
     core->ChangeBetTo(5);
     core->ChangeCoinsPerBet(100);
-    const auto c = Parse("Ah Kh Qh Jh Th");
-    core->DebugDeal(c[0], c[1], c[2], c[3], c[4]);
+    core->DebugDeal(Card(Suit::Heart, Value::Ace), Card(Suit::Heart, Value::King),
+                    Card(Suit::Heart, Value::Queen), Card(Suit::Heart, Value::Jack),
+                    Card(Suit::Heart, Value::Ten));
     core->CardPicked(*driver.Find("Card2")->GetComponent<UICard>());
     core->CardHoldChanged();
     core->ShowTrainerCards();
