@@ -1420,9 +1420,13 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
     // Letting single values go out of play suits some tables and leads others astray: both
     // searches run (side by side with two threads) and the cheaper chart wins. A chart that
     // still costs more than the goal (0.02 % of the bet) is searched for again with the wider
-    // moves (the joker tables need them: their lines come in twins with and without the joker,
-    // which the limit of lines cannot afford), and once more working every split out afresh
-    // more often if it still misses.
+    // moves, and once more working every split out afresh more often if it still misses.
+    //
+    // With a lone wild card in the deck every line comes in twins, held with the joker and
+    // without, which the limit of lines cannot afford without the wider moves: such a deck
+    // starts from them. With the wider moves the search that lets values go is kept once it
+    // meets the goal (with one thread the other is not made), so the chart is the same
+    // whatever the threads.
     std::mutex sayLock;
     auto sayAs = [&](std::string who) {
         return [&options, &sayLock, who](const std::string& s) {
@@ -1435,6 +1439,7 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
         Derived a;
         Derived b;
         const std::string tag = std::to_string(freshEvery) + (wide ? "w" : "");
+        const auto enough = [&] { return wide && a.cost < kHardChart; };
         if (options.threads >= 2) {
             std::thread other([&] {
                 b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
@@ -1443,21 +1448,24 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
             other.join();
         } else {
             a = DeriveOne(problem, options, true, freshEvery, wide, sayAs("a" + tag));
-            if (!options.stop.stop_requested()) {
+            if (!options.stop.stop_requested() && !enough()) {
                 b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
             }
         }
-        return a.cost <= b.cost ? a : b;
+        if (options.stop.stop_requested()) return Derived{};
+        return enough() || a.cost <= b.cost ? a : b;
     };
-    Derived best = pair(12, false);
+    const bool twins = problem.Vocabulary().MaxWilds() == 1;
+    std::optional<Derived> best;
+    if (!twins) best = pair(12, false);
     if (options.stop.stop_requested()) return {};
     for (const int freshEvery : {12, 4}) {
-        if (best.cost < kHardChart || options.stop.stop_requested()) break;
+        if ((best && best->cost < kHardChart) || options.stop.stop_requested()) break;
         Derived more = pair(freshEvery, true);
-        if (more.cost < best.cost) best = std::move(more);
+        if (!best || more.cost < best->cost) best = std::move(more);
     }
     if (options.stop.stop_requested()) return {};
-    return best.lines;
+    return best->lines;
 }
 
 }  // namespace vp

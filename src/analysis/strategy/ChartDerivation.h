@@ -33,9 +33,11 @@ struct DerivationOptions {
 // of one value with no line taking them and once not, and the cheaper chart is kept; a chart
 // that still costs 0.02 % of the bet or more is searched for again with wider moves (a set of
 // values may go after the line it comes from, two lines of one kind apart may join, and at the
-// limit a line in play may be split by two features at once). The
-// problem's entries should be those of the bases ever
-// best (ChartProblem::KeepBases), or the search wastes time on holds no chart plays.
+// limit a line in play may be split by two features at once). A deck with a lone wild card
+// starts from the wider moves, its lines coming in twins with the joker and without; with the
+// wider moves the search that lets values go is kept once it meets the goal. The problem's
+// entries should be those of the bases ever best (ChartProblem::KeepBases), or the search
+// wastes time on holds no chart plays.
 // Empty when stopped (options.stop).
 std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const DerivationOptions& options);
 
