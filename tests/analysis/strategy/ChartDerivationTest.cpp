@@ -187,7 +187,8 @@ TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
 
 // The joker tables: their lines come in twins with and without the joker, so 40 lines are
 // tight. Each chart fits the limit, costs under the goal of 0.02 % of the bet, and every line
-// reads back from its text ("joker or not: ..." of two twins joined among them).
+// reads back from its text ("joker or not: ..." of two twins joined among them). One thread,
+// which leaves out a search once the other meets the goal, finds the same chart as two.
 TEST(ChartDerivationSlow, JokerChartsCostUnderTheGoal) {
     for (const char* name : {"JOKER POKER", "JOKER POKER (ACES OR BETTER)", "DOUBLE JOKER POKER"}) {
         SCOPED_TRACE(name);
@@ -210,6 +211,8 @@ TEST(ChartDerivationSlow, JokerChartsCostUnderTheGoal) {
                 << text << ": " << error;
             EXPECT_EQ(again, line) << text;
         }
+        options.threads = 1;
+        EXPECT_EQ(DeriveChart(problem, options), lines);
     }
 }
 
