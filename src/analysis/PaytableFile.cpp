@@ -85,7 +85,8 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
         const std::string name = row["combination"].get<std::string>();
         auto cc = CreateCombinationByClassName(name);
         // Quoted as JSON: the name may hold line breaks or other control characters.
-        if (!cc) return Fail(where + ": " + Shown(row["combination"]) + " is not a combination class");
+        if (!cc)
+            return Fail(where + ": " + Shown(row["combination"]) + " is not a combination class");
         if (name == "CCNone") return Fail(where + ": CCNone stands for no win and is no row");
         if (HasNoRule(name)) {
             return Fail(where + ": " + name + " has no rule in this game (it never matches)");
@@ -126,6 +127,17 @@ PaytableLoad ParsePaytableJson(std::string_view text) {
                 return Fail(field + ", more than " + std::to_string(kMaxPaytableFilePay));
             }
             pays[k] = static_cast<int>(v.get<std::uint64_t>());
+        }
+        // A zero pays the one-coin pay times the bet: that pay is held to the cap as well.
+        for (std::size_t k = 1; k < 5; ++k) {
+            const long long scaled =
+                static_cast<long long>(pays[0]) * static_cast<long long>(k + 1);
+            if (pays[k] == 0 && scaled > kMaxPaytableFilePay) {
+                return Fail(at + ": pays[" + std::to_string(k) + "] is 0, which pays " +
+                            std::to_string(k + 1) + " x " + std::to_string(pays[0]) + " = " +
+                            std::to_string(scaled) + ", more than " +
+                            std::to_string(kMaxPaytableFilePay));
+            }
         }
         paytable->rows.emplace_back(std::move(cc), pays[0], pays[1], pays[2], pays[3], pays[4]);
     }

@@ -85,6 +85,11 @@ TEST(PaytableFile, BadFilesNameTheRowOrField) {
          "pays[4] is 1000000000000.0, more than 1000000"},
         {doc(R"({"combination": "CCStraight", "pays": [1, 0, 0, 0, 99999999999999999999]})"),
          "more than 1000000"},
+        // A zero stands for the one-coin pay times the bet, which is held to the cap too.
+        {doc(R"({"combination": "CCStraight", "pays": [660000, 0, 0, 0, 0]})"),
+         "pays[1] is 0, which pays 2 x 660000 = 1320000, more than 1000000"},
+        {doc(R"({"combination": "CCStraight", "pays": [250000, 500000, 750000, 1000000, 0]})"),
+         "pays[4] is 0, which pays 5 x 250000 = 1250000, more than 1000000"},
     };
     for (const auto& [text, expected] : cases) {
         const PaytableLoad load = ParsePaytableJson(text);
