@@ -235,10 +235,10 @@ void ReadAdOptions(const std::optional<Section>& s, AdStandInOptions& out, bool 
     }
 }
 
-DesktopSettings ReadDesktop(const Section& s) {
+StandInSettings ReadDesktop(const Section& s) {
     s.WarnUnknown({"runtimePlatform", "deviceModel", "adNetwork", "adMediation", "adOverlay",
                    "desktopNotifications"});
-    DesktopSettings out;
+    StandInSettings out;
     s.Text("runtimePlatform", out.runtimePlatform);
     if (!out.runtimePlatform.empty() && !ParseRuntimePlatform(out.runtimePlatform)) {
         s.Fail("runtimePlatform",

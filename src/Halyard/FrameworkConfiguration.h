@@ -10,10 +10,8 @@
 #include "Halyard/Analytics/AnalyticsConfiguration.h"
 #include "Halyard/PlatformStringManager.h"
 #include "engine/PlatformInfo.h"
-#include "platform/desktop/AdPresenter.h"
-#include "platform/desktop/AdStandInOptions.h"
-#include "platform/desktop/SocialSdk.h"
 #include "services/OnlineSettings.h"
+#include "services/StandInSettings.h"
 
 namespace vp {
 
@@ -29,30 +27,16 @@ struct HLYSwitches {
     bool isFireOS = false;
 };
 
-// How the desktop stand-ins behave, and which device they pretend to be.
-struct DesktopSettings {
-    std::string
-        runtimePlatform;      // "" = the real one; else "Editor", "Android", "IPhonePlayer", ...
-    std::string deviceModel;  // "" = the real one
-    AdStandInOptions adNetworkInterstitial;
-    AdStandInOptions adNetworkRewarded;
-    AdStandInOptions mediationInterstitial;
-    AdStandInOptions mediationRewarded;
-    HeadlessAdPresenter::Settings adOverlay;
-    bool desktopNotifications = true;
-};
-
 // Everything the configuration file holds: the start-up switches and the configuration
-// components beside them (absent when the file leaves a section out), and the stand-ins'
-// settings.
+// components beside them (absent when the file leaves a section out), and the sections of the
+// platform under the game ("desktop", "social"), which the platform's start-up applies.
 struct FrameworkConfiguration {
     HLYSwitches switches;
     std::optional<PlatformStringConfiguration> platformStrings;
     std::optional<AdConfiguration> ads;
     std::optional<AnalyticsConfiguration> analytics;
-    DesktopSettings desktop;
-    // The stats server, HTTP limits, URL opener and outside pages ("online"), and the social
-    // network stand-in ("social").
+    StandInSettings desktop;
+    // The stats server, HTTP limits, URL opener and outside pages.
     OnlineSettings online;
     SocialStandInOptions social;
 };

@@ -15,14 +15,8 @@
 #include "events/AnalyticsEventCatalogue.h"
 #include "game/GameServices.h"
 #include "notifications/NotificationTracker.h"
-#include "platform/desktop/AdMediationSdk.h"
-#include "platform/desktop/AdNetworkSdk.h"
-#include "platform/desktop/AdOverlay.h"
-#include "platform/desktop/AdPresenter.h"
-#include "platform/desktop/AnalyticsSdks.h"
-#include "platform/desktop/DesktopPlatform.h"
-#include "platform/desktop/EventsFile.h"
-#include "platform/desktop/LocalNotificationService.h"
+#include "services/PlatformStartup.h"
+#include "services/Services.h"
 
 namespace vp {
 
@@ -88,24 +82,17 @@ void HLYConfiguration::UseConfiguration(const FrameworkConfiguration& c) {
     // Only the first start-up of a process may change what the stand-ins are: the platform id
     // is decided once, before any service reads it.
     if (isInitialised) return;
-    const DesktopSettings& d = c.desktop;
+    const StandInSettings& d = c.desktop;
     if (!d.runtimePlatform.empty() || !d.deviceModel.empty()) {
         if (!d.runtimePlatform.empty())
             PlatformInfo::SetPlatformOverride(ParseRuntimePlatform(d.runtimePlatform));
         if (!d.deviceModel.empty()) PlatformInfo::SetDeviceModelOverride(d.deviceModel);
         CurrentPlatform::instance().Redecide();
     }
-    AdNetworkSdk::Instance().interstitialOptions = d.adNetworkInterstitial;
-    AdNetworkSdk::Instance().rewardedOptions = d.adNetworkRewarded;
-    AdMediationSdk::Instance().interstitialOptions = d.mediationInterstitial;
-    AdMediationSdk::Instance().rewardedOptions = d.mediationRewarded;
-    HeadlessAdPresenter::Instance().settings = d.adOverlay;
-    AdOverlayPresenter::Instance().settings = d.adOverlay;
-    LocalNotificationService::Instance().SetDesktopNotifications(d.desktopNotifications);
+    services::Get<services::PlatformStartup>().Configure(d, c.social);
     OnlineSettings online = c.online;
     online.ApplyEnvironment();
     OnlineSettings::Set(std::move(online));
-    SocialSdk::Instance().Configure(c.social);
 }
 
 void HLYConfiguration::Awake() {
@@ -223,16 +210,17 @@ void HLYConfiguration::Init() {
         if (provider == SP::GameStats || provider == SP::Attribution) {
             if (engine != nullptr)
                 engine->Surviving().CreateChild(analyticsConfiguration->gameStatsObject);
-            GameStatsSdk::CreateObject(analyticsConfiguration->gameStatsKeys.gameKey,
-                                       analyticsConfiguration->gameStatsKeys.secretKey);
+            services::Get<services::PlatformStartup>().CreateGameStats(
+                analyticsConfiguration->gameStatsKeys.gameKey,
+                analyticsConfiguration->gameStatsKeys.secretKey);
         }
         // The attribution SDK's own object comes with its provider.
         if (provider == SP::Attribution) {
             if (engine != nullptr)
                 engine->Surviving().CreateChild(analyticsConfiguration->attributionObject);
-            AttributionSdk::CreateObject();
+            services::Get<services::PlatformStartup>().CreateAttribution();
         }
-        EventsFile::SetNameOfToken([](std::string_view token) {
+        services::Get<services::PlatformStartup>().NameTokensWith([](std::string_view token) {
             return std::string(AnalyticsEventCatalogue::NameOfToken(token));
         });
         HLY::analytics.Init(*analyticsConfiguration);
@@ -247,16 +235,16 @@ void HLYConfiguration::Update() {
 }
 
 // The objects that sit beside the start-up component in the first screen, made below it: the
-// ad-network SDK's receiver, the mediation helper, the frame updater, the notification tracker
-// and the desktop stand-ins' frame pump; and the banner for progress that cannot be saved. A
-// screen that places its own keeps it.
+// platform's own (on the desktop, the stand-ins' frame pump), the ad-network SDK's receiver, the
+// mediation helper, the frame updater and the notification tracker; and the banner for progress
+// that cannot be saved. A screen that places its own keeps it.
 void HLYConfiguration::CreateSupportObjects(Engine& engine) {
     Element& holder = element();
     const auto ensure = [&]<class T>(std::string_view name) {
         if (Element* e = engine.Find(name); e != nullptr && e->GetComponent<T>() != nullptr) return;
         holder.CreateChild(std::string(name)).AddComponent<T>();
     };
-    ensure.template operator()<DesktopPlatformPump>(DesktopPlatformPump::OBJECT_NAME);
+    services::Get<services::PlatformStartup>().CreateSupportObjects(engine, holder);
     ensure.template operator()<AdNetworkHelper>(AdNetworkHelper::OBJECT_NAME);
     ensure.template operator()<AdMediationHelper>("AdMediationHelper");
     ensure.template operator()<FrameUpdater>("FrameUpdater");

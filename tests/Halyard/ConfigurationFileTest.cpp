@@ -2,6 +2,9 @@
 
 #include "Halyard/FrameworkFixture.h"
 #include "Halyard/MissingValueInConfigurationException.h"
+#include "platform/desktop/AdNetworkSdk.h"
+#include "services/PlatformStartup.h"
+#include "services/Services.h"
 
 namespace vp {
 namespace {
@@ -139,6 +142,40 @@ TEST_F(ConfigurationFileTest, DesktopSettingsChooseTheDeviceAndTheAdAnswers) {
         j["desktop"]["adNetwork"]["rewarded"]["rewardAfterClose"] = true;
     }));
     EXPECT_EQ(CurrentPlatform::instance().platform(), CurrentPlatform::FIREOS);
+}
+
+// The platform's sections go to whatever platform the run wired, whole; the start-up itself
+// sets no stand-in.
+struct RecordingPlatform final : services::PlatformStartup {
+    void Configure(const StandInSettings& d, const SocialStandInOptions& s) override {
+        desktop = d;
+        social = s;
+        ++configured;
+    }
+    void CreateSupportObjects(Engine&, Element&) override {}
+    void CreateGameStats(const std::string&, const std::string&) override {}
+    void CreateAttribution() override {}
+    void NameTokensWith(NameOfToken) override {}
+    StandInSettings desktop;
+    SocialStandInOptions social;
+    int configured = 0;
+};
+
+TEST_F(ConfigurationFileTest, ThePlatformsSectionsGoToThePlatformOfTheRun) {
+    services::Provide<services::PlatformStartup, RecordingPlatform>(EngineContext::Current());
+    HLYConfiguration h;
+    h.UseConfiguration(ConfigWith([](json& j) {
+        j["desktop"]["adNetwork"]["rewarded"]["loadSeconds"] = 7;
+        j["desktop"]["desktopNotifications"] = false;
+        j["social"]["login"] = "cancel";
+    }));
+    const auto& platform = EngineContext::Current().Get<RecordingPlatform>();
+    EXPECT_EQ(platform.configured, 1);
+    EXPECT_FLOAT_EQ(platform.desktop.adNetworkRewarded.loadSeconds, 7.0f);
+    EXPECT_FALSE(platform.desktop.desktopNotifications);
+    EXPECT_EQ(platform.social.login, SocialLoginOutcome::Cancel);
+    EXPECT_FLOAT_EQ(AdNetworkSdk::Instance().rewardedOptions.loadSeconds,
+                    AdStandInOptions{}.loadSeconds);
 }
 
 }  // namespace

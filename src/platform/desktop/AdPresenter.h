@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "services/StandInSettings.h"
+
 namespace vp {
 
 // Puts an ad on screen for the ad SDK stand-ins. The window backend shows a real overlay (an
@@ -46,10 +48,7 @@ struct AdShow {
 // not negative.
 class HeadlessAdPresenter final : public AdPresenter {
   public:
-    struct Settings {
-        float interstitialSeconds = 1.0f;
-        float abortRewardedAfterSeconds = -1.0f;
-    };
+    using Settings = AdOverlaySettings;
 
     static HeadlessAdPresenter& Instance();
 

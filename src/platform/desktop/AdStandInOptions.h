@@ -3,18 +3,9 @@
 #include <functional>
 #include <vector>
 
-namespace vp {
+#include "services/StandInSettings.h"
 
-// How a stand-in ad SDK answers, for one kind of ad. Tests and players choose these in the
-// configuration file to see the game's answer to every outcome.
-struct AdStandInOptions {
-    bool fill = true;               // false: every load ends with no fill
-    bool loadFailure = false;       // true: every load fails with a network error
-    bool showFailure = false;       // true: every show fails
-    bool rewardAfterClose = false;  // rewarded videos: the reward arrives after the close
-    float loadSeconds = 0.5f;       // time from a load request to its answer
-    float videoSeconds = 15.0f;     // length of a rewarded video
-};
+namespace vp {
 
 // Calls queued for a later frame: SDK answers arrive as callbacks on the main thread, never
 // inside the call that caused them.

@@ -10,37 +10,9 @@
 
 #include "engine/Clock.h"
 #include "services/SocialNetwork.h"
+#include "services/StandInSettings.h"
 
 namespace vp {
-
-// How the desktop stand-in of the social network answers a login.
-enum class SocialLoginOutcome {
-    Grant,    // logged in with every permission asked for
-    NoEmail,  // logged in, but the player declined the "email" permission
-    Cancel,   // the player closed the login dialog
-    Failure,  // the login failed (no network, server error)
-};
-
-// The stand-in's settings: the "social" section of the configuration file. The profile is the
-// player the stand-in pretends to be.
-struct SocialStandInOptions {
-    SocialLoginOutcome login = SocialLoginOutcome::Grant;
-    bool initFailure = false;     // initialisation completes, but the SDK stays uninitialised
-    bool loggedIn = false;        // a login of an earlier run is still valid at start
-    bool profileFailure = false;  // graph requests answer with an error
-    std::string userId = "100000000000001";
-    std::string firstName = "Sam";
-    std::string lastName = "Player";
-    std::string email = "sam.player@example.com";
-    // The friends the player picks in the invite dialog; none: the dialog is closed.
-    std::vector<std::string> inviteRecipients;
-    // Real (unscaled) seconds from a call to its answer.
-    float answerSeconds = 0.2f;
-
-    // Keys left out keep their defaults; a bad value is reported in one error line and its
-    // default kept. Never throws.
-    static SocialStandInOptions FromJson(const nlohmann::json& section, std::string_view origin);
-};
 
 // A desktop stand-in of the social-network SDK with the operations the game uses. It answers
 // from its settings, never from the network; every answer arrives as a callback on the main
