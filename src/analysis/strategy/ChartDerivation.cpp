@@ -341,13 +341,7 @@ class ChartSearch {
                 __builtin_prefetch(&deal[visitOrder[v + kAhead]]);
                 __builtin_prefetch(&entry[own[v + kAhead].entry]);
             }
-            if (v + kAhead / 2 < visits) {
-                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
-                if (ahead.line == self) {
-                    for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
-                        __builtin_prefetch(&entry[e]);
-                }
-            }
+            PrefetchEntriesAhead(v, self);
             const int d = static_cast<int>(visitOrder[v]);
             const DealState& s = deal[static_cast<std::size_t>(d)];
             std::uint32_t pl = s.line;
@@ -575,13 +569,7 @@ class ChartSearch {
                     __builtin_prefetch(&entry[gathered[at].entry]);
                 }
             }
-            if (v + kAhead / 2 < visits) {
-                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
-                if (ahead.line == self) {
-                    for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
-                        __builtin_prefetch(&entry[e]);
-                }
-            }
+            PrefetchEntriesAhead(v, self);
             const int d = static_cast<int>(visitOrder[v]);
             const DealState& s = deal[static_cast<std::size_t>(d)];
             const Held* held = gathered.data() + heldStart[v];
@@ -751,11 +739,7 @@ class ChartSearch {
                 const DealState& ahead = deal[visitOrder[v + kAhead]];
                 __builtin_prefetch(&ahead);
             }
-            if (v + kAhead / 2 < visits) {
-                const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
-                for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4)
-                    __builtin_prefetch(&entry[e]);
-            }
+            PrefetchEntriesAhead(v, kAnyLine);
             const DealState& s = deal[visitOrder[v]];
             const std::uint32_t xp = leafValue[s.leaf];
             const double lc = s.loss;
@@ -1068,6 +1052,17 @@ class ChartSearch {
     void UnmarkLeaves() {
         for (std::uint32_t leaf : touched) leafMark[leaf] = 0;
         touched.clear();
+    }
+
+    // The scans of the deals wait on memory, deals being far apart: the entries of the deal
+    // half the look-ahead beyond visit v are fetched meanwhile, when that deal plays by line
+    // `of` (kAnyLine: whatever it plays by). visitOrder holds the scan's deals.
+    static constexpr std::uint32_t kAnyLine = 0xFFFFFFFFu;
+    void PrefetchEntriesAhead(std::size_t v, std::uint32_t of) const {
+        if (v + kAhead / 2 >= visitOrder.size()) return;
+        const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
+        if (of != kAnyLine && ahead.line != of) return;
+        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4) __builtin_prefetch(&entry[e]);
     }
 
     // The entry the deal would be played by with the places `placeOf` gives.
