@@ -34,7 +34,8 @@ class ChartSearch {
         const auto& entries = p.AllEntries();
         const long double unit = static_cast<long double>(p.TotalWeight()) *
                                  static_cast<long double>(p.Scale()) * p.Bet();
-        entry.resize(entries.size());
+        entryLeaf.resize(entries.size());
+        entryLoss.resize(entries.size());
         deal.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
         dealLine.resize(static_cast<std::size_t>(p.Deals()));
@@ -46,8 +47,8 @@ class ChartSearch {
             deal[static_cast<std::size_t>(d)].begin = begin;
             deal[static_cast<std::size_t>(d)].end = end;
             for (std::uint32_t e = begin; e < end; ++e) {
-                entry[e].leaf = entries[e].leaf;
-                entry[e].loss = static_cast<double>(
+                entryLeaf[e] = entries[e].leaf;
+                entryLoss[e] = static_cast<double>(
                     w * static_cast<long double>(p.Best(d) - entries[e].value) / unit);
             }
         }
@@ -166,7 +167,7 @@ class ChartSearch {
                 reachAny += deals;
             }
             // The deals whose pick without a line may differ.
-            if (reachAny * 2 > entry.size()) {
+            if (reachAny * 2 > entryLeaf.size()) {
                 allPlacesAt = generation;
             } else {
                 for (std::uint32_t leaf : movedAny) {
@@ -176,7 +177,7 @@ class ChartSearch {
                 }
             }
             movedAny.clear();
-            all = reach * 2 > entry.size();
+            all = reach * 2 > entryLeaf.size();
             if (!all) {
                 NextStamp();
                 for (std::uint32_t leaf : moved) {
@@ -309,10 +310,103 @@ class ChartSearch {
 
     // What line i's marked types lose without it (`without`), and gain, by the line that plays
     // each deal of them without it (`bucket`, by the slots of the order without line i).
+    //
+    // Each deal's terms are kept from the last time, by line number: a deal whose pick has not
+    // changed since, nor (where the line plays it) the places of its types, gives the same
+    // terms, so only the others are read again; the sums are made afresh in the same order.
     void ReckonMove(int i, double& without, std::vector<double>& bucket) {
         const std::uint32_t self = static_cast<std::uint32_t>(i);
-        // Each deal's best hold of the line first, from the lists of the line's holds alone (a
-        // deal's entries are read only where the line plays it), the deals in the order met.
+        const MoveScan& scan = MoveScanOf(lines[static_cast<std::size_t>(i)]);
+        const std::vector<std::uint32_t>& order = scan.deals;
+        const std::size_t visits = order.size();
+        MoveTerms& terms = MoveTermsOf(lineIds[self]);
+        const std::uint32_t at = terms.deals == visits ? terms.at : 0;
+        terms.at = 0;
+        terms.deals = visits;
+        terms.line.resize(visits);
+        terms.played.resize(visits);
+        terms.was.resize(visits);
+        // The lines' indices by number, for the terms kept.
+        if (indexOfId.size() < nextLineId) indexOfId.resize(nextLineId);
+        for (std::size_t j = 0; j < lineIds.size(); ++j) {
+            indexOfId[lineIds[j]] = static_cast<std::uint32_t>(j);
+        }
+        const std::uint32_t since = std::max(at, allPlacesAt);
+        auto kept = [&](std::uint32_t d) {
+            const DealChange& c = dealChanged[d];
+            return c.pick <= at && (dealLine[d] != self || c.places <= since);
+        };
+        for (std::size_t v = 0; v < visits; ++v) {
+            if ((v & 1023u) == 0 && Stopped()) break;
+            const std::uint32_t d = order[v];
+            if (at == 0 || !kept(d)) {
+                // The scan waits on memory, deals being far apart: what a deal a few ahead reads
+                // is fetched meanwhile.
+                if (v + kAhead < visits) __builtin_prefetch(&deal[order[v + kAhead]]);
+                PrefetchEntriesAhead(order, v, self);
+                const DealState& s = deal[d];
+                std::uint32_t pl = s.line;
+                double lp = s.loss;
+                if (pl == self) {
+                    const auto [e, place] =
+                        PickWithout(static_cast<int>(d), [&](std::uint32_t leaf) {
+                            return first[leaf].line == self ? second[leaf] : first[leaf];
+                        });
+                    pl = place.line;
+                    lp = Loss(e);
+                }
+                terms.line[v] = lineIds[pl];
+                terms.played[v] = lp;
+                terms.was[v] = s.loss;
+            }
+            const double lp = terms.played[v];
+            without += lp - terms.was[v];
+            const std::uint32_t pl = indexOfId[terms.line[v]];
+            const std::uint32_t q = pl < self ? pl : pl - 1;
+            bucket[q] += lp - scan.ownLoss[v];
+        }
+        if (!Stopped()) terms.at = generation;
+    }
+
+    // A move's terms by deal met: the line that plays the deal without the moved one (by its
+    // number), what the deal loses so and what it loses now.
+    struct MoveTerms {
+        std::uint32_t at = 0;  // the refresh they were reckoned after; 0: none
+        std::size_t deals = 0;
+        std::vector<std::uint32_t> line;
+        std::vector<double> played;
+        std::vector<double> was;
+    };
+    MoveTerms& MoveTermsOf(std::uint32_t id) {
+        for (auto& [of, t, used] : moveTerms) {
+            if (of == id) {
+                used = ++termsClock;
+                return t;
+            }
+        }
+        if (moveTerms.size() < 64) {
+            moveTerms.push_back({id, {}, ++termsClock});
+            return std::get<1>(moveTerms.back());
+        }
+        auto& old = *std::min_element(
+            moveTerms.begin(), moveTerms.end(),
+            [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
+        std::get<0>(old) = id;
+        std::get<1>(old).at = 0;
+        std::get<2>(old) = ++termsClock;
+        return std::get<1>(old);
+    }
+
+    // What a move's scan reads that depends on the line alone (its marked types and their
+    // preferences): the deals of its holds in the order first met, and the loss of each deal's
+    // best hold of the line (the most preferred, then the first in the deal). Kept for the
+    // last few lines scanned, the same lines being scanned again and again.
+    struct MoveScan {
+        std::vector<std::uint32_t> deals;
+        std::vector<double> ownLoss;
+    };
+    const MoveScan& MoveScanOf(const ChartLine& line) {
+        if (const MoveScan* known = moveScans.Find(line)) return *known;
         NextStamp();
         visitOrder.clear();
         own.clear();
@@ -332,31 +426,11 @@ class ChartSearch {
                 if (pref < o.pref || (pref == o.pref && r.at < o.entry)) o = {pref, r.at};
             }
         }
-        const std::size_t visits = visitOrder.size();
-        for (std::size_t v = 0; v < visits; ++v) {
-            if ((v & 1023u) == 0 && Stopped()) break;
-            // The scan waits on memory, deals being far apart: what a deal a few ahead reads is
-            // fetched meanwhile.
-            if (v + kAhead < visits) {
-                __builtin_prefetch(&deal[visitOrder[v + kAhead]]);
-                __builtin_prefetch(&entry[own[v + kAhead].entry]);
-            }
-            PrefetchEntriesAhead(v, self);
-            const int d = static_cast<int>(visitOrder[v]);
-            const DealState& s = deal[static_cast<std::size_t>(d)];
-            std::uint32_t pl = s.line;
-            double lp = s.loss;
-            if (pl == self) {
-                const auto [e, place] = PickWithout(d, [&](std::uint32_t leaf) {
-                    return first[leaf].line == self ? second[leaf] : first[leaf];
-                });
-                pl = place.line;
-                lp = Loss(e);
-            }
-            without += lp - s.loss;
-            const std::uint32_t q = pl < self ? pl : pl - 1;
-            bucket[q] += lp - Loss(own[v].entry);
-        }
+        MoveScan& made = moveScans.Add(line, !Stopped());
+        made.deals = visitOrder;
+        made.ownLoss.resize(own.size());
+        for (std::size_t v = 0; v < own.size(); ++v) made.ownLoss[v] = Loss(own[v].entry);
+        return made;
     }
 
     Move BestSlot(int i, int last, double without, const std::vector<double>& bucket) const {
@@ -517,63 +591,26 @@ class ChartSearch {
             touched.clear();
             return out;
         }
-        // The deals of the line's holds in the order first met, and each deal's holds of the
-        // line gathered from the lists of those holds (a deal's entries are read only where the
-        // line plays it).
-        NextStamp();
-        visitOrder.clear();
-        heldStart.clear();
-        for (std::uint32_t leaf : touched) {
-            if (Stopped()) break;
-            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                const std::uint32_t d = leafDeals[k].deal;
-                if (!Visited(d)) {
-                    visited[d >> 6] |= std::uint64_t{1} << (d & 63);
-                    dealPos[d] = static_cast<std::uint32_t>(visitOrder.size());
-                    visitOrder.push_back(d);
-                    heldStart.push_back(0);
-                }
-                ++heldStart[dealPos[d]];
-            }
-        }
-        const std::size_t visits = visitOrder.size();
-        std::uint32_t total = 0;
-        for (std::size_t v = 0; v < visits; ++v) {
-            const std::uint32_t c = heldStart[v];
-            heldStart[v] = total;
-            total += c;
-        }
-        heldStart.push_back(total);
-        gathered.resize(total);
-        heldFill.assign(heldStart.begin(), heldStart.end() - 1);
-        for (std::uint32_t k = 0; k < touched.size() && !Stopped(); ++k) {
-            const std::uint32_t leaf = touched[k];
-            for (std::uint32_t j = leafDealStart[leaf]; j < leafDealStart[leaf + 1]; ++j) {
-                const DealRef& r = leafDeals[j];
-                gathered[heldFill[dealPos[r.deal]]++] = {r.at, k};
-            }
-        }
+        const SplitScan& scan = SplitScanOf(line);
+        const std::vector<std::uint32_t>& order = scan.deals;
+        const std::vector<std::uint32_t>& heldStart = scan.heldStart;
+        const std::size_t visits = order.size();
         struct Own {
             std::uint32_t x;
             std::uint32_t entry;
             std::uint64_t pref;
+            double loss;
         };
         std::array<Own, 32> own{};
         const auto self = static_cast<std::uint32_t>(i);
         for (std::size_t v = 0; v < visits; ++v) {
             if ((v & 1023u) == 0 && Stopped()) break;
-            if (v + kAhead < visits) {
-                __builtin_prefetch(&deal[visitOrder[v + kAhead]]);
-                for (std::uint32_t at = heldStart[v + kAhead]; at < heldStart[v + kAhead + 1];
-                     ++at) {
-                    __builtin_prefetch(&entry[gathered[at].entry]);
-                }
-            }
-            PrefetchEntriesAhead(v, self);
-            const int d = static_cast<int>(visitOrder[v]);
+            if (v + kAhead < visits) __builtin_prefetch(&deal[order[v + kAhead]]);
+            PrefetchEntriesAhead(order, v, self);
+            const int d = static_cast<int>(order[v]);
             const DealState& s = deal[static_cast<std::size_t>(d)];
-            const Held* held = gathered.data() + heldStart[v];
-            const Held* heldEnd = gathered.data() + heldStart[v + 1];
+            const Held* held = scan.gathered.data() + heldStart[v];
+            const Held* heldEnd = scan.gathered.data() + heldStart[v + 1];
             const std::uint32_t pl = s.line;
             const double lc = s.loss;
             const bool viaLine = pl == self;
@@ -588,10 +625,10 @@ class ChartSearch {
                     while (o < owns && own[static_cast<std::size_t>(o)].x != x) ++o;
                     Own& ow = own[static_cast<std::size_t>(o)];
                     if (o == owns) {
-                        ow = {x, h->entry, pref};
+                        ow = {x, h->entry, pref, h->loss};
                         ++owns;
                     } else if (pref < ow.pref || (pref == ow.pref && h->entry < ow.entry)) {
-                        ow = {x, h->entry, pref};
+                        ow = {x, h->entry, pref, h->loss};
                     }
                 }
                 for (int o = 0; o < owns; ++o) {
@@ -609,7 +646,7 @@ class ChartSearch {
                         l2 = Loss(e2);
                         w.narrow[ow.x] += l2 - lc;
                     }
-                    w.acc[ow.x * static_cast<std::size_t>(n) + pl2] += l2 - Loss(ow.entry);
+                    w.acc[ow.x * static_cast<std::size_t>(n) + pl2] += l2 - ow.loss;
                 }
             }
         }
@@ -617,6 +654,60 @@ class ChartSearch {
         touched.clear();
         SelectExtractions(i, splits, work, out);
         return out;
+    }
+
+    // What a split's scan reads that depends on the line alone (its holds, in `touched`): the
+    // deals of those holds in the order first met, and each deal's holds of the line gathered
+    // from the lists of those holds, with their losses (a deal's entries are read only where
+    // the line plays it). Kept for the last few lines split.
+    // A split's scan: the deals in the order met, each one's holds of the line.
+    struct Held {
+        std::uint32_t entry;
+        std::uint32_t slot;  // in `touched`
+        double loss;         // of the entry
+    };
+    struct SplitScan {
+        std::vector<std::uint32_t> deals;
+        std::vector<std::uint32_t> heldStart;  // deals + 1
+        std::vector<Held> gathered;
+    };
+    const SplitScan& SplitScanOf(const ChartLine& line) {
+        if (const SplitScan* known = splitScans.Find(line)) return *known;
+        NextStamp();
+        visitOrder.clear();
+        heldCount.clear();
+        for (std::uint32_t leaf : touched) {
+            if (Stopped()) break;
+            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
+                const std::uint32_t d = leafDeals[k].deal;
+                if (!Visited(d)) {
+                    visited[d >> 6] |= std::uint64_t{1} << (d & 63);
+                    dealPos[d] = static_cast<std::uint32_t>(visitOrder.size());
+                    visitOrder.push_back(d);
+                    heldCount.push_back(0);
+                }
+                ++heldCount[dealPos[d]];
+            }
+        }
+        SplitScan& made = splitScans.Add(line, !Stopped());
+        made.deals = visitOrder;
+        made.heldStart.resize(visitOrder.size() + 1);
+        std::uint32_t total = 0;
+        for (std::size_t v = 0; v < visitOrder.size(); ++v) {
+            made.heldStart[v] = total;
+            total += heldCount[v];
+        }
+        made.heldStart.back() = total;
+        made.gathered.resize(total);
+        heldCount.assign(made.heldStart.begin(), made.heldStart.end() - 1);  // where each fills
+        for (std::uint32_t k = 0; k < touched.size() && !Stopped(); ++k) {
+            const std::uint32_t leaf = touched[k];
+            for (std::uint32_t j = leafDealStart[leaf]; j < leafDealStart[leaf + 1]; ++j) {
+                const DealRef& r = leafDeals[j];
+                made.gathered[heldCount[dealPos[r.deal]]++] = {r.at, k, Loss(r.at)};
+            }
+        }
+        return made;
     }
 
     // The best extraction of each split from its sums.
@@ -739,7 +830,7 @@ class ChartSearch {
                 const DealState& ahead = deal[visitOrder[v + kAhead]];
                 __builtin_prefetch(&ahead);
             }
-            PrefetchEntriesAhead(v, kAnyLine);
+            PrefetchEntriesAhead(visitOrder, v, kAnyLine);
             const DealState& s = deal[visitOrder[v]];
             const std::uint32_t xp = leafValue[s.leaf];
             const double lc = s.loss;
@@ -1032,8 +1123,8 @@ class ChartSearch {
         return true;
     }
 
-    std::uint32_t Leaf(std::uint32_t e) const { return entry[e].leaf; }
-    double Loss(std::uint32_t e) const { return entry[e].loss; }
+    std::uint32_t Leaf(std::uint32_t e) const { return entryLeaf[e]; }
+    double Loss(std::uint32_t e) const { return entryLoss[e]; }
 
     void NextStamp() { std::fill(visited.begin(), visited.end(), std::uint64_t{0}); }
 
@@ -1055,14 +1146,20 @@ class ChartSearch {
     }
 
     // The scans of the deals wait on memory, deals being far apart: the entries of the deal
-    // half the look-ahead beyond visit v are fetched meanwhile, when that deal plays by line
-    // `of` (kAnyLine: whatever it plays by). visitOrder holds the scan's deals.
+    // half the look-ahead beyond visit v of `order` (the scan's deals) are fetched meanwhile,
+    // when that deal plays by line `of` (kAnyLine: whatever it plays by).
     static constexpr std::uint32_t kAnyLine = 0xFFFFFFFFu;
-    void PrefetchEntriesAhead(std::size_t v, std::uint32_t of) const {
-        if (v + kAhead / 2 >= visitOrder.size()) return;
-        const DealState& ahead = deal[visitOrder[v + kAhead / 2]];
+    void PrefetchEntriesAhead(const std::vector<std::uint32_t>& order, std::size_t v,
+                              std::uint32_t of) const {
+        if (v + kAhead / 2 >= order.size()) return;
+        const DealState& ahead = deal[order[v + kAhead / 2]];
         if (of != kAnyLine && ahead.line != of) return;
-        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 4) __builtin_prefetch(&entry[e]);
+        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 16) {
+            __builtin_prefetch(&entryLeaf[e]);
+        }
+        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 8) {
+            __builtin_prefetch(&entryLoss[e]);
+        }
     }
 
     // The entry the deal would be played by with the places `placeOf` gives.
@@ -1085,11 +1182,8 @@ class ChartSearch {
     std::vector<ChartLine> lines;
     std::stop_token stop;
     // What the scans read, packed so that a deal costs a cache line or two: each entry's type
-    // and loss, and each deal's entries and the entry it is played by.
-    struct EntryState {
-        double loss = 0;
-        std::uint32_t leaf = 0;
-    };
+    // (apart from its loss, which a pick reads for the one entry it picks), and each deal's
+    // entries and the entry it is played by.
     struct DealState {
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
@@ -1098,7 +1192,8 @@ class ChartSearch {
         double loss = 0;          // of that entry
         std::uint32_t leaf = 0;   // and its type
     };
-    std::vector<EntryState> entry;
+    std::vector<std::uint32_t> entryLeaf;
+    std::vector<double> entryLoss;
     std::vector<DealState> deal;
     // Per deal met, its best hold of a line being moved: its preference and entry.
     struct Own {
@@ -1106,25 +1201,18 @@ class ChartSearch {
         std::uint32_t entry = 0;
     };
     std::vector<Own> own;
-    // A split's scan: the deals in the order met, each one's holds of the line.
-    struct Held {
-        std::uint32_t entry;
-        std::uint32_t slot;  // in `touched`
-    };
     std::vector<std::uint32_t> dealPos;  // by deal
     // Each deal's line (that of DealState, kNone as 0xFFFF), compact enough to stay in cache.
     std::vector<std::uint16_t> dealLine;
     std::vector<std::uint32_t> visitOrder;
-    std::vector<std::uint32_t> heldStart;
-    std::vector<std::uint32_t> heldFill;
-    std::vector<Held> gathered;
+    std::vector<std::uint32_t> heldCount;
     std::vector<std::uint32_t> leafDealStart;
     // Each type's deals, with its entry in each.
     struct DealRef {
         std::uint32_t deal;
         std::uint32_t at;
     };
-    static constexpr std::uint32_t kAhead = 12;
+    static constexpr std::uint32_t kAhead = 24;
     std::vector<DealRef> leafDeals;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
     std::vector<LeafPlace> first;
@@ -1157,6 +1245,50 @@ class ChartSearch {
         std::vector<double> bucket;
     };
     std::vector<MoveMemo> moveMemo;
+    std::vector<std::tuple<std::uint32_t, MoveTerms, std::uint64_t>> moveTerms;
+    std::uint64_t termsClock = 0;
+    std::vector<std::uint32_t> indexOfId;
+    // The scans' data of the last few lines, by line (the least recently used goes).
+    template <typename Scan>
+    class LineScans {
+      public:
+        const Scan* Find(const ChartLine& line) {
+            for (Item& it : items) {
+                if (it.line == line) {
+                    it.used = ++clock;
+                    return &it.scan;
+                }
+            }
+            return nullptr;
+        }
+        // A new one to fill; kept only when `keep` (else it is overwritten by the next).
+        Scan& Add(const ChartLine& line, bool keep) {
+            if (!keep) return scratch;
+            if (items.size() < kKept) {
+                items.push_back({line, {}, ++clock});
+                return items.back().scan;
+            }
+            Item& old =
+                *std::min_element(items.begin(), items.end(),
+                                  [](const Item& a, const Item& b) { return a.used < b.used; });
+            old.line = line;
+            old.used = ++clock;
+            return old.scan;
+        }
+
+      private:
+        static constexpr std::size_t kKept = 64;
+        struct Item {
+            ChartLine line;
+            Scan scan;
+            std::uint64_t used = 0;
+        };
+        std::vector<Item> items;
+        Scan scratch;
+        std::uint64_t clock = 0;
+    };
+    LineScans<MoveScan> moveScans;
+    LineScans<SplitScan> splitScans;
     std::vector<std::uint32_t> renumber;  // their indices now
     std::vector<int> lineUse;
     double cost = 0;
