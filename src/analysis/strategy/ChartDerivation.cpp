@@ -199,8 +199,16 @@ class ChartSearch {
         placedLines = lines;
         cost = 0;
         lineUse.assign(lines.size(), 0);
-        for (int d = 0; d < p.Deals(); ++d) {
+        const int deals = p.Deals();
+        for (int d = 0; d < deals; ++d) {
             DealState& s = deal[static_cast<std::size_t>(d)];
+            // The entries of the deals played again are far apart: those of one a few deals
+            // ahead are fetched meanwhile.
+            if (!all && d + kRefreshAhead < deals &&
+                Visited(static_cast<std::uint32_t>(d + kRefreshAhead))) {
+                const DealState& ahead = deal[static_cast<std::size_t>(d + kRefreshAhead)];
+                PrefetchEntries(ahead.begin, ahead.end);
+            }
             if (all || Visited(static_cast<std::uint32_t>(d))) {
                 std::uint32_t best = s.begin;
                 for (std::uint32_t e = best + 1; e < s.end; ++e) {
@@ -807,16 +815,28 @@ class ChartSearch {
         std::vector<double> below(nv, 0.0);  // letting go of values[0..k]
         std::vector<double> above(nv, 0.0);  // of values[k..]
         // The deals the line plays, in the order met (told apart by the compact dealLine).
-        NextStamp();
+        const MoveScan& scan = MoveScanOf(line);
+        const std::vector<std::uint32_t>& order = scan.deals;
+        // Each deal's terms are kept from the last time, by line number and feature: a deal
+        // whose pick and the places of whose types have not changed since gives the same terms
+        // (its value, then for each k what letting go of values[0..k] and of values[k+1..]
+        // costs there), so only the others are read again; the sums are made in the same order.
+        const std::size_t stride = 2 * (nv - 1) + 1;
+        NarrowTerms& terms = NarrowTermsOf(lineIds[self], f, order.size() * stride);
+        const std::uint32_t was = terms.at;
+        terms.at = 0;
+        const std::uint32_t since = std::max(was, allPlacesAt);
+        auto kept = [&](std::uint32_t d) {
+            const DealChange& c = dealChanged[d];
+            return was != 0 && c.pick <= was && c.places <= since;
+        };
         visitOrder.clear();
-        for (std::uint32_t leaf : touched) {
-            if (Stopped()) break;
-            for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                const std::uint32_t d = leafDeals[k].deal;
-                if (Visited(d)) continue;
-                visited[d >> 6] |= std::uint64_t{1} << (d & 63);
-                if (dealLine[d] == self) visitOrder.push_back(d);
-            }
+        visitTerm.clear();
+        for (std::size_t v = 0; v < order.size(); ++v) {
+            const std::uint32_t d = order[v];
+            if (dealLine[d] != self || kept(d)) continue;
+            visitOrder.push_back(d);
+            visitTerm.push_back(static_cast<std::uint32_t>(v));
         }
         // Each deal's entries as the picks without some of the line's holds read them.
         std::array<LeafPlace, 32> at{};
@@ -855,20 +875,72 @@ class ChartSearch {
                 }
                 return s.begin + best;
             };
+            double* t = terms.term.data() + visitTerm[v] * stride;
+            t[0] = static_cast<double>(xp);
             for (std::size_t k = 0; k + 1 < nv; ++k) {
                 if (values[k] >= xp) {
                     const std::uint32_t e =
                         pickWithout([&](std::uint16_t x) { return x <= values[k]; });
-                    below[k] += Loss(e) - lc;
+                    t[1 + 2 * k] = Loss(e) - lc;
                 }
                 if (values[k + 1] <= xp) {
                     const std::uint32_t e =
                         pickWithout([&](std::uint16_t x) { return x >= values[k + 1]; });
-                    above[k + 1] += Loss(e) - lc;
+                    t[2 + 2 * k] = Loss(e) - lc;
                 }
             }
         }
         UnmarkLeaves();
+        if (Stopped()) return {};
+        for (std::size_t v = 0; v < order.size(); ++v) {
+            if (dealLine[order[v]] != self) continue;
+            const double* t = terms.term.data() + v * stride;
+            const double xp = t[0];
+            for (std::size_t k = 0; k + 1 < nv; ++k) {
+                if (values[k] >= xp) below[k] += t[1 + 2 * k];
+                if (values[k + 1] <= xp) above[k + 1] += t[2 + 2 * k];
+            }
+        }
+        terms.at = generation;
+        return BestNarrowingOf(i, f, values, below, above);
+    }
+    // A narrowing's terms by deal met, `stride` to a deal.
+    struct NarrowTerms {
+        std::uint32_t at = 0;  // the refresh they were reckoned after; 0: none
+        std::vector<double> term;
+    };
+    NarrowTerms& NarrowTermsOf(std::uint32_t id, HoldFeature f, std::size_t size) {
+        const std::pair<std::uint32_t, int> key{id, static_cast<int>(f)};
+        for (auto& [of, t, used] : narrowTerms) {
+            if (of == key) {
+                used = ++termsClock;
+                if (t.term.size() != size) {
+                    t.at = 0;
+                    t.term.assign(size, 0.0);
+                }
+                return t;
+            }
+        }
+        if (narrowTerms.size() < 64) {
+            narrowTerms.push_back({key, {}, ++termsClock});
+        } else {
+            auto& old = *std::min_element(
+                narrowTerms.begin(), narrowTerms.end(),
+                [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
+            std::get<0>(old) = key;
+            std::get<2>(old) = ++termsClock;
+            std::swap(old, narrowTerms.back());
+        }
+        NarrowTerms& t = std::get<1>(narrowTerms.back());
+        t.at = 0;
+        t.term.assign(size, 0.0);
+        return t;
+    }
+    Extraction BestNarrowingOf(int i, HoldFeature f, const std::vector<std::uint16_t>& values,
+                               const std::vector<double>& below,
+                               const std::vector<double>& above) const {
+        const std::size_t nv = values.size();
+        Extraction best;
         for (std::size_t k = 0; k + 1 < nv; ++k) {
             if (cost + below[k] < best.cost) {
                 best = {i,
@@ -1154,10 +1226,11 @@ class ChartSearch {
         if (v + kAhead / 2 >= order.size()) return;
         const DealState& ahead = deal[order[v + kAhead / 2]];
         if (of != kAnyLine && ahead.line != of) return;
-        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 16) {
-            __builtin_prefetch(&entryLeaf[e]);
-        }
-        for (std::uint32_t e = ahead.begin; e < ahead.end; e += 8) {
+        PrefetchEntries(ahead.begin, ahead.end);
+    }
+    void PrefetchEntries(std::uint32_t begin, std::uint32_t end) const {
+        for (std::uint32_t e = begin; e < end; e += 16) __builtin_prefetch(&entryLeaf[e]);
+        for (std::uint32_t e = begin; e < end; e += 8) {
             __builtin_prefetch(&entryLoss[e]);
         }
     }
@@ -1213,6 +1286,7 @@ class ChartSearch {
         std::uint32_t at;
     };
     static constexpr std::uint32_t kAhead = 24;
+    static constexpr int kRefreshAhead = 32;
     std::vector<DealRef> leafDeals;
     std::unordered_map<std::uint32_t, std::vector<std::uint32_t>> byBase;
     std::vector<LeafPlace> first;
@@ -1245,6 +1319,9 @@ class ChartSearch {
         std::vector<double> bucket;
     };
     std::vector<MoveMemo> moveMemo;
+    std::vector<std::tuple<std::pair<std::uint32_t, int>, NarrowTerms, std::uint64_t>>
+        narrowTerms;  // by line number and feature
+    std::vector<std::uint32_t> visitTerm;
     std::vector<std::tuple<std::uint32_t, MoveTerms, std::uint64_t>> moveTerms;
     std::uint64_t termsClock = 0;
     std::vector<std::uint32_t> indexOfId;
