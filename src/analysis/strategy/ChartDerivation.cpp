@@ -551,6 +551,9 @@ class ChartSearch {
             std::vector<std::uint64_t> pref;
             std::vector<double> acc;
             std::vector<double> narrow;
+            SplitTerms* terms = nullptr;
+            std::uint32_t was = 0;    // when its terms were reckoned
+            std::uint32_t since = 0;  // and the places they hold
         };
         std::vector<Work> work;
         for (std::size_t s = 0; s < splits.size(); ++s) {
@@ -611,57 +614,142 @@ class ChartSearch {
         };
         std::array<Own, 32> own{};
         const auto self = static_cast<std::uint32_t>(i);
+        // Each deal's terms are kept from the last time, by line number and split: a deal whose
+        // pick has not changed since, nor (where the line plays it) the places of its types,
+        // gives the same terms, so only the others are read again; the sums are made afresh in
+        // the same order.
+        if (indexOfId.size() < nextLineId) indexOfId.resize(nextLineId);
+        for (std::size_t j = 0; j < lineIds.size(); ++j) {
+            indexOfId[lineIds[j]] = static_cast<std::uint32_t>(j);
+        }
+        for (Work& w : work) {
+            const Split& sp = splits[w.split];
+            w.terms = &SplitTermsOf(
+                {lineIds[self], static_cast<int>(sp.f), sp.g ? static_cast<int>(*sp.g) : -1},
+                scan.gathered.size(), visits);
+            w.was = w.terms->at;
+            w.since = std::max(w.was, allPlacesAt);
+            w.terms->at = 0;
+        }
+        auto kept = [&](const Work& w, std::uint32_t d) {
+            const DealChange& c = dealChanged[d];
+            return w.was != 0 && c.pick <= w.was && (dealLine[d] != self || c.places <= w.since);
+        };
         for (std::size_t v = 0; v < visits; ++v) {
             if ((v & 1023u) == 0 && Stopped()) break;
-            if (v + kAhead < visits) __builtin_prefetch(&deal[order[v + kAhead]]);
+            if (v + kAhead < visits && !kept(work.front(), order[v + kAhead])) {
+                __builtin_prefetch(&deal[order[v + kAhead]]);
+            }
             PrefetchEntriesAhead(order, v, self);
             const int d = static_cast<int>(order[v]);
-            const DealState& s = deal[static_cast<std::size_t>(d)];
             const Held* held = scan.gathered.data() + heldStart[v];
             const Held* heldEnd = scan.gathered.data() + heldStart[v + 1];
-            const std::uint32_t pl = s.line;
-            const double lc = s.loss;
-            const bool viaLine = pl == self;
-            const std::uint32_t pickSlot = leafSlot[s.leaf];
             for (Work& w : work) {
-                // The line's best hold of each value, the first in the deal of equals.
-                int owns = 0;
-                for (const Held* h = held; h != heldEnd; ++h) {
-                    const std::uint32_t x = w.value[h->slot];
-                    const std::uint64_t pref = w.pref[h->slot];
-                    int o = 0;
-                    while (o < owns && own[static_cast<std::size_t>(o)].x != x) ++o;
-                    Own& ow = own[static_cast<std::size_t>(o)];
-                    if (o == owns) {
-                        ow = {x, h->entry, pref, h->loss};
-                        ++owns;
-                    } else if (pref < ow.pref || (pref == ow.pref && h->entry < ow.entry)) {
-                        ow = {x, h->entry, pref, h->loss};
+                SplitTerm* t = w.terms->term.data() + heldStart[v];
+                std::uint8_t& count = w.terms->count[v];
+                if (!kept(w, static_cast<std::uint32_t>(d))) {
+                    const DealState& s = deal[static_cast<std::size_t>(d)];
+                    const std::uint32_t pl = s.line;
+                    const double lc = s.loss;
+                    const bool viaLine = pl == self;
+                    const std::uint32_t pickSlot = leafSlot[s.leaf];
+                    // The line's best hold of each value, the first in the deal of equals.
+                    int owns = 0;
+                    for (const Held* h = held; h != heldEnd; ++h) {
+                        const std::uint32_t x = w.value[h->slot];
+                        const std::uint64_t pref = w.pref[h->slot];
+                        int o = 0;
+                        while (o < owns && own[static_cast<std::size_t>(o)].x != x) ++o;
+                        Own& ow = own[static_cast<std::size_t>(o)];
+                        if (o == owns) {
+                            ow = {x, h->entry, pref, h->loss};
+                            ++owns;
+                        } else if (pref < ow.pref || (pref == ow.pref && h->entry < ow.entry)) {
+                            ow = {x, h->entry, pref, h->loss};
+                        }
+                    }
+                    count = static_cast<std::uint8_t>(owns);
+                    for (int o = 0; o < owns; ++o) {
+                        const Own& ow = own[static_cast<std::size_t>(o)];
+                        std::uint32_t pl2 = pl;
+                        double l2 = lc;
+                        bool narrows = false;
+                        if (viaLine && pickSlot != 0 && w.value[pickSlot - 1] == ow.x) {
+                            const auto [e2, place] = PickWithout(d, [&](std::uint32_t leaf) {
+                                const std::uint32_t slot = leafSlot[leaf];
+                                const bool lost = slot != 0 && w.value[slot - 1] == ow.x &&
+                                                  first[leaf].line == self;
+                                return lost ? second[leaf] : first[leaf];
+                            });
+                            pl2 = place.line;
+                            l2 = Loss(e2);
+                            narrows = true;
+                        }
+                        t[o] = {ow.x, lineIds[pl2], narrows, l2 - ow.loss, l2 - lc};
                     }
                 }
-                for (int o = 0; o < owns; ++o) {
-                    const Own& ow = own[static_cast<std::size_t>(o)];
-                    std::uint32_t pl2 = pl;
-                    double l2 = lc;
-                    if (viaLine && pickSlot != 0 && w.value[pickSlot - 1] == ow.x) {
-                        const auto [e2, place] = PickWithout(d, [&](std::uint32_t leaf) {
-                            const std::uint32_t slot = leafSlot[leaf];
-                            const bool lost =
-                                slot != 0 && w.value[slot - 1] == ow.x && first[leaf].line == self;
-                            return lost ? second[leaf] : first[leaf];
-                        });
-                        pl2 = place.line;
-                        l2 = Loss(e2);
-                        w.narrow[ow.x] += l2 - lc;
-                    }
-                    w.acc[ow.x * static_cast<std::size_t>(n) + pl2] += l2 - ow.loss;
+                for (std::uint8_t o = 0; o < count; ++o) {
+                    if (t[o].narrows) w.narrow[t[o].x] += t[o].narrow;
+                    w.acc[t[o].x * static_cast<std::size_t>(n) + indexOfId[t[o].line]] += t[o].gain;
                 }
             }
+        }
+        if (!Stopped()) {
+            for (Work& w : work) w.terms->at = generation;
         }
         for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
         touched.clear();
         SelectExtractions(i, splits, work, out);
         return out;
+    }
+
+    // A split's terms by deal met, in the places of the deal's holds of the line: for each
+    // value, the line playing the deal once the line's holds of that value go, by its number,
+    // what the deal gains by them and (where the line plays it) what letting them go costs.
+    struct SplitTerm {
+        std::uint32_t x;
+        std::uint32_t line;
+        bool narrows;
+        double gain;
+        double narrow;
+    };
+    struct SplitTerms {
+        std::uint32_t at = 0;  // the refresh they were reckoned after; 0: none
+        std::vector<SplitTerm> term;
+        std::vector<std::uint8_t> count;  // by deal met
+    };
+    static constexpr std::size_t kSplitTerms = 256;
+    SplitTerms& SplitTermsOf(const std::tuple<std::uint32_t, int, int>& key, std::size_t size,
+                             std::size_t deals) {
+        for (auto& [of, t, used] : splitTerms) {
+            if (of == key) {
+                used = ++termsClock;
+                if (t.term.size() != size || t.count.size() != deals) t.at = 0;
+                t.term.resize(size);
+                t.count.resize(deals);
+                return t;
+            }
+        }
+        // (the list never grows past its first capacity, nor moves its items: those given out
+        // for the splits of one scan stay where they are, the least recently used going)
+        if (splitTerms.capacity() < kSplitTerms) splitTerms.reserve(kSplitTerms);
+        SplitTerms* made = nullptr;
+        if (splitTerms.size() < kSplitTerms) {
+            splitTerms.push_back({key, {}, ++termsClock});
+            made = &std::get<1>(splitTerms.back());
+        } else {
+            auto& old = *std::min_element(
+                splitTerms.begin(), splitTerms.end(),
+                [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
+            std::get<0>(old) = key;
+            std::get<2>(old) = ++termsClock;
+            made = &std::get<1>(old);
+        }
+        SplitTerms& t = *made;
+        t.at = 0;
+        t.term.resize(size);
+        t.count.resize(deals);
+        return t;
     }
 
     // What a split's scan reads that depends on the line alone (its holds, in `touched`): the
@@ -1322,6 +1410,8 @@ class ChartSearch {
     std::vector<std::tuple<std::pair<std::uint32_t, int>, NarrowTerms, std::uint64_t>>
         narrowTerms;  // by line number and feature
     std::vector<std::uint32_t> visitTerm;
+    std::vector<std::tuple<std::tuple<std::uint32_t, int, int>, SplitTerms, std::uint64_t>>
+        splitTerms;  // by line number and split
     std::vector<std::tuple<std::uint32_t, MoveTerms, std::uint64_t>> moveTerms;
     std::uint64_t termsClock = 0;
     std::vector<std::uint32_t> indexOfId;
