@@ -39,6 +39,7 @@ class ChartSearch {
         deal.resize(static_cast<std::size_t>(p.Deals()));
         dealPos.resize(static_cast<std::size_t>(p.Deals()));
         dealLine.resize(static_cast<std::size_t>(p.Deals()));
+        dealLoss.resize(static_cast<std::size_t>(p.Deals()));
         dealChanged.assign(static_cast<std::size_t>(p.Deals()), {});
         for (int d = 0; d < p.Deals(); ++d) {
             const long double w = static_cast<long double>(p.Weight(d));
@@ -201,7 +202,6 @@ class ChartSearch {
         lineUse.assign(lines.size(), 0);
         const int deals = p.Deals();
         for (int d = 0; d < deals; ++d) {
-            DealState& s = deal[static_cast<std::size_t>(d)];
             // The entries of the deals played again are far apart: those of one a few deals
             // ahead are fetched meanwhile.
             if (!all && d + kRefreshAhead < deals &&
@@ -209,27 +209,30 @@ class ChartSearch {
                 const DealState& ahead = deal[static_cast<std::size_t>(d + kRefreshAhead)];
                 PrefetchEntries(ahead.begin, ahead.end);
             }
+            const std::uint32_t had = LineOf(static_cast<std::uint32_t>(d));
+            std::uint32_t line = kNone;
             if (all || Visited(static_cast<std::uint32_t>(d))) {
+                DealState& s = deal[static_cast<std::size_t>(d)];
                 std::uint32_t best = s.begin;
                 for (std::uint32_t e = best + 1; e < s.end; ++e) {
                     if (first[Leaf(e)] < first[Leaf(best)]) best = e;
                 }
-                const std::uint32_t line = first[Leaf(best)].line;
-                const std::uint32_t was = s.line < idsBefore.size() ? idsBefore[s.line] : 0;
+                line = first[Leaf(best)].line;
+                const std::uint32_t was = had < idsBefore.size() ? idsBefore[had] : 0;
                 const std::uint32_t now = line < lineIds.size() ? lineIds[line] : 0;
                 if (best != s.entry || was != now) {
                     dealChanged[static_cast<std::size_t>(d)].pick = generation;
                 }
                 s.entry = best;
-                s.line = line;
                 s.loss = Loss(best);
                 s.leaf = Leaf(best);
+                dealLoss[static_cast<std::size_t>(d)] = s.loss;
             } else {
-                s.line = Renumbered(s.line);
+                line = Renumbered(had);
             }
-            dealLine[static_cast<std::size_t>(d)] = static_cast<std::uint16_t>(s.line);
-            cost += s.loss;
-            if (s.line != kNone) ++lineUse[s.line];
+            dealLine[static_cast<std::size_t>(d)] = static_cast<std::uint16_t>(line);
+            cost += dealLoss[static_cast<std::size_t>(d)];
+            if (line != kNone) ++lineUse[line];
         }
     }
 
@@ -348,13 +351,15 @@ class ChartSearch {
             if ((v & 1023u) == 0 && Stopped()) break;
             const std::uint32_t d = order[v];
             if (at == 0 || !kept(d)) {
-                // The scan waits on memory, deals being far apart: what a deal a few ahead reads
-                // is fetched meanwhile.
-                if (v + kAhead < visits) __builtin_prefetch(&deal[order[v + kAhead]]);
+                // The scan waits on memory, deals being far apart: what a deal a few ahead that
+                // the line plays reads is fetched meanwhile.
+                if (v + kAhead < visits && dealLine[order[v + kAhead]] == self) {
+                    __builtin_prefetch(&deal[order[v + kAhead]]);
+                }
                 PrefetchEntriesAhead(order, v, self);
-                const DealState& s = deal[d];
-                std::uint32_t pl = s.line;
-                double lp = s.loss;
+                std::uint32_t pl = LineOf(d);
+                double lp = dealLoss[d];
+                const double loss = lp;
                 if (pl == self) {
                     const auto [e, place] =
                         PickWithout(static_cast<int>(d), [&](std::uint32_t leaf) {
@@ -365,7 +370,7 @@ class ChartSearch {
                 }
                 terms.line[v] = lineIds[pl];
                 terms.played[v] = lp;
-                terms.was[v] = s.loss;
+                terms.was[v] = loss;
             }
             const double lp = terms.played[v];
             without += lp - terms.was[v];
@@ -637,7 +642,8 @@ class ChartSearch {
         };
         for (std::size_t v = 0; v < visits; ++v) {
             if ((v & 1023u) == 0 && Stopped()) break;
-            if (v + kAhead < visits && !kept(work.front(), order[v + kAhead])) {
+            if (v + kAhead < visits && dealLine[order[v + kAhead]] == self &&
+                !kept(work.front(), order[v + kAhead])) {
                 __builtin_prefetch(&deal[order[v + kAhead]]);
             }
             PrefetchEntriesAhead(order, v, self);
@@ -648,11 +654,11 @@ class ChartSearch {
                 SplitTerm* t = w.terms->term.data() + heldStart[v];
                 std::uint8_t& count = w.terms->count[v];
                 if (!kept(w, static_cast<std::uint32_t>(d))) {
-                    const DealState& s = deal[static_cast<std::size_t>(d)];
-                    const std::uint32_t pl = s.line;
-                    const double lc = s.loss;
+                    const std::uint32_t pl = LineOf(static_cast<std::uint32_t>(d));
+                    const double lc = dealLoss[static_cast<std::size_t>(d)];
                     const bool viaLine = pl == self;
-                    const std::uint32_t pickSlot = leafSlot[s.leaf];
+                    const std::uint32_t pickSlot =
+                        viaLine ? leafSlot[deal[static_cast<std::size_t>(d)].leaf] : 0;
                     // The line's best hold of each value, the first in the deal of equals.
                     int owns = 0;
                     for (const Held* h = held; h != heldEnd; ++h) {
@@ -1312,8 +1318,8 @@ class ChartSearch {
     void PrefetchEntriesAhead(const std::vector<std::uint32_t>& order, std::size_t v,
                               std::uint32_t of) const {
         if (v + kAhead / 2 >= order.size()) return;
+        if (of != kAnyLine && LineOf(order[v + kAhead / 2]) != of) return;
         const DealState& ahead = deal[order[v + kAhead / 2]];
-        if (of != kAnyLine && ahead.line != of) return;
         PrefetchEntries(ahead.begin, ahead.end);
     }
     void PrefetchEntries(std::uint32_t begin, std::uint32_t end) const {
@@ -1349,9 +1355,8 @@ class ChartSearch {
         std::uint32_t begin = 0;
         std::uint32_t end = 0;
         std::uint32_t entry = 0;  // played by
-        std::uint32_t line = 0;   // of that entry's place
-        double loss = 0;          // of that entry
         std::uint32_t leaf = 0;   // and its type
+        double loss = 0;          // of that entry
     };
     std::vector<std::uint32_t> entryLeaf;
     std::vector<double> entryLoss;
@@ -1363,8 +1368,14 @@ class ChartSearch {
     };
     std::vector<Own> own;
     std::vector<std::uint32_t> dealPos;  // by deal
-    // Each deal's line (that of DealState, kNone as 0xFFFF), compact enough to stay in cache.
+    // Each deal's line (of the place of the entry it is played by, kNone as 0xFFFF) and loss,
+    // compact enough to stay in cache: the scans read a deal's state only where they need
+    // more.
     std::vector<std::uint16_t> dealLine;
+    std::vector<double> dealLoss;
+    std::uint32_t LineOf(std::uint32_t d) const {
+        return dealLine[d] == 0xFFFF ? kNone : dealLine[d];
+    }
     std::vector<std::uint32_t> visitOrder;
     std::vector<std::uint32_t> heldCount;
     std::vector<std::uint32_t> leafDealStart;
