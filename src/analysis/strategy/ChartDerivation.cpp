@@ -1546,19 +1546,35 @@ struct Derived {
     double cost = 0;
 };
 
+// The first chart put in order, which every search starts from (the moves that order it do not
+// depend on how the search goes on).
+struct FirstChart {
+    std::vector<ChartLine> lines;
+    int initialSize = 0;
+    double initialCost = 0;
+};
+FirstChart OrderFirstChart(const ChartProblem& problem, const DerivationOptions& options) {
+    ChartSearch search(problem, InitialLines(problem), options.stop);
+    FirstChart first;
+    first.initialSize = search.Size();
+    first.initialCost = search.Cost();
+    search.LocalSearch();
+    search.Tidy();
+    first.lines = search.Lines();
+    return first;
+}
+
 // freshEvery: every how many steps all the splits are worked out afresh; wideMoves: sets of
 // values may go after the line they come from, lines of one kind apart may join, and at the
 // limit the lines in play may be split by two features at once.
-Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options, bool letGo,
-                  int freshEvery, bool wideMoves,
+Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
+                  const FirstChart& first, bool letGo, int freshEvery, bool wideMoves,
                   const std::function<void(const std::string&)>& say) {
-    ChartSearch search(problem, InitialLines(problem), options.stop);
+    ChartSearch search(problem, first.lines, options.stop);
     search.AllowLettingGo(letGo);
     search.AllowWideMoves(wideMoves);
-    say("initial: " + std::to_string(search.Size()) + " lines, cost " +
-        std::to_string(search.Cost()));
-    search.LocalSearch();
-    search.Tidy();
+    say("initial: " + std::to_string(first.initialSize) + " lines, cost " +
+        std::to_string(first.initialCost));
     // A limit below the first chart's length is kept at the end: refinement first works on the
     // whole of it, then the cheapest lines go.
     const int limit = std::max(options.maxLines, search.UsedLines() + 8);
@@ -1740,21 +1756,23 @@ std::vector<ChartLine> DeriveChart(const ChartProblem& problem, const Derivation
             options.progress(who + ": " + s);
         };
     };
+    std::optional<FirstChart> first;
     auto pair = [&](int freshEvery, bool wide) {
+        if (!first) first = OrderFirstChart(problem, options);
         Derived a;
         Derived b;
         const std::string tag = std::to_string(freshEvery) + (wide ? "w" : "");
         const auto enough = [&] { return wide && a.cost < kHardChart; };
         if (options.threads >= 2) {
             std::thread other([&] {
-                b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
+                b = DeriveOne(problem, options, *first, false, freshEvery, wide, sayAs("b" + tag));
             });
-            a = DeriveOne(problem, options, true, freshEvery, wide, sayAs("a" + tag));
+            a = DeriveOne(problem, options, *first, true, freshEvery, wide, sayAs("a" + tag));
             other.join();
         } else {
-            a = DeriveOne(problem, options, true, freshEvery, wide, sayAs("a" + tag));
+            a = DeriveOne(problem, options, *first, true, freshEvery, wide, sayAs("a" + tag));
             if (!options.stop.stop_requested() && !enough()) {
-                b = DeriveOne(problem, options, false, freshEvery, wide, sayAs("b" + tag));
+                b = DeriveOne(problem, options, *first, false, freshEvery, wide, sayAs("b" + tag));
             }
         }
         if (options.stop.stop_requested()) return Derived{};
