@@ -97,6 +97,7 @@ class ChartSearch {
     }
     void AllowLettingGo(bool allow) { letGo = allow; }
     void AllowWideMoves(bool allow) { wideMoves = allow; }
+    void KeepTerms(bool keep) { keepTerms = keep; }
     // Asked to stop: every step returns at once, what it leaves is of no use.
     bool Stopped() const { return stop.stop_requested(); }
     void SetLines(std::vector<ChartLine> l) {
@@ -331,7 +332,7 @@ class ChartSearch {
         const std::vector<std::uint32_t>& order = scan.deals;
         const std::size_t visits = order.size();
         MoveTerms& terms = MoveTermsOf(lineIds[self]);
-        const std::uint32_t at = terms.deals == visits ? terms.at : 0;
+        const std::uint32_t at = keepTerms && terms.deals == visits ? terms.at : 0;
         terms.at = 0;
         terms.deals = visits;
         terms.line.resize(visits);
@@ -632,7 +633,7 @@ class ChartSearch {
             w.terms = &SplitTermsOf(
                 {lineIds[self], static_cast<int>(sp.f), sp.g ? static_cast<int>(*sp.g) : -1},
                 scan.gathered.size(), visits);
-            w.was = w.terms->at;
+            w.was = keepTerms ? w.terms->at : 0;
             w.since = std::max(w.was, allPlacesAt);
             w.terms->at = 0;
         }
@@ -917,7 +918,7 @@ class ChartSearch {
         // costs there), so only the others are read again; the sums are made in the same order.
         const std::size_t stride = 2 * (nv - 1) + 1;
         NarrowTerms& terms = NarrowTermsOf(lineIds[self], f, order.size() * stride);
-        const std::uint32_t was = terms.at;
+        const std::uint32_t was = keepTerms ? terms.at : 0;
         terms.at = 0;
         const std::uint32_t since = std::max(was, allPlacesAt);
         auto kept = [&](std::uint32_t d) {
@@ -1472,6 +1473,7 @@ class ChartSearch {
     double cost = 0;
     bool letGo = true;         // may a line let the holds of one value go, none taking them
     bool wideMoves = false;    // see DeriveOne
+    bool keepTerms = true;     // see DerivationOptions
     std::size_t drawFive = 0;  // the index of the draw of five; lines after it are out of play
     std::vector<char> leafMark;
     std::vector<std::uint64_t> leafPref;
@@ -1555,6 +1557,7 @@ struct FirstChart {
 };
 FirstChart OrderFirstChart(const ChartProblem& problem, const DerivationOptions& options) {
     ChartSearch search(problem, InitialLines(problem), options.stop);
+    search.KeepTerms(options.keepTerms);
     FirstChart first;
     first.initialSize = search.Size();
     first.initialCost = search.Cost();
@@ -1571,6 +1574,7 @@ Derived DeriveOne(const ChartProblem& problem, const DerivationOptions& options,
                   const FirstChart& first, bool letGo, int freshEvery, bool wideMoves,
                   const std::function<void(const std::string&)>& say) {
     ChartSearch search(problem, first.lines, options.stop);
+    search.KeepTerms(options.keepTerms);
     search.AllowLettingGo(letGo);
     search.AllowWideMoves(wideMoves);
     say("initial: " + std::to_string(first.initialSize) + " lines, cost " +

@@ -20,6 +20,9 @@ struct DerivationOptions {
     std::function<void(const std::string&)> progress;
     // Once a stop is asked for, the derivation returns within a few milliseconds with no chart.
     std::stop_token stop;
+    // The scans keep each deal's terms and read again only the deals that changed since; for
+    // checks, false works every scan out in full (the chart is the same, only slower).
+    bool keepTerms = true;
 };
 
 // A chart for the problem: an ordered list of lines, the last "discard everything", found as

@@ -152,6 +152,36 @@ TEST(ChartDerivation, JoinsJokerTwinsWhenTheLinesAreFew) {
     EXPECT_TRUE(found.total >= target.total) << found.cost << " against " << target.cost;
 }
 
+// The scans keep each deal's terms from one refresh to the next and read again only the deals
+// whose pick or places changed: the chart must be the one worked out with every scan made in
+// full, line for line, here on a fortieth of the deals of a table without wild cards (both
+// searches, the second after the first on one thread) and of one with a joker (the wider
+// moves, the twins joined at a short limit).
+TEST(ChartDerivation, KeptTermsGiveTheChartOfFullScans) {
+    struct Case {
+        const char* variant;
+        int keepEvery;
+        int maxLines;
+    };
+    for (const Case& c : {Case{"DOUBLE BONUS POKER", 40, 12}, Case{"JOKER POKER", 40, 14}}) {
+        SCOPED_TRACE(c.variant);
+        const auto paytable = VariantCatalogue::Create(c.variant);
+        ChartProblem problem(*paytable, 5, 2);
+        const std::vector<std::uint32_t> bases = problem.BasesEverBest();
+        problem.KeepBases([&](std::uint32_t b) {
+            return std::find(bases.begin(), bases.end(), b) != bases.end();
+        });
+        problem.KeepDeals([&](int d) { return d % c.keepEvery == 0; });
+        DerivationOptions options;
+        options.maxLines = c.maxLines;
+        const std::vector<ChartLine> kept = DeriveChart(problem, options);
+        options.keepTerms = false;
+        const std::vector<ChartLine> full = DeriveChart(problem, options);
+        ASSERT_FALSE(full.empty());
+        EXPECT_EQ(kept, full);
+    }
+}
+
 // The goal for 9/6 jacks or better, within the line limit, and the limit itself.
 TEST(ChartDerivationSlow, NineSixJacksChartCostsUnderATenThousandth) {
     const auto paytable = NineSix();
