@@ -380,6 +380,8 @@ class ChartSearch {
             bucket[q] += lp - scan.ownLoss[v];
         }
         if (!Stopped()) terms.at = generation;
+        Shed(moveTerms, kTermRoom);
+        moveScans.Shed(kScanRoom);
     }
 
     // A move's terms by deal met: the line that plays the deal without the moved one (by its
@@ -390,6 +392,10 @@ class ChartSearch {
         std::vector<std::uint32_t> line;
         std::vector<double> played;
         std::vector<double> was;
+        std::size_t Bytes() const {
+            return line.capacity() * sizeof(std::uint32_t) +
+                   (played.capacity() + was.capacity()) * sizeof(double);
+        }
     };
     MoveTerms& MoveTermsOf(std::uint32_t id) {
         for (auto& [of, t, used] : moveTerms) {
@@ -418,6 +424,9 @@ class ChartSearch {
     struct MoveScan {
         std::vector<std::uint32_t> deals;
         std::vector<double> ownLoss;
+        std::size_t Bytes() const {
+            return deals.capacity() * sizeof(std::uint32_t) + ownLoss.capacity() * sizeof(double);
+        }
     };
     const MoveScan& MoveScanOf(const ChartLine& line) {
         if (const MoveScan* known = moveScans.Find(line)) return *known;
@@ -628,7 +637,11 @@ class ChartSearch {
         for (std::size_t j = 0; j < lineIds.size(); ++j) {
             indexOfId[lineIds[j]] = static_cast<std::uint32_t>(j);
         }
+        // (the terms of many splits of a line of many deals at once, as when every pair of
+        // features is tried, would take too much room: they are then added up as they come)
+        const bool keep = scan.gathered.size() * sizeof(SplitTerm) * work.size() <= kTermRoom / 2;
         for (Work& w : work) {
+            if (!keep) continue;
             const Split& sp = splits[w.split];
             w.terms = &SplitTermsOf(
                 {lineIds[self], static_cast<int>(sp.f), sp.g ? static_cast<int>(*sp.g) : -1},
@@ -637,6 +650,8 @@ class ChartSearch {
             w.since = std::max(w.was, allPlacesAt);
             w.terms->at = 0;
         }
+        std::array<SplitTerm, 32> passing{};
+        std::uint8_t passingCount = 0;
         auto kept = [&](const Work& w, std::uint32_t d) {
             const DealChange& c = dealChanged[d];
             return w.was != 0 && c.pick <= w.was && (dealLine[d] != self || c.places <= w.since);
@@ -652,8 +667,8 @@ class ChartSearch {
             const Held* held = scan.gathered.data() + heldStart[v];
             const Held* heldEnd = scan.gathered.data() + heldStart[v + 1];
             for (Work& w : work) {
-                SplitTerm* t = w.terms->term.data() + heldStart[v];
-                std::uint8_t& count = w.terms->count[v];
+                SplitTerm* t = keep ? w.terms->term.data() + heldStart[v] : passing.data();
+                std::uint8_t& count = keep ? w.terms->count[v] : passingCount;
                 if (!kept(w, static_cast<std::uint32_t>(d))) {
                     const std::uint32_t pl = LineOf(static_cast<std::uint32_t>(d));
                     const double lc = dealLoss[static_cast<std::size_t>(d)];
@@ -701,9 +716,11 @@ class ChartSearch {
                 }
             }
         }
-        if (!Stopped()) {
+        if (keep && !Stopped()) {
             for (Work& w : work) w.terms->at = generation;
         }
+        Shed(splitTerms, kTermRoom);
+        splitScans.Shed(kScanRoom);
         for (std::uint32_t leaf : touched) leafSlot[leaf] = 0;
         touched.clear();
         SelectExtractions(i, splits, work, out);
@@ -724,6 +741,7 @@ class ChartSearch {
         std::uint32_t at = 0;  // the refresh they were reckoned after; 0: none
         std::vector<SplitTerm> term;
         std::vector<std::uint8_t> count;  // by deal met
+        std::size_t Bytes() const { return term.capacity() * sizeof(SplitTerm) + count.capacity(); }
     };
     static constexpr std::size_t kSplitTerms = 256;
     SplitTerms& SplitTermsOf(const std::tuple<std::uint32_t, int, int>& key, std::size_t size,
@@ -773,6 +791,10 @@ class ChartSearch {
         std::vector<std::uint32_t> deals;
         std::vector<std::uint32_t> heldStart;  // deals + 1
         std::vector<Held> gathered;
+        std::size_t Bytes() const {
+            return (deals.capacity() + heldStart.capacity()) * sizeof(std::uint32_t) +
+                   gathered.capacity() * sizeof(Held);
+        }
     };
     const SplitScan& SplitScanOf(const ChartLine& line) {
         if (const SplitScan* known = splitScans.Find(line)) return *known;
@@ -917,7 +939,12 @@ class ChartSearch {
         // (its value, then for each k what letting go of values[0..k] and of values[k+1..]
         // costs there), so only the others are read again; the sums are made in the same order.
         const std::size_t stride = 2 * (nv - 1) + 1;
-        NarrowTerms& terms = NarrowTermsOf(lineIds[self], f, order.size() * stride);
+        // (terms that would take too much room are not kept)
+        const std::size_t size = order.size() * stride;
+        NarrowTerms passing;
+        const bool keep = size * sizeof(double) <= kTermRoom / 2;
+        if (!keep) passing.term.assign(size, 0.0);
+        NarrowTerms& terms = keep ? NarrowTermsOf(lineIds[self], f, size) : passing;
         const std::uint32_t was = keepTerms ? terms.at : 0;
         terms.at = 0;
         const std::uint32_t since = std::max(was, allPlacesAt);
@@ -997,12 +1024,15 @@ class ChartSearch {
             }
         }
         terms.at = generation;
+        Shed(narrowTerms, kTermRoom);
+        moveScans.Shed(kScanRoom);
         return BestNarrowingOf(i, f, values, below, above);
     }
     // A narrowing's terms by deal met, `stride` to a deal.
     struct NarrowTerms {
         std::uint32_t at = 0;  // the refresh they were reckoned after; 0: none
         std::vector<double> term;
+        std::size_t Bytes() const { return term.capacity() * sizeof(double); }
     };
     NarrowTerms& NarrowTermsOf(std::uint32_t id, HoldFeature f, std::size_t size) {
         const std::pair<std::uint32_t, int> key{id, static_cast<int>(f)};
@@ -1426,6 +1456,29 @@ class ChartSearch {
         splitTerms;  // by line number and split
     std::vector<std::tuple<std::uint32_t, MoveTerms, std::uint64_t>> moveTerms;
     std::uint64_t termsClock = 0;
+    // The terms kept take room: the least recently used go (their number 0, which no line has)
+    // while all hold more than `budget` bytes.
+    template <typename Items>
+    static void Shed(Items& items, std::size_t budget) {
+        std::size_t bytes = 0;
+        for (const auto& item : items) bytes += std::get<1>(item).Bytes();
+        while (bytes > budget) {
+            auto old = items.end();
+            for (auto it = items.begin(); it != items.end(); ++it) {
+                if (std::get<1>(*it).Bytes() != 0 &&
+                    (old == items.end() || std::get<2>(*it) < std::get<2>(*old))) {
+                    old = it;
+                }
+            }
+            if (old == items.end()) return;
+            bytes -= std::get<1>(*old).Bytes();
+            std::get<0>(*old) = {};
+            std::get<1>(*old) = {};
+        }
+    }
+    // Room for what the scans keep, in bytes (the terms of a few lines of many deals).
+    static constexpr std::size_t kScanRoom = 16u << 20;
+    static constexpr std::size_t kTermRoom = 32u << 20;
     std::vector<std::uint32_t> indexOfId;
     // The scans' data of the last few lines, by line (the least recently used goes).
     template <typename Scan>
@@ -1453,6 +1506,19 @@ class ChartSearch {
             old.line = line;
             old.used = ++clock;
             return old.scan;
+        }
+
+        // The least recently used go while all hold more than `budget` bytes.
+        void Shed(std::size_t budget) {
+            std::size_t bytes = 0;
+            for (const Item& it : items) bytes += it.scan.Bytes();
+            while (bytes > budget && !items.empty()) {
+                auto old =
+                    std::min_element(items.begin(), items.end(),
+                                     [](const Item& a, const Item& b) { return a.used < b.used; });
+                bytes -= old->scan.Bytes();
+                items.erase(old);
+            }
         }
 
       private:
