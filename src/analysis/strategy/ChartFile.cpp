@@ -1,6 +1,3 @@
-#include <ctime>
-#include <cstdio>
-#include <cstdlib>
 #include "analysis/strategy/ChartFile.h"
 
 #include <chrono>
@@ -280,8 +277,6 @@ ObtainedChart ObtainChart(const Paytable& paytable, int bet, int maxLines,
     options.maxLines = maxLines;
     options.threads = workers;
     options.stop = stop;
-    if (std::getenv("VPT")) options.progress = [](const std::string& m) { fprintf(stderr, "%.3f %s\n", (double)clock()/CLOCKS_PER_SEC, m.c_str()); };
-    if (std::getenv("VPT")) fprintf(stderr, "%.3f problem\n", (double)clock()/CLOCKS_PER_SEC);
     out.lines = DeriveChart(problem, options);
     if (stop.stop_requested()) {
         out.lines.clear();
