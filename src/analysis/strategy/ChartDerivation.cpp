@@ -398,23 +398,10 @@ class ChartSearch {
         }
     };
     MoveTerms& MoveTermsOf(std::uint32_t id) {
-        for (auto& [of, t, used] : moveTerms) {
-            if (of == id) {
-                used = ++termsClock;
-                return t;
-            }
-        }
-        if (moveTerms.size() < 64) {
-            moveTerms.push_back({id, {}, ++termsClock});
-            return std::get<1>(moveTerms.back());
-        }
-        auto& old = *std::min_element(
-            moveTerms.begin(), moveTerms.end(),
-            [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
-        std::get<0>(old) = id;
-        std::get<1>(old).at = 0;
-        std::get<2>(old) = ++termsClock;
-        return std::get<1>(old);
+        bool made = false;
+        MoveTerms& t = TermsPlace(moveTerms, id, 64, made);
+        if (made) t.at = 0;
+        return t;
     }
 
     // What a move's scan reads that depends on the line alone (its marked types and their
@@ -746,32 +733,11 @@ class ChartSearch {
     static constexpr std::size_t kSplitTerms = 256;
     SplitTerms& SplitTermsOf(const std::tuple<std::uint32_t, int, int>& key, std::size_t size,
                              std::size_t deals) {
-        for (auto& [of, t, used] : splitTerms) {
-            if (of == key) {
-                used = ++termsClock;
-                if (t.term.size() != size || t.count.size() != deals) t.at = 0;
-                t.term.resize(size);
-                t.count.resize(deals);
-                return t;
-            }
-        }
-        // (the list never grows past its first capacity, nor moves its items: those given out
-        // for the splits of one scan stay where they are, the least recently used going)
-        if (splitTerms.capacity() < kSplitTerms) splitTerms.reserve(kSplitTerms);
-        SplitTerms* made = nullptr;
-        if (splitTerms.size() < kSplitTerms) {
-            splitTerms.push_back({key, {}, ++termsClock});
-            made = &std::get<1>(splitTerms.back());
-        } else {
-            auto& old = *std::min_element(
-                splitTerms.begin(), splitTerms.end(),
-                [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
-            std::get<0>(old) = key;
-            std::get<2>(old) = ++termsClock;
-            made = &std::get<1>(old);
-        }
-        SplitTerms& t = *made;
-        t.at = 0;
+        // (the terms given out for the splits of one scan stay where they are: TermsPlace
+        // never moves its items)
+        bool made = false;
+        SplitTerms& t = TermsPlace(splitTerms, key, kSplitTerms, made);
+        if (made || t.term.size() != size || t.count.size() != deals) t.at = 0;
         t.term.resize(size);
         t.count.resize(deals);
         return t;
@@ -1036,29 +1002,12 @@ class ChartSearch {
     };
     NarrowTerms& NarrowTermsOf(std::uint32_t id, HoldFeature f, std::size_t size) {
         const std::pair<std::uint32_t, int> key{id, static_cast<int>(f)};
-        for (auto& [of, t, used] : narrowTerms) {
-            if (of == key) {
-                used = ++termsClock;
-                if (t.term.size() != size) {
-                    t.at = 0;
-                    t.term.assign(size, 0.0);
-                }
-                return t;
-            }
+        bool made = false;
+        NarrowTerms& t = TermsPlace(narrowTerms, key, 64, made);
+        if (made || t.term.size() != size) {
+            t.at = 0;
+            t.term.assign(size, 0.0);
         }
-        if (narrowTerms.size() < 64) {
-            narrowTerms.push_back({key, {}, ++termsClock});
-        } else {
-            auto& old = *std::min_element(
-                narrowTerms.begin(), narrowTerms.end(),
-                [](const auto& a, const auto& b) { return std::get<2>(a) < std::get<2>(b); });
-            std::get<0>(old) = key;
-            std::get<2>(old) = ++termsClock;
-            std::swap(old, narrowTerms.back());
-        }
-        NarrowTerms& t = std::get<1>(narrowTerms.back());
-        t.at = 0;
-        t.term.assign(size, 0.0);
         return t;
     }
     Extraction BestNarrowingOf(int i, HoldFeature f, const std::vector<std::uint16_t>& values,
@@ -1456,6 +1405,32 @@ class ChartSearch {
         splitTerms;  // by line number and split
     std::vector<std::tuple<std::uint32_t, MoveTerms, std::uint64_t>> moveTerms;
     std::uint64_t termsClock = 0;
+    // The terms kept under `key` in `items` (key, terms, last use), found or made (`made`): a
+    // new place while fewer than `most` are kept, else that of the least recently used, its
+    // terms as they were left. The list never grows past `most` nor moves its items.
+    template <typename Items, typename Key>
+    std::tuple_element_t<1, typename Items::value_type>& TermsPlace(Items& items, const Key& key,
+                                                                    std::size_t most, bool& made) {
+        for (auto& [of, terms, used] : items) {
+            if (of == key) {
+                used = ++termsClock;
+                made = false;
+                return terms;
+            }
+        }
+        made = true;
+        if (items.capacity() < most) items.reserve(most);
+        if (items.size() < most) {
+            items.push_back({key, {}, ++termsClock});
+            return std::get<1>(items.back());
+        }
+        auto& old = *std::min_element(items.begin(), items.end(), [](const auto& a, const auto& b) {
+            return std::get<2>(a) < std::get<2>(b);
+        });
+        std::get<0>(old) = key;
+        std::get<2>(old) = ++termsClock;
+        return std::get<1>(old);
+    }
     // The terms kept take room: the least recently used go (their number 0, which no line has)
     // while all hold more than `budget` bytes.
     template <typename Items>
