@@ -28,19 +28,23 @@ void TableButtons::SetInteractable(Element& button, bool interactable) {
 }
 
 void TableButtons::DisableAll() {
-    for (const ElementRef* button : {&deal_, &doubleUp_, &bet5_, &bet1_, &credits_, &menu_})
-        SetInteractable(**button, false);
-    options_->SetInteractable(false);
-    buyCoins_->SetInteractable(false);
-    paytable_->DeactivateButtons();
+    SetAllInteractable(false);
 }
 
 void TableButtons::EnableAll() {
+    SetAllInteractable(true);
+}
+
+void TableButtons::SetAllInteractable(bool interactable) {
     for (const ElementRef* button : {&deal_, &doubleUp_, &bet5_, &bet1_, &credits_, &menu_})
-        SetInteractable(**button, true);
-    options_->SetInteractable(true);
-    buyCoins_->SetInteractable(true);
-    paytable_->ActivateButtons();
+        SetInteractable(**button, interactable);
+    options_->SetInteractable(interactable);
+    buyCoins_->SetInteractable(interactable);
+    if (interactable) {
+        paytable_->ActivateButtons();
+    } else {
+        paytable_->DeactivateButtons();
+    }
 }
 
 void TableButtons::OfferDoubleUp() {

@@ -35,6 +35,9 @@ class TableButtons {
     Element& Menu() const { return *menu_; }
 
   private:
+    // The six buttons, the options, the coin shop and the paytable's rows at once.
+    void SetAllInteractable(bool interactable);
+
     ElementRef deal_;
     ElementRef doubleUp_;
     ElementRef bet5_;
