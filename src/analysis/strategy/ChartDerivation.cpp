@@ -184,8 +184,7 @@ class ChartSearch {
                 NextStamp();
                 for (std::uint32_t leaf : moved) {
                     for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
-                        const std::uint32_t d = leafDeals[k].deal;
-                        visited[d >> 6] |= std::uint64_t{1} << (d & 63);
+                        MarkVisited(leafDeals[k].deal);
                     }
                 }
             }
@@ -425,10 +424,7 @@ class ChartSearch {
             const std::uint64_t pref = leafPref[leaf];
             for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
                 const DealRef& r = leafDeals[k];
-                if (!Visited(r.deal)) {
-                    visited[r.deal >> 6] |= std::uint64_t{1} << (r.deal & 63);
-                    dealPos[r.deal] = static_cast<std::uint32_t>(visitOrder.size());
-                    visitOrder.push_back(r.deal);
+                if (Meet(r.deal)) {
                     own.push_back({pref, r.at});
                     continue;
                 }
@@ -771,12 +767,7 @@ class ChartSearch {
             if (Stopped()) break;
             for (std::uint32_t k = leafDealStart[leaf]; k < leafDealStart[leaf + 1]; ++k) {
                 const std::uint32_t d = leafDeals[k].deal;
-                if (!Visited(d)) {
-                    visited[d >> 6] |= std::uint64_t{1} << (d & 63);
-                    dealPos[d] = static_cast<std::uint32_t>(visitOrder.size());
-                    visitOrder.push_back(d);
-                    heldCount.push_back(0);
-                }
+                if (Meet(d)) heldCount.push_back(0);
                 ++heldCount[dealPos[d]];
             }
         }
@@ -1523,6 +1514,16 @@ class ChartSearch {
     std::vector<std::uint32_t> touched;
     std::vector<std::uint64_t> visited;  // a bit a deal, for the scan under way
     bool Visited(std::uint32_t d) const { return ((visited[d >> 6] >> (d & 63)) & 1u) != 0; }
+    void MarkVisited(std::uint32_t d) { visited[d >> 6] |= std::uint64_t{1} << (d & 63); }
+    // A deal met for the first time since NextStamp is marked and goes to the end of visitOrder
+    // (its place there in dealPos): true then.
+    bool Meet(std::uint32_t d) {
+        if (Visited(d)) return false;
+        MarkVisited(d);
+        dealPos[d] = static_cast<std::uint32_t>(visitOrder.size());
+        visitOrder.push_back(d);
+        return true;
+    }
 };
 
 // One line per base that is ever best, ordered by the mean value per credit of the deals it is
